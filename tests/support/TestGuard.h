@@ -1,0 +1,46 @@
+#ifndef TESTGUARD_H
+#define TESTGUARD_H
+
+#include <QtTest/QtTest>
+#include <QApplication>
+
+// Makes a test fail on Qt's run-time connection warnings ("No such signal",
+// "Cannot queue arguments", ...): string-form connects fail only at run time.
+namespace TestGuard {
+
+// Installs the guard on top of QtTest's own message handler; call it from
+// initTestCase(), after QtTest has installed its handler.
+void install();
+
+// True when a guarded warning was seen anywhere in the run.
+bool tripped();
+
+// The first guarded warning seen.
+QString firstWarning();
+
+// Accepts (closes) the active modal widget after msec, for result boxes that
+// a slot under test opens with exec().
+void acceptModalLater(int msec = 50);
+
+} // namespace TestGuard
+
+// QTEST_MAIN with the offscreen platform and the warning guard's verdict.
+#define DRIVE_TEST_MAIN(TestObject)                                          \
+    int main(int argc, char *argv[])                                         \
+    {                                                                        \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                  \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                         \
+        QApplication app(argc, argv);                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                             \
+        TestObject tc;                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                           \
+        int rc = QTest::qExec(&tc, argc, argv);                              \
+        if (TestGuard::tripped()) {                                          \
+            fprintf(stderr, "FAIL: Qt warning: %s\n",                        \
+                    qPrintable(TestGuard::firstWarning()));                  \
+            return rc ? rc : 1;                                              \
+        }                                                                    \
+        return rc;                                                           \
+    }
+
+#endif // TESTGUARD_H
