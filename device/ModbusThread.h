@@ -1,0 +1,44 @@
+#ifndef MODBUSTHREAD_H
+#define MODBUSTHREAD_H
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+// Parameter Id -> value: the job and the result of one batch transfer.
+typedef QMap<QString, int> ParamValueMap;
+
+// Reads or writes every Id of a map on a worker thread, in Id order, through
+// the device object, and reports once at the end.
+//
+// Result contract (both signals queued to the receiver's thread):
+//  - failedIds(QStringList): the Ids whose exchange did not succeed (rejected,
+//    unanswered, link busy, Id not in the catalogue), in Id order; emitted
+//    just before finished(), also when the list is empty.
+//  - finished(QMap<QString,int>): only the Ids that succeeded, with the value
+//    read (read job) or the drive's answer (write job). Failed Ids are left
+//    out, so a page filling rows from the map keeps those rows as they were.
+// Every Id is attempted, even after failures.
+class ModbusThread : public QThread
+{
+    Q_OBJECT
+public:
+    ModbusThread();
+
+    // mode false: read every Id; true: write every Id with its value.
+    void setParams(ParamValueMap map, bool mode);
+
+signals:
+    void failedIds(QStringList ids);
+    void finished(QMap<QString, int> map);
+
+protected:
+    void run() override;
+
+private:
+    ParamValueMap m_map;
+    bool m_mode = false;
+};
+
+#endif // MODBUSTHREAD_H

@@ -1,0 +1,31 @@
+#ifndef STATUSITEM_H
+#define STATUSITEM_H
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+// One live value in the status bar: "name:value", or "name:text of the value"
+// where the catalogue gives option texts. The label is created here without
+// parent; the status bar becomes its owner when the label is added to it.
+class StatusItem : public QObject
+{
+    Q_OBJECT
+public:
+    StatusItem(QString name, QString options);
+
+    QLabel *label() const;
+    QString name() const;
+    QStringList valueNames() const;
+
+    void setValue(int value);
+
+private:
+    QLabel *m_label = nullptr;
+    QStringList m_valueNames;
+    QString m_name;
+};
+
+#endif // STATUSITEM_H

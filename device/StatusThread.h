@@ -1,0 +1,33 @@
+#ifndef STATUSTHREAD_H
+#define STATUSTHREAD_H
+
+#include <QThread>
+#include <atomic>
+
+// Wakes every second and, while the device is connected and the link is not
+// busy with the oscilloscope, has the device read its status block.
+class StatusThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit StatusThread(QObject *parent = nullptr);
+
+    // Pause between polls; tests shorten it.
+    void setInterval(int msec);
+    int interval() const;
+
+signals:
+    void finished();
+
+public slots:
+    void stop();
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_interval{1000};
+};
+
+#endif // STATUSTHREAD_H
