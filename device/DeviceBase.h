@@ -1,0 +1,151 @@
+#ifndef DEVICEBASE_H
+#define DEVICEBASE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+#include "ChannelData.h"
+#include "ModbusResult.h"
+#include "Node.h"
+#include "ParamMeta.h"
+
+class ModbusSimplify;
+class QStatusBar;
+class QTranslator;
+class ScopeThread;
+class StatusItem;
+class StatusThread;
+
+// The one gateway between the user interface and the drive: owns the Modbus
+// master, connects it, reads the identity, reads and writes parameters by
+// catalogue Id and registers by address, relays the frame log, and holds the
+// state the rest of the program reads directly. Drive families derive from it.
+class DeviceBase : public QObject
+{
+    Q_OBJECT
+public:
+    enum DevicType {
+        VQ = 0,
+        VQ4418N = 1,
+        WHD7214QE = 2,
+        VQC = 3,
+        RZ = 4,
+        RZR = 5,
+        RZC = 6,
+        RZE = 7
+    };
+    Q_ENUM(DevicType)
+
+    // Messages a returned ParamMeta may carry; empty means the exchange succeeded.
+    static const char *const BusyMessage;     // the oscilloscope owns the link; nothing was sent
+    static const char *const FailedMessage;   // the exchange was rejected (no or bad reply, port closed)
+
+    DeviceBase();
+    ~DeviceBase() override;
+
+    // Connection and identity.
+    bool connectDevice(QString portName, int baudrate, quint16 slaveId);
+    void disconnectDevice();
+    bool connectState();
+    bool readDeviceInfo();
+
+    // Parameters by catalogue Id. The returned copy carries the value and a
+    // message: empty on success, BusyMessage or FailedMessage otherwise (then
+    // the value is the record's stored value). The store is never changed.
+    ParamMeta readParam(QString id);
+    ParamMeta writeParam(QString id, int value);
+
+    // 16-bit registers. readRegister gives -1 while busy, 0 for a rejected
+    // read; *ok (when given) tells a good read from both.
+    int readRegister(quint16 address, bool *ok = nullptr);
+    void writeRegister(quint16 address, int value);
+
+    QStringList findCsvFiles(QString directory);
+    QList<QStringList> paramRows();
+
+    // Catalogue store.
+    QList<ParamMeta> getParamMetas(QString idPart);
+    QMap<QString, ParamMeta> paramMetas();
+
+    // Language, stored as "Language/Text" in setup.ini beside the program.
+    void loadLanguage();
+    void saveLanguage();
+
+    // Navigation: the parameter-list node with one child per group title.
+    Node createParamsNode();
+
+    // ---- state read directly by the rest of the program ----
+    Node m_rootNode;
+    int m_deviceInfo[6] = {0, 0, 0, 0, 0, 0};
+    int m_driverstatus = 0;
+    std::atomic<bool> m_connected{false};
+    ParamMeta m_diStateMeta;   // guarded by m_statusMutex
+    ParamMeta m_doStateMeta;   // guarded by m_statusMutex
+    QString languageText;
+    QString translateFile;
+    QTranslator *m_translator = nullptr;
+    QMap<QString, ParamMeta> m_paramMetas;
+    QList<QStringList> m_paramRows;
+    QMap<QString, StatusItem *> m_statusItems;
+    ModbusSimplify *m_modbus = nullptr;
+    QString m_fileName;
+    bool m_singleMode = true;
+    quint16 m_regChannel1 = 0x0050;
+    quint16 m_regChannel2 = 0x0051;
+    quint16 m_regInterval = 0x0052;
+    quint16 m_regState = 0x0053;
+    quint16 m_regCount = 0x0054;
+    quint16 m_regMode = 0x0055;
+    quint16 m_regBuffer = 0x00C8;
+    ModbusResult m_modbusResult1;   // guarded by m_statusMutex
+    ModbusResult m_modbusResult2;   // guarded by m_statusMutex
+    std::atomic<bool> m_modbusBusy{false};
+    QByteArray m_streamBuffer;
+    int m_frameCount = 0;
+    int m_frameTarget = 0;
+    ScopeThread *m_scopeThread = nullptr;
+    StatusThread *m_statusThread = nullptr;
+    quint8 m_frameHead = 0x01;
+    quint8 m_frameTail = 0x0A;
+
+    // The status poller writes m_modbusResult1/2 and the cached records
+    // m_diStateMeta/m_doStateMeta on its own thread; the GUI thread reads
+    // them. Both sides hold this mutex while they touch them.
+    QMutex m_statusMutex;
+
+signals:
+    void send_modbus(QString text);
+    void send_status(bool connected);
+    void sendData(QList<ChannelData> data);
+
+public slots:
+    virtual void initDeviceNode();
+    virtual void initStatusBar(QStatusBar *statusBar);
+    virtual QStringList getGroupTitles();
+    virtual void readStatus();
+    virtual void updateStatus();
+    virtual void singleSample(int channel1, int channel2, int interval);
+    virtual void multiSample(int channel1, int channel2, int count);
+    virtual void WorkThread();
+
+    void recv_modbus(QString text);
+    void setModbusBusy(bool busy);
+    void initParamMatas(QList<QStringList> rows);
+
+private slots:
+    Node initParamsNode();
+
+private:
+    // Reads a parameter's register(s) and decodes them by the record's width.
+    ParamMeta transferParam(const QString &id, bool write, int value);
+    QString settingsPath() const;
+    void chooseTranslateFile();
+};
+
+#endif // DEVICEBASE_H
