@@ -1,0 +1,304 @@
+#include "ModbusSimplify.h"
+
+#include "CSerialPort.h"
+#include "Crc16.h"
+#include "PerfCounter.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QSerialPort>
+#include <QThread>
+
+namespace {
+
+// Polls of the receive queue for one reply, 1 ms apart.
+const int kMaxReads = 51;
+// Bound on the drain before a request; a peer that streams without pause
+// must not keep the master from sending.
+const int kMaxDrainReads = 64;
+
+quint16 be16(const QByteArray &b, int at)
+{
+    return quint16((quint8(b.at(at)) << 8) | quint8(b.at(at + 1)));
+}
+
+bool crcMatches(const QByteArray &frame)
+{
+    if (frame.size() < 3)
+        return false;
+    return Crc16::crcBytes(frame.left(frame.size() - 2)) == frame.right(2);
+}
+
+// An exception reply: function code with bit 7 set, code, CRC: 5 bytes.
+bool isExceptionFrame(const QByteArray &reply)
+{
+    return reply.size() >= 5 && (quint8(reply.at(1)) & 0x80) && crcMatches(reply.left(5));
+}
+
+// Length of the reply that answers a request (frame without CRC).
+int expectedReplyLength(const QByteArray &request)
+{
+    if (request.size() < 2)
+        return 0;
+    if (quint8(request.at(1)) == ReadHoldingRegisters && request.size() >= 6)
+        return 2 * be16(request, 4) + 5;
+    return 8;
+}
+
+} // namespace
+
+QString toSpacedHex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+ModbusSimplify::ModbusSimplify()
+    : QObject(nullptr),
+      m_serialPort(new CSerialPort)
+{
+    qRegisterMetaType<ModbusResult>("ModbusResult");
+}
+
+ModbusSimplify::~ModbusSimplify()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_serialPort)
+        m_serialPort->close();
+    delete m_serialPort;
+    m_serialPort = nullptr;
+}
+
+void ModbusSimplify::setPortName(QString name)
+{
+    m_portName = name;
+}
+
+void ModbusSimplify::setBaudrate(int baud)
+{
+    m_baudrate = baud;
+}
+
+void ModbusSimplify::setSlaveId(quint16 id)
+{
+    m_slaveId = id;
+}
+
+bool ModbusSimplify::Connect()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_serialPort && m_serialPort->isOpen()) {
+        m_serialPort->clear(3);
+        m_serialPort->clearError();
+        m_serialPort->close();
+    }
+    delete m_serialPort;
+    m_serialPort = new CSerialPort;
+    m_serialPort->setPortName(m_portName);
+    m_serialPort->setBaudRate(m_baudrate, 3);
+    m_serialPort->setDataBits(8);
+    m_serialPort->setFlowControl(0);
+    m_serialPort->setStopBits(1);
+    m_serialPort->setParity(0);
+    const bool result = m_serialPort->open(3);
+    qDebug() << "连接状态：" << result;
+    qDebug() << "连接错误：" << QSerialPort::SerialPortError(m_serialPort->error());
+    return result;
+}
+
+bool ModbusSimplify::Disconnect()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_serialPort) {
+        m_serialPort->close();
+        m_serialPort->clear(3);
+        m_serialPort->clearError();
+    }
+    return true;
+}
+
+ModbusResult ModbusSimplify::read(quint16 address, quint16 count)
+{
+    const QByteArray request = Generate(ReadHoldingRegisters, address, count, 1);
+    return transact(ReadHoldingRegisters, request, 2 * int(count) + 5);
+}
+
+ModbusResult ModbusSimplify::write16(quint16 address, int value)
+{
+    const QByteArray request = Generate(WriteSingleRegister, address, value, 1);
+    return transact(WriteSingleRegister, request, 8);
+}
+
+ModbusResult ModbusSimplify::write32(quint16 address, int value)
+{
+    const QByteArray request = Generate(WriteMultipleRegisters, address, value, 2);
+    return transact(WriteMultipleRegisters, request, 8);
+}
+
+ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &request, int expectedLength)
+{
+    const QByteArray reply = Execute(request, expectedLength);
+    return Parsing(type, reply, request);
+}
+
+QByteArray ModbusSimplify::ReadBytes()
+{
+    return m_serialPort ? m_serialPort->readAll() : QByteArray();
+}
+
+bool ModbusSimplify::connectState()
+{
+    return m_connectState;
+}
+
+QByteArray ModbusSimplify::Generate(Modbus_RWType type, quint16 address, int value, int count)
+{
+    QByteArray frame;
+    frame.append(char(m_slaveId & 0xFF));
+    frame.append(char(type));
+    frame.append(char(address >> 8));
+    frame.append(char(address & 0xFF));
+    if (type == WriteMultipleRegisters) {
+        frame.append(char((count >> 8) & 0xFF));
+        frame.append(char(count & 0xFF));
+        frame.append(char((2 * count) & 0xFF));
+    }
+    const quint32 v = quint32(value);
+    for (int i = 0; i < 2 * count; ++i) {
+        const int shift = 16 * count - 8 - 8 * i;
+        frame.append(char(shift >= 0 && shift < 32 ? (v >> shift) & 0xFF : 0));
+    }
+    return frame;
+}
+
+QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_serialPort || !m_serialPort->isOpen())
+        return QByteArray();
+
+    PerfCounter counter;
+    counter.start();
+
+    m_serialPort->clearError();
+    m_serialPort->clear(3);
+    // A late reply to an earlier request must not be read as this one's.
+    QByteArray stale;
+    for (int i = 0; i < kMaxDrainReads; ++i) {
+        const QByteArray chunk = m_serialPort->readAll();
+        if (chunk.isEmpty())
+            break;
+        stale.append(chunk);
+    }
+    if (!stale.isEmpty())
+        qDebug() << "dropped stale bytes:" << toSpacedHex(stale);
+
+    request.append(Crc16::crcBytes(request));
+    QThread::msleep(1);
+    m_serialPort->write(request);
+
+    const QString sent = QStringLiteral("sendbytes:%1").arg(toSpacedHex(request));
+    qDebug() << sent;
+    emit send_modbus(sent);
+
+    QByteArray reply;
+    int reads = 0;
+    while (reply.size() < expectedLength && reads < kMaxReads) {
+        m_serialPort->waitForReadyRead(1);
+        ++reads;
+        const QByteArray chunk = m_serialPort->readAll();
+        if (!chunk.isEmpty())
+            reply.append(chunk);
+        QThread::msleep(1);
+        // An exception reply is complete at 5 bytes; no need to wait out the window.
+        if (reply.size() < expectedLength && isExceptionFrame(reply))
+            break;
+    }
+
+    // Surplus bytes belong to no request.
+    if (reply.size() > expectedLength)
+        reply.truncate(qMax(expectedLength, 0));
+    QByteArray logged = reply;
+    if (logged.size() < expectedLength)
+        logged.append(QByteArray(expectedLength - logged.size(), '\0'));
+
+    const QString received = QStringLiteral("recvbytes:%1,尝试次数：%2").arg(toSpacedHex(logged)).arg(reads);
+    qDebug() << received;
+    emit send_modbus(received);
+
+    qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
+    return reply;
+}
+
+ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)
+{
+    ModbusResult result;
+    result.msg = m_serialPort ? m_serialPort->errorString() : QString();
+
+    const quint8 slave = quint8(m_slaveId & 0xFF);
+    const int expected = request.isEmpty() ? 0 : expectedReplyLength(request);
+
+    QString why;
+    if (reply.isEmpty()) {
+        why = QStringLiteral("no reply");
+    } else if (isExceptionFrame(reply)) {
+        if (quint8(reply.at(0)) != slave)
+            why = QStringLiteral("wrong slave");
+        else if ((quint8(reply.at(1)) & 0x7F) != quint8(type))
+            why = QStringLiteral("wrong function");
+        else
+            why = QStringLiteral("exception %1").arg(quint8(reply.at(2)));
+    } else if (reply.size() <= 5 || reply.size() < expected) {
+        why = QStringLiteral("short reply");
+    } else if (!crcMatches(expected > 0 ? reply.left(expected) : reply)) {
+        why = QStringLiteral("CRC error");
+    } else if (quint8(reply.at(0)) != slave) {
+        why = QStringLiteral("wrong slave");
+    } else if (quint8(reply.at(1)) != quint8(type)) {
+        why = QStringLiteral("wrong function");
+    } else if (type == ReadHoldingRegisters) {
+        if (request.size() >= 6 && quint8(reply.at(2)) != 2 * be16(request, 4))
+            why = QStringLiteral("wrong byte count");
+    } else if (request.size() >= 4 && be16(reply, 2) != be16(request, 2)) {
+        why = QStringLiteral("wrong address");
+    } else if (type == WriteMultipleRegisters && request.size() >= 6 && be16(reply, 4) != be16(request, 4)) {
+        why = QStringLiteral("wrong count");
+    }
+
+    if (!why.isEmpty()) {
+        result.msg = why;
+        result.ok = false;
+        result.value = 0;
+        result.bytes.clear();
+        m_connectState = false;
+        return result;
+    }
+
+    if (expected > 0)
+        reply.truncate(expected);
+    result.ok = true;
+    m_connectState = true;
+    switch (type) {
+    case WriteSingleRegister:
+        result.value = be16(reply, 4);
+        break;
+    case ReadHoldingRegisters: {
+        result.bytes = reply.mid(3, ((reply.size() - 5) / 2) * 2);
+        if (reply.size() <= 9) {
+            quint32 v = 0;
+            for (char ch : result.bytes)
+                v = (v << 8) | quint8(ch);
+            result.value = int(v);
+        }
+        break;
+    }
+    case WriteMultipleRegisters: {
+        // The reply carries no value; report the value that was written.
+        quint32 v = 0;
+        for (int i = 7; i < request.size(); ++i)
+            v = (v << 8) | quint8(request.at(i));
+        result.value = int(v);
+        break;
+    }
+    }
+    return result;
+}

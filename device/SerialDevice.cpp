@@ -1,0 +1,264 @@
+#include "SerialDevice.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+struct RateEntry {
+    int baud;
+    speed_t code;
+};
+
+const RateEntry kRates[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},
+    {150, B150},       {200, B200},       {300, B300},       {600, B600},
+    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+    {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+};
+
+bool rateCode(int baud, speed_t *code)
+{
+    for (const RateEntry &e : kRates) {
+        if (e.baud == baud) {
+            *code = e.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 nowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+} // namespace
+
+SerialDevice::~SerialDevice()
+{
+    close();
+}
+
+QString SerialDevice::devicePath(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+bool SerialDevice::open(const QString &name)
+{
+    close();
+    if (name.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(devicePath(name));
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The advisory lock also holds against root and against a second open in
+    // this process; TIOCEXCL keeps out other users' programs that don't lock.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !::isatty(fd)) {
+        ::close(fd);
+        return false;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    m_fd = fd;
+    readErrorCounts(m_errorCounts);
+    return true;
+}
+
+void SerialDevice::close()
+{
+    if (m_fd < 0)
+        return;
+    ::ioctl(m_fd, TIOCNXCL);
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool SerialDevice::makeLineSettings(termios &t, int baud, int dataBits, int parity, int stopBits)
+{
+    speed_t speed;
+    if (!rateCode(baud, &speed))
+        return false;
+
+    tcflag_t size;
+    switch (dataBits) {
+    case 5: size = CS5; break;
+    case 6: size = CS6; break;
+    case 7: size = CS7; break;
+    case 8: size = CS8; break;
+    default: return false;
+    }
+
+    tcflag_t par;
+    switch (parity) {
+    case NoParity: par = 0; break;
+    case OddParity: par = PARENB | PARODD; break;
+    case EvenParity: par = PARENB; break;
+    case MarkParity: par = PARENB | CMSPAR | PARODD; break;
+    case SpaceParity: par = PARENB | CMSPAR; break;
+    default: return false;
+    }
+
+    tcflag_t stop;
+    switch (stopBits) {
+    case OneStop: stop = 0; break;
+    case TwoStop: stop = CSTOPB; break;
+    // A UART sends one and a half stop bits for 5-bit characters when asked
+    // for two; there is no such setting for other sizes.
+    case OneAndHalfStop:
+        if (dataBits != 5)
+            return false;
+        stop = CSTOPB;
+        break;
+    default: return false;
+    }
+
+    // Binary data: no line editing, echo, translation or software flow
+    // control. Hardware flow control stays as the driver had it.
+    const tcflag_t rtscts = t.c_cflag & CRTSCTS;
+    cfmakeraw(&t);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= size | par | stop | rtscts | CREAD | CLOCAL;
+    if (par)
+        t.c_iflag |= INPCK;
+    // Reads return at once with whatever has arrived.
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    return true;
+}
+
+bool SerialDevice::setLineSettings(int baud, int dataBits, int parity, int stopBits)
+{
+    if (m_fd < 0)
+        return false;
+    termios t;
+    if (tcgetattr(m_fd, &t) != 0)
+        return false;
+    if (!makeLineSettings(t, baud, dataBits, parity, stopBits))
+        return false;
+    if (tcsetattr(m_fd, TCSANOW, &t) != 0)
+        return false;
+    // tcsetattr succeeds when any change was taken; a rate the driver did
+    // not take shows only on reading the settings back.
+    termios back;
+    if (tcgetattr(m_fd, &back) != 0 || cfgetospeed(&back) != cfgetospeed(&t))
+        return false;
+    m_baud = baud;
+    return true;
+}
+
+bool SerialDevice::purge(int flags)
+{
+    if (m_fd < 0)
+        return false;
+    const bool rx = flags & (RxAbort | RxClear);
+    const bool tx = flags & (TxAbort | TxClear);
+    if (rx && tx)
+        return tcflush(m_fd, TCIOFLUSH) == 0;
+    if (rx)
+        return tcflush(m_fd, TCIFLUSH) == 0;
+    if (tx)
+        return tcflush(m_fd, TCOFLUSH) == 0;
+    return true;
+}
+
+bool SerialDevice::readErrorCounts(int counts[5]) const
+{
+    serial_icounter_struct ic;
+    std::memset(&ic, 0, sizeof ic);
+    if (m_fd < 0 || ::ioctl(m_fd, TIOCGICOUNT, &ic) != 0)
+        return false;
+    counts[0] = ic.buf_overrun;
+    counts[1] = ic.overrun;
+    counts[2] = ic.parity;
+    counts[3] = ic.frame;
+    counts[4] = ic.brk;
+    return true;
+}
+
+bool SerialDevice::clearErrors(int *mask)
+{
+    int m = 0;
+    int counts[5];
+    const bool ok = readErrorCounts(counts);
+    if (ok) {
+        static const int bits[5] = {RxOverflow, Overrun, ParityError, FramingError, Break};
+        for (int i = 0; i < 5; ++i) {
+            if (counts[i] != m_errorCounts[i])
+                m |= bits[i];
+            m_errorCounts[i] = counts[i];
+        }
+    }
+    if (mask)
+        *mask = m;
+    return ok;
+}
+
+int SerialDevice::read(char *data, int maxLen)
+{
+    if (m_fd < 0 || !data || maxLen <= 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(maxLen));
+        if (n >= 0)
+            return int(n);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        return -1;
+    }
+}
+
+bool SerialDevice::write(const char *data, int len)
+{
+    if (m_fd < 0 || len < 0 || (len > 0 && !data))
+        return false;
+    // The descriptor is non-blocking for reads; a full output queue is waited
+    // out here, bounded by the bytes' wire time plus a second.
+    const qint64 deadline = nowMs() + 1000 + qint64(len) * 10 * 1000 / qMax(m_baud, 1);
+    int done = 0;
+    while (done < len) {
+        const ssize_t n = ::write(m_fd, data + done, size_t(len - done));
+        if (n > 0) {
+            done += int(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        const qint64 left = deadline - nowMs();
+        if (left <= 0)
+            return false;
+        pollfd p{m_fd, POLLOUT, 0};
+        if (::poll(&p, 1, int(left)) < 0 && errno != EINTR)
+            return false;
+    }
+    return tcdrain(m_fd) == 0;
+}

@@ -1,0 +1,79 @@
+#ifndef SERIALDEVICE_H
+#define SERIALDEVICE_H
+
+#include <QString>
+
+struct termios;
+
+// The operating system's serial device, reduced to what CSerialPort needs:
+// exclusive open, line settings, purge, line-error check, non-blocking read
+// and a write that has left the port when it returns.
+class SerialDevice
+{
+public:
+    // Purge flags (combinable).
+    enum Purge {
+        TxAbort = 0x1,
+        RxAbort = 0x2,
+        TxClear = 0x4,
+        RxClear = 0x8
+    };
+    // Line-error bits reported by clearErrors().
+    enum LineError {
+        RxOverflow = 0x01,
+        Overrun = 0x02,
+        ParityError = 0x04,
+        FramingError = 0x08,
+        Break = 0x10
+    };
+    // Parity codes.
+    enum Parity { NoParity = 0, OddParity = 1, EvenParity = 2, MarkParity = 3, SpaceParity = 4 };
+    // Stop-bit codes.
+    enum StopBits { OneStop = 0, OneAndHalfStop = 1, TwoStop = 2 };
+
+    SerialDevice() = default;
+    ~SerialDevice();
+    SerialDevice(const SerialDevice &) = delete;
+    SerialDevice &operator=(const SerialDevice &) = delete;
+
+    // A bare name (ttyUSB0) lives under /dev; an absolute path is used as is.
+    static QString devicePath(const QString &name);
+
+    // Opens the device for reading and writing, exclusively: fails while
+    // another descriptor (in this or another process) holds it.
+    bool open(const QString &name);
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+
+    // Applies the line settings in raw mode; false when the driver rejects
+    // any of them (nothing is changed then).
+    bool setLineSettings(int baud, int dataBits, int parity, int stopBits);
+
+    // Fills t (raw mode, reads return at once) from the settings; false for
+    // a rate, character size, parity or stop-bit code that has no equivalent.
+    static bool makeLineSettings(termios &t, int baud, int dataBits, int parity, int stopBits);
+
+    // Returns true on success.
+    bool purge(int flags);
+
+    // Line errors seen since the last call (LineError bits); returns false
+    // when the driver cannot report them (a pseudo-terminal), mask 0 then.
+    bool clearErrors(int *mask);
+
+    // Returns at once with what has arrived, at most maxLen bytes; -1 on error.
+    int read(char *data, int maxLen);
+
+    // Writes all bytes and waits until they have left the port.
+    bool write(const char *data, int len);
+
+    int handle() const { return m_fd; }
+
+private:
+    bool readErrorCounts(int counts[5]) const;
+
+    int m_fd = -1;
+    int m_baud = 9600;
+    int m_errorCounts[5] = {0, 0, 0, 0, 0};
+};
+
+#endif // SERIALDEVICE_H
