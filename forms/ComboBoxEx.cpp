@@ -1,0 +1,14 @@
+#include "ComboBoxEx.h"
+
+#include <QWheelEvent>
+
+ComboBoxEx::ComboBoxEx(QWidget *parent)
+    : QComboBox(parent)
+{
+}
+
+void ComboBoxEx::wheelEvent(QWheelEvent *event)
+{
+    // Swallowed: neither applied nor passed on to the scrolling parent.
+    event->accept();
+}

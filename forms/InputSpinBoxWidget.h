@@ -1,0 +1,30 @@
+#ifndef INPUTSPINBOXWIDGET_H
+#define INPUTSPINBOXWIDGET_H
+
+#include "InputWidgetEx.h"
+
+namespace Ui {
+class InputSpinBoxWidget;
+}
+
+// Editor row for a numeric parameter, limited to the parameter's Min..Max.
+class InputSpinBoxWidget : public InputWidgetEx
+{
+    Q_OBJECT
+public:
+    explicit InputSpinBoxWidget(QWidget *parent = nullptr);
+    ~InputSpinBoxWidget() override;
+
+    void setAddress(quint16 address) override;
+    void setLabelText(QString text) override;
+    void setRange(int min, int max) override;
+    void setValue(int value) override;
+    quint16 address() override;
+    int value() override;
+
+private:
+    quint16 m_address = 0;
+    Ui::InputSpinBoxWidget *ui;
+};
+
+#endif // INPUTSPINBOXWIDGET_H

@@ -1,0 +1,23 @@
+#include "InputWidgetEx.h"
+
+InputWidgetEx::InputWidgetEx(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void InputWidgetEx::setAddress(quint16) {}
+void InputWidgetEx::setLabelText(QString) {}
+void InputWidgetEx::setOptions(QStringList) {}
+void InputWidgetEx::setRange(int, int) {}
+void InputWidgetEx::setValue(int) {}
+quint16 InputWidgetEx::address() { return 0; }
+int InputWidgetEx::value() { return 0; }
+void InputWidgetEx::setFunctionId(QString) {}
+QString InputWidgetEx::functionId() { return QString(); }
+void InputWidgetEx::setPolarityId(QString) {}
+QString InputWidgetEx::polarityId() { return QString(); }
+void InputWidgetEx::setStateId(QString) {}
+QString InputWidgetEx::stateId() { return QString(); }
+void InputWidgetEx::setBit(int) {}
+void InputWidgetEx::setPolarity(int) {}
+void InputWidgetEx::setStateColor(uint) {}

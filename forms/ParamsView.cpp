@@ -1,0 +1,267 @@
+#include "ParamsView.h"
+#include "ui_ParamsView.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTableWidgetItem>
+
+#include "CsvFile.h"
+#include "DeviceBase.h"
+#include "ModbusThread.h"
+#include "PublicInfo.h"
+
+ParamsView::ParamsView(QWidget *parent)
+    : FormControl(parent)
+    , ui(new Ui::ParamsView)
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("参数列表"));
+
+    qDebug() << "ParamsView" << 1;
+    QMap<QString, ParamMeta> metas;
+    if (PublicInfo::m_device)
+        metas = PublicInfo::m_device->paramMetas();
+    qDebug() << "ParamsView" << 1;
+    ui->tableWidget->setParamMetas(metas);
+    qDebug() << "ParamsView" << 2;
+
+    ui->btnImport->setEnabled(false);
+    ui->btnExport->setEnabled(false);
+    setGroupNode(Node(QString(), 0, Node::ParamsPage));
+    qDebug() << "ParamsView" << 3;
+}
+
+ParamsView::~ParamsView()
+{
+    delete ui;
+}
+
+void ParamsView::setGroupNode(Node node)
+{
+    m_node = node;
+    const bool allParams = node.m_type == Node::ParamsPage && node.m_id == 0;
+    if (allParams) {
+        ui->btnSelectAll->setText(tr("全选"));
+        ui->btnSelectNone->setText(tr("全不选"));
+    } else {
+        ui->btnSelectAll->setText(tr("页全选"));
+        ui->btnSelectNone->setText(tr("页全不选"));
+    }
+    // The export file holds whole catalogues only.
+    ui->btnImport->setEnabled(allParams);
+    ui->btnExport->setEnabled(allParams);
+    ui->tableWidget->setNode(node);
+}
+
+void ParamsView::on_btnSelectAll_clicked()
+{
+    ui->tableWidget->selectAll();
+}
+
+void ParamsView::on_btnSelectNone_clicked()
+{
+    ui->tableWidget->selectNone();
+}
+
+void ParamsView::on_btnDownLoad_clicked()
+{
+    qDebug() << "DownloadParams";
+    TableWidgetEx *table = ui->tableWidget;
+    QMap<QString, int> job;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->isRowMarked(r) && table->rowOnPage(r)) {
+            job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
+            qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
+        }
+        emit sendProgress(r + 1);
+    }
+    startJob(job, true);
+}
+
+void ParamsView::on_btnUpload_clicked()
+{
+    qDebug() << "UploadParams";
+    TableWidgetEx *table = ui->tableWidget;
+    QMap<QString, int> job;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->isRowMarked(r) && table->rowOnPage(r)) {
+            job.insert(table->cellText(r, table->m_idIndex), 0);
+            qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
+        }
+        emit sendProgress(r + 1);
+    }
+    startJob(job, false);
+}
+
+void ParamsView::DownloadAll()
+{
+    qDebug() << "DownloadAllParams";
+    TableWidgetEx *table = ui->tableWidget;
+    QMap<QString, int> job;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save"))
+            job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
+        emit sendProgress(r + 1);
+    }
+    startJob(job, true);
+}
+
+void ParamsView::UploadAll()
+{
+    qDebug() << "UploadAllParams";
+    TableWidgetEx *table = ui->tableWidget;
+    QMap<QString, int> job;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        job.insert(table->cellText(r, table->m_idIndex), 0);
+        emit sendProgress(r + 1);
+    }
+    startJob(job, false);
+}
+
+void ParamsView::startJob(const QMap<QString, int> &job, bool write)
+{
+    ModbusThread *thread = new ModbusThread();
+    // Queued to this (GUI) thread: failedIds arrives just before the map.
+    connect(thread, SIGNAL(failedIds(QStringList)), this, SLOT(recordFailedIds(QStringList)));
+    if (write)
+        connect(thread, SIGNAL(finished(QMap<QString, int>)),
+                this, SLOT(updateResult2(QMap<QString, int>)));
+    else
+        connect(thread, SIGNAL(finished(QMap<QString, int>)),
+                this, SLOT(updateResult(QMap<QString, int>)));
+    // The job's own result signal comes first; the thread object goes once
+    // its run has returned.
+    connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
+    thread->setParams(job, write);
+    thread->start();
+}
+
+void ParamsView::recordFailedIds(QStringList ids)
+{
+    if (QObject *job = sender())
+        m_failedIds.insert(job, ids);
+}
+
+void ParamsView::updateResult(QMap<QString, int> modbusmap)
+{
+    const QStringList failed = m_failedIds.take(sender());
+    // The map holds only the Ids read successfully: a failed row keeps its
+    // editor and its CurValue cell, so no value that was never read can be
+    // downloaded later.
+    TableWidgetEx *table = ui->tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString id = table->cellText(r, table->m_idIndex);
+        auto it = modbusmap.constFind(id);
+        if (it == modbusmap.constEnd())
+            continue;
+        const int v = it.value();
+        table->setRowValue(r, v);
+        if (table->m_curValueIndex >= 0) {
+            QTableWidgetItem *cell = table->item(r, table->m_curValueIndex);
+            if (cell)
+                cell->setText(QString::number(v));
+            else
+                table->setItem(r, table->m_curValueIndex, new QTableWidgetItem(QString::number(v)));
+        }
+        qDebug() << "UploadParams" << "id" << id;
+    }
+    showResult(failed.size());
+}
+
+void ParamsView::updateResult2(QMap<QString, int> modbusmap)
+{
+    Q_UNUSED(modbusmap);
+    showResult(m_failedIds.take(sender()).size());
+}
+
+void ParamsView::showResult(int failed)
+{
+    const QString text = failed == 0 ? tr("操作完成")
+                                     : tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    QMessageBox::information(this, tr("操作结果"), text);
+}
+
+void ParamsView::on_btnExport_clicked()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
+                                                          QStringLiteral("test.csv"),
+                                                          tr("CSV文件 (*.csv)"));
+    const QList<QStringList> lines = ui->tableWidget->exportRows();
+    if (fileName.isEmpty())
+        return;
+    CsvFile csv;
+    csv.write(fileName, lines);
+}
+
+void ParamsView::on_btnImport_clicked()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open File"),
+                                                          QStringLiteral("/home"),
+                                                          tr("CSV文件 (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    CsvFile csv;
+    const QList<QStringList> list = csv.read(fileName);
+    qDebug() << "list.count()" << list.count();
+    ui->tableWidget->importRows(list);
+}
+
+void ParamsView::initTaskStatusDialog()
+{
+}
+
+void ParamsView::retranslateUi()
+{
+    ui->tableWidget->refreshLanguage();
+    ui->retranslateUi(this);
+    setWindowTitle(tr("参数列表"));
+    refreshColumnsName();
+    refreshOptions();
+}
+
+void ParamsView::refreshColumnsName()
+{
+    TableWidgetEx *table = ui->tableWidget;
+    const QPair<int, QString> texts[] = {
+        {table->m_selectedIndex, tr("可选项")},
+        {table->m_idIndex, tr("编号")},
+        {table->m_nameIndex, tr("参数名")},
+        {table->m_enNameIndex, tr("参数名")},
+        {table->m_curValueIndex, tr("当前值")},
+        {table->m_setValueIndex, tr("设置值")},
+        {table->m_defValueIndex, tr("默认值")},
+        {table->m_minIndex, tr("最小值")},
+        {table->m_maxIndex, tr("最大值")},
+    };
+    for (const auto &t : texts) {
+        if (t.first < 0 || t.first >= table->columnCount())
+            continue;
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(t.first))
+            header->setText(t.second);
+        else
+            table->setHorizontalHeaderItem(t.first, new QTableWidgetItem(t.second));
+    }
+}
+
+void ParamsView::refreshOptions()
+{
+    TableWidgetEx *table = ui->tableWidget;
+    const bool english = PublicInfo::m_device
+            && PublicInfo::m_device->languageText == QLatin1String("en");
+    const int column = english ? table->m_enOptionsIndex : table->m_optionsIndex;
+    qDebug() << "UploadParams";
+    if (column < 0 || table->m_setValueIndex < 0)
+        return;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString options = table->cellText(r, column);
+        if (options.isEmpty())
+            continue;
+        QComboBox *combo = qobject_cast<QComboBox *>(table->cellWidget(r, table->m_setValueIndex));
+        if (!combo)
+            continue;
+        combo->clear();
+        combo->addItems(options.split(QLatin1Char('|')));
+    }
+}

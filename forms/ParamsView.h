@@ -1,0 +1,66 @@
+#ifndef PARAMSVIEW_H
+#define PARAMSVIEW_H
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "FormControl.h"
+#include "Node.h"
+#include "ParamMeta.h"
+
+namespace Ui {
+class ParamsView;
+}
+
+// The parameter page: the parameter grid under six buttons (select all, select
+// none, download, upload, import, export). Every transfer is a batch job on a
+// ModbusThread of its own; the page never waits for the drive.
+class ParamsView : public FormControl
+{
+    Q_OBJECT
+public:
+    explicit ParamsView(QWidget *parent = nullptr);
+    ~ParamsView() override;
+
+signals:
+    // Rows looked at so far by a transfer slot (1 .. row count).
+    void sendProgress(int count);
+    void sendParam(ParamMeta param);
+
+public slots:
+    // Page choice: all parameters (kind 2, id 0) or one group.
+    void setGroupNode(Node node);
+    void on_btnSelectAll_clicked();
+    void on_btnSelectNone_clicked();
+    // Write / read the marked rows of the page.
+    void on_btnDownLoad_clicked();
+    void on_btnUpload_clicked();
+    // Write every row of access type "Save" / read every row.
+    void DownloadAll();
+    void UploadAll();
+    // Results of a read job (values applied) and of a write job.
+    void updateResult(QMap<QString, int> modbusmap);
+    void updateResult2(QMap<QString, int> modbusmap);
+    void refreshColumnsName();
+    void refreshOptions();
+    void retranslateUi();
+
+private slots:
+    void on_btnImport_clicked();
+    void on_btnExport_clicked();
+    void initTaskStatusDialog();
+    // The failed Ids a job reports just before its result map.
+    void recordFailedIds(QStringList ids);
+
+private:
+    void startJob(const QMap<QString, int> &job, bool write);
+    void showResult(int failed);
+
+    Ui::ParamsView *ui;
+    Node m_node;
+    // Failed Ids of the jobs whose result has not arrived yet, by job.
+    QMap<QObject *, QStringList> m_failedIds;
+};
+
+#endif // PARAMSVIEW_H

@@ -1,0 +1,284 @@
+#include "TableWidgetEx.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSpinBox>
+
+#include "DeviceBase.h"
+#include "PublicInfo.h"
+
+namespace {
+const char *const ModelListId = "G20.01";
+const char *const CheckBoxName = "checkBox111";
+}
+
+TableWidgetEx::TableWidgetEx(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setAlternatingRowColors(true);
+    // Values change only through the editors, never by editing a cell.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
+{
+    m_headers = PublicInfo::m_headerList;
+    const int columns = m_headers.size();
+    int rows = metas.size();
+    if (metas.contains(QLatin1String(ModelListId)))
+        --rows;
+
+    clear();
+    setColumnCount(columns);
+    setRowCount(rows);
+    setHorizontalHeaderLabels(m_headers);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    initColumnIndexes();
+    hideColumns();
+    refreshHeaderTexts();
+    setResizeModes();
+
+    int r = 0;
+    for (auto it = metas.constBegin(); it != metas.constEnd(); ++it) {
+        const ParamMeta &param = it.value();
+        qDebug() << "key" << it.key() << "param.getId()" << param.getId();
+        if (it.key() == QLatin1String(ModelListId))
+            continue;
+
+        QWidget *cell = new QWidget(this);
+        QHBoxLayout *layout = new QHBoxLayout(cell);
+        layout->setMargin(0);
+        QCheckBox *check = new QCheckBox(cell);
+        check->setObjectName(QLatin1String(CheckBoxName));
+        check->setChecked(true);
+        layout->addWidget(check, 0, Qt::AlignCenter);
+        setCellWidget(r, 0, cell);
+
+        const QString rwType = param.cell(QStringLiteral("RWType"));
+        const bool readOnly = rwType == QLatin1String("ReadOnly");
+        qDebug() << "readonly" << (readOnly ? "true" : "false") << rwType;
+
+        for (int j = 1; j < columns; ++j) {
+            if (j == m_setValueIndex) {
+                // The Chinese option list whatever the language: the value is
+                // the entry's position, which both lists share.
+                const QString options = param.cell(QStringLiteral("Options"));
+                QWidget *editor = nullptr;
+                if (!options.isEmpty()) {
+                    QComboBox *combo = new QComboBox(this);
+                    combo->addItems(options.split(QLatin1Char('|')));
+                    combo->view()->setFixedWidth(500);
+                    editor = combo;
+                } else {
+                    QSpinBox *spin = new QSpinBox(this);
+                    spin->setMaximum(param.getMax());
+                    spin->setMinimum(param.getMin());
+                    editor = spin;
+                }
+                editor->setEnabled(!readOnly);
+                setCellWidget(r, j, editor);
+            } else {
+                // A short catalogue row (17 columns) shows an empty cell.
+                QTableWidgetItem *item = new QTableWidgetItem(param.m_row.value(j));
+                if (readOnly)
+                    item->setFlags(Qt::NoItemFlags);
+                setItem(r, j, item);
+            }
+        }
+        ++r;
+    }
+}
+
+void TableWidgetEx::setNode(Node node)
+{
+    m_node = node;
+    qDebug() << "this->m_node.m_name" << m_node.m_name;
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHidden(r, !rowOnPage(r));
+}
+
+void TableWidgetEx::selectAll()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (QCheckBox *check = rowCheckBox(r))
+            check->setChecked(true);
+}
+
+void TableWidgetEx::selectNone()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (QCheckBox *check = rowCheckBox(r))
+            check->setChecked(false);
+}
+
+QList<QStringList> TableWidgetEx::exportRows()
+{
+    qDebug() << "DownloadParams";
+    QList<QStringList> lines;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!isRowMarked(r))
+            continue;
+        const QString title = QStringLiteral("%1 %2").arg(cellText(r, m_groupNoIndex),
+                                                         cellText(r, m_groupNameIndex));
+        if (m_node.m_id != 0 && m_node.m_name != title)
+            continue;
+        const QString id = cellText(r, m_idIndex);
+        qDebug() << "" << id << cellText(r, m_addressIndex);
+        lines.append(QStringList{id, QString::number(rowValue(r))});
+    }
+    return lines;
+}
+
+void TableWidgetEx::importRows(const QList<QStringList> &lines)
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        const QString id = cellText(r, m_idIndex);
+        bool found = false;
+        int value = 0;
+        for (const QStringList &line : lines) {
+            if (line.contains(id)) {
+                found = true;
+                // A line without a second field gives 0, like a bad number.
+                value = line.value(1).toInt();
+                break;
+            }
+        }
+        if (QCheckBox *check = rowCheckBox(r))
+            check->setChecked(found);
+        qDebug() << id << value;
+        setRowValue(r, value);
+    }
+}
+
+void TableWidgetEx::refreshLanguage()
+{
+    const bool english = PublicInfo::m_device
+            && PublicInfo::m_device->languageText == QLatin1String("en");
+    if (m_enNameIndex >= 0)
+        setColumnHidden(m_enNameIndex, !english);
+    if (m_nameIndex >= 0)
+        setColumnHidden(m_nameIndex, english);
+    refreshHeaderTexts();
+}
+
+void TableWidgetEx::refreshHeaderTexts()
+{
+    setHeaderText(m_selectedIndex, tr("可选项"));
+    setHeaderText(m_idIndex, tr("编号"));
+    setHeaderText(m_nameIndex, tr("参数名"));
+    setHeaderText(m_enNameIndex, tr("参数名"));
+    setHeaderText(m_curValueIndex, tr("当前值"));
+    setHeaderText(m_setValueIndex, tr("设置值"));
+    setHeaderText(m_defValueIndex, tr("默认值"));
+    setHeaderText(m_minIndex, tr("最小值"));
+    setHeaderText(m_maxIndex, tr("最大值"));
+}
+
+int TableWidgetEx::columnIndex(const QString &name)
+{
+    return m_headers.indexOf(name);
+}
+
+void TableWidgetEx::initColumnIndexes()
+{
+    m_selectedIndex = columnIndex(QStringLiteral("Selected"));
+    m_groupNameIndex = columnIndex(QStringLiteral("GroupName"));
+    m_groupNoIndex = columnIndex(QStringLiteral("GroupNo"));
+    m_idIndex = columnIndex(QStringLiteral("Id"));
+    m_addressIndex = columnIndex(QStringLiteral("Address"));
+    m_nameIndex = columnIndex(QStringLiteral("Name"));
+    m_enNameIndex = columnIndex(QStringLiteral("EnName"));
+    m_rwTypeIndex = columnIndex(QStringLiteral("RWType"));
+    m_lengthIndex = columnIndex(QStringLiteral("Length"));
+    m_byteNumIndex = columnIndex(QStringLiteral("ByteNum"));
+    m_defValueIndex = columnIndex(QStringLiteral("DefValue"));
+    m_curValueIndex = columnIndex(QStringLiteral("CurValue"));
+    m_setValueIndex = columnIndex(QStringLiteral("SetValue"));
+    m_maxIndex = columnIndex(QStringLiteral("Max"));
+    m_minIndex = columnIndex(QStringLiteral("Min"));
+    m_optionsIndex = columnIndex(QStringLiteral("Options"));
+    m_enOptionsIndex = columnIndex(QStringLiteral("EnOptions"));
+    m_groupEnNameIndex = columnIndex(QStringLiteral("GroupEnName"));
+}
+
+void TableWidgetEx::hideColumns()
+{
+    const int hidden[] = {m_groupNoIndex, m_groupNameIndex, m_rwTypeIndex, m_lengthIndex,
+                          m_enNameIndex, m_byteNumIndex, m_optionsIndex, m_addressIndex,
+                          m_enOptionsIndex, m_groupEnNameIndex};
+    for (int column : hidden)
+        if (column >= 0)
+            setColumnHidden(column, true);
+}
+
+void TableWidgetEx::setResizeModes()
+{
+    const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex};
+    for (int column : fitted)
+        if (column >= 0)
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+QCheckBox *TableWidgetEx::rowCheckBox(int row) const
+{
+    QWidget *cell = cellWidget(row, 0);
+    return cell ? cell->findChild<QCheckBox *>(QLatin1String(CheckBoxName)) : nullptr;
+}
+
+bool TableWidgetEx::isRowMarked(int row) const
+{
+    QCheckBox *check = rowCheckBox(row);
+    return check && check->isChecked();
+}
+
+bool TableWidgetEx::rowOnPage(int row) const
+{
+    return m_node.m_id == 0 || m_node.m_name.contains(cellText(row, m_groupNoIndex));
+}
+
+QString TableWidgetEx::cellText(int row, int column) const
+{
+    if (column < 0)
+        return QString();
+    QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+int TableWidgetEx::rowValue(int row) const
+{
+    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    if (!cellText(row, m_optionsIndex).isEmpty()) {
+        if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
+            return combo->currentIndex();
+    } else if (QSpinBox *spin = qobject_cast<QSpinBox *>(editor)) {
+        return spin->value();
+    }
+    return 0;
+}
+
+void TableWidgetEx::setRowValue(int row, int value)
+{
+    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    if (!cellText(row, m_optionsIndex).isEmpty()) {
+        if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentIndex(value);
+    } else if (QSpinBox *spin = qobject_cast<QSpinBox *>(editor)) {
+        spin->setValue(value);
+    }
+}
+
+void TableWidgetEx::setHeaderText(int column, const QString &text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (QTableWidgetItem *header = horizontalHeaderItem(column))
+        header->setText(text);
+    else
+        setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+}

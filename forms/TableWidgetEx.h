@@ -1,0 +1,83 @@
+#ifndef TABLEWIDGETEX_H
+#define TABLEWIDGETEX_H
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+
+#include "Node.h"
+#include "ParamMeta.h"
+
+class QCheckBox;
+
+// The parameter grid: one row per catalogue parameter (the model list G20.01
+// left out) with a check box that marks the row for transfer, the catalogue's
+// texts, the value last read and an editor for the value to write.
+//
+// Row conventions the parameter page relies on: the Id cell holds the id; a
+// non-empty Options cell means the editor is a choice box whose current index
+// is the value, otherwise a spin box; "checkBox111" checked marks the row.
+class TableWidgetEx : public QTableWidget
+{
+    Q_DECLARE_TR_FUNCTIONS(TableWidgetEx)
+public:
+    explicit TableWidgetEx(QWidget *parent = nullptr);
+
+    void setParamMetas(QMap<QString, ParamMeta> metas);
+    void setNode(Node node);
+    // Checks every row, hidden ones included; also what Ctrl+A does here.
+    void selectAll() override;
+    void selectNone();
+    // Lines [id, set value] of the marked rows of the current node, Id order.
+    QList<QStringList> exportRows();
+    // Checks exactly the rows the lines name and sets their values; every
+    // other row is unchecked and set to 0.
+    void importRows(const QList<QStringList> &lines);
+    void refreshLanguage();
+    void refreshHeaderTexts();
+    int columnIndex(const QString &name);
+    void initColumnIndexes();
+    void hideColumns();
+    void setResizeModes();
+
+    // Row helpers for the page.
+    QCheckBox *rowCheckBox(int row) const;
+    bool isRowMarked(int row) const;
+    // True when the row passes the visibility test of the current node.
+    bool rowOnPage(int row) const;
+    QString cellText(int row, int column) const;
+    // The editor's value: the choice index or the spin box value.
+    int rowValue(int row) const;
+    void setRowValue(int row, int value);
+
+    // Column positions by catalogue column name; -1 when the name is missing.
+    int m_selectedIndex = -1;
+    int m_groupNameIndex = -1;
+    int m_groupNoIndex = -1;
+    int m_idIndex = -1;
+    int m_addressIndex = -1;
+    int m_nameIndex = -1;
+    int m_enNameIndex = -1;
+    int m_rwTypeIndex = -1;
+    int m_lengthIndex = -1;
+    int m_byteNumIndex = -1;
+    int m_defValueIndex = -1;
+    int m_curValueIndex = -1;
+    int m_setValueIndex = -1;
+    int m_maxIndex = -1;
+    int m_minIndex = -1;
+    int m_optionsIndex = -1;
+    int m_enOptionsIndex = -1;
+    int m_groupEnNameIndex = -1;
+
+    Node m_node;
+    QStringList m_headers;
+
+private:
+    void setHeaderText(int column, const QString &text);
+};
+
+#endif // TABLEWIDGETEX_H

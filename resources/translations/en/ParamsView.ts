@@ -1,0 +1,103 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>ParamsView</name>
+    <message>
+        <source>Form</source>
+        <translation>Parameters list</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>全不选</source>
+        <translation>Select none</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>参数列表</source>
+        <translation>Parameters list</translation>
+    </message>
+    <message>
+        <source>页全选</source>
+        <translation>Select all on page </translation>
+    </message>
+    <message>
+        <source>页全不选</source>
+        <translation>Unselect all on page </translation>
+    </message>
+    <message>
+        <source>操作结果</source>
+        <translation>Operation result </translation>
+    </message>
+    <message>
+        <source>操作完成</source>
+        <translation>Operation completed</translation>
+    </message>
+    <message>
+        <source>操作未完成：%1 个参数通讯失败</source>
+        <translation>Operation incomplete: %1 parameter(s) failed</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Save File</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV file (*.csv)</translation>
+    </message>
+    <message>
+        <source>可选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>参数名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation>Present value</translation>
+    </message>
+    <message>
+        <source>设置值</source>
+        <translation>Set Value</translation>
+    </message>
+    <message>
+        <source>默认值</source>
+        <translation>Default Value</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>Min Value</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Max value</translation>
+    </message>
+</context>
+</TS>
