@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPair>
 #include <QStatusBar>
 #include <QTranslator>
 
@@ -10,6 +13,7 @@
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
 #include "StatusItem.h"
+#include "StatusPayload.h"
 #include "StatusThread.h"
 
 const char *const DeviceBase::BusyMessage = "modbus is busy";
@@ -27,11 +31,30 @@ DeviceBase::DeviceBase()
     connect(m_modbus, SIGNAL(send_modbus(QString)), this, SLOT(recv_modbus(QString)));
 
     // status: create and start the StatusThread
+    m_statusThread = new StatusThread();
+    m_statusThread->start();
+    // The device object is never deleted: stop the poller when the event loop
+    // ends, so no poll is half-way through an exchange while the program exits.
+    if (QCoreApplication::instance()) {
+        StatusThread *poller = m_statusThread;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, poller, [poller]() {
+            poller->stop();
+            poller->wait();
+        });
+    }
 }
 
 DeviceBase::~DeviceBase()
 {
     // status: stop the StatusThread before the master goes away
+    if (PublicInfo::m_device == this)
+        PublicInfo::m_device = nullptr;
+    if (m_statusThread) {
+        m_statusThread->stop();
+        m_statusThread->wait();
+        delete m_statusThread;
+        m_statusThread = nullptr;
+    }
     // scope: stop the ScopeThread before the master goes away
 
     if (PublicInfo::m_device == this)
@@ -268,18 +291,39 @@ void DeviceBase::setModbusBusy(bool busy)
 // navigation: initDeviceNode
 void DeviceBase::initDeviceNode()
 {
+    qDebug() << "Device::initDeviceNode()";
+    m_rootNode.m_children.clear();
+    m_rootNode.append(Node(tr("通讯配置"), 0, Node::SerialPage));
+    m_rootNode.append(Node(tr("驱动器信息"), 0, Node::DriverInfoPage));
+    m_rootNode.append(createParamsNode());
+    m_rootNode.append(Node(tr("运动演示"), 0, Node::MotionPage));
+    m_rootNode.append(Node(tr("回原点"), 0, Node::HomingPage));
+    m_rootNode.append(Node(tr("DIDO配置"), 0, Node::IoPage));
+    m_rootNode.append(Node(tr("多段参数"), 0, Node::SegmentsPage));
 }
 
 // navigation: createParamsNode
 Node DeviceBase::createParamsNode()
 {
-    return Node();
+    Node params(tr("参数列表"), 0, Node::ParamsPage);
+    // The family decides the groups; a group's number is its position among
+    // the titles actually present, so a missing group leaves no gap.
+    const QStringList titles = getGroupTitles();
+    for (int i = 0; i < titles.size(); ++i)
+        params.append(Node(titles.at(i), i + 1, Node::ParamsPage));
+    return params;
 }
 
 // navigation: getGroupTitles
 QStringList DeviceBase::getGroupTitles()
 {
-    return QStringList();
+    QStringList titles;
+    for (auto it = m_paramMetas.constBegin(); it != m_paramMetas.constEnd(); ++it) {
+        const QString title = QString("%1 %2").arg(it.value().getGroupNo(), it.value().getGroupName());
+        if (!titles.contains(title))
+            titles.append(title);
+    }
+    return titles;
 }
 
 // navigation: initParamsNode
@@ -294,17 +338,52 @@ Node DeviceBase::initParamsNode()
 // status: initStatusBar
 void DeviceBase::initStatusBar(QStatusBar *statusBar)
 {
-    Q_UNUSED(statusBar);
+    const QList<QPair<QString, QString>> items = {
+        {"0x0011", tr("给定位置")}, {"0x0013", tr("反馈位置")}, {"0x0015", tr("位置误差")},
+        {"0x0016", tr("给定速度")}, {"0x0017", tr("反馈速度")}, {"0x0018", tr("母线电压")},
+        {"0x0019", tr("运行电流")}, {"0x001A", tr("当前角度")},
+    };
+    for (const auto &entry : items) {
+        StatusItem *item = new StatusItem(entry.second, QString());
+        item->setParent(this);
+        m_statusItems.insert(entry.first, item);
+    }
+    for (const auto &entry : items)
+        statusBar->addWidget(m_statusItems.value(entry.first)->label(), 0);
 }
 
 // status: readStatus
 void DeviceBase::readStatus()
 {
+    const ModbusResult result = m_modbus->read(0x0010, 12);
+    QMutexLocker lock(&m_statusMutex);
+    m_modbusResult1 = result;
 }
 
 // status: updateStatus
 void DeviceBase::updateStatus()
 {
+    QByteArray bytes;
+    {
+        QMutexLocker lock(&m_statusMutex);
+        bytes = m_modbusResult1.bytes;
+    }
+    // No test for an empty payload here: a failed poll shows 0 everywhere.
+    auto show = [this](const QString &key, int value) {
+        if (StatusItem *item = m_statusItems.value(key, nullptr))
+            item->setValue(value);
+    };
+    m_driverstatus = StatusPayload::u16(bytes, 0);
+    const qint32 command = StatusPayload::s32(bytes, 2);
+    const qint32 feedback = StatusPayload::s32(bytes, 6);
+    show("0x0011", command);
+    show("0x0013", feedback);
+    show("0x0015", StatusPayload::difference(command, feedback));
+    show("0x0016", StatusPayload::div8(StatusPayload::s16(bytes, 12)));
+    show("0x0017", StatusPayload::div8(StatusPayload::s16(bytes, 14)));
+    show("0x0018", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
+    show("0x0019", StatusPayload::u16(bytes, 18));
+    show("0x001A", StatusPayload::u16(bytes, 20));
 }
 
 // ---------------------------------------------------------------------------

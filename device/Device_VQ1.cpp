@@ -1,0 +1,81 @@
+#include "Device_VQ1.h"
+
+#include "CsvFile.h"
+#include "FamilySupport.h"
+#include "ModbusSimplify.h"
+#include "StatusItem.h"
+#include "StatusPayload.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QStatusBar>
+#include <QThread>
+
+Device_VQ1::Device_VQ1()
+{
+    m_fileName = ":/csv/YM系列_V1.0.csv";
+    qDebug() << "this->m_fileName" << m_fileName;
+    CsvFile csv;
+    initParamMatas(csv.read(m_fileName));
+}
+
+void Device_VQ1::initDeviceNode()
+{
+    qDebug() << "Device::initDeviceNode()";
+    m_rootNode.m_children.clear();
+    m_rootNode.append(Node(tr("通讯配置"), 0, Node::SerialPage));
+    m_rootNode.append(Node(tr("驱动器信息"), 0, Node::DriverInfoPage));
+    m_rootNode.append(createParamsNode());
+}
+
+QStringList Device_VQ1::getGroupTitles()
+{
+    return FamilySupport::groupTitles(m_paramMetas, FamilySupport::groupRange(9));
+}
+
+void Device_VQ1::initStatusBar(QStatusBar *statusBar)
+{
+    // Rebuilt on every show and language switch: the old items are dropped.
+    m_statusItems.clear();
+    const QList<ParamMeta> metas = getParamMetas("G15");
+    for (const ParamMeta &meta : metas) {
+        if (meta.getId() == "G15.00")
+            continue;
+        qDebug() << meta.getId() << meta.getName();
+        StatusItem *item = new StatusItem(meta.getName(), meta.getOptions());
+        item->setParent(this);
+        m_statusItems.insert(meta.getId(), item);
+    }
+    FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
+}
+
+void Device_VQ1::readStatus()
+{
+    qDebug() << "Device_VQ1 QThread::currentThreadId = " << QThread::currentThreadId();
+    const ModbusResult result = m_modbus->read(0x0010, 10);
+    QMutexLocker lock(&m_statusMutex);
+    m_modbusResult1 = result;
+}
+
+void Device_VQ1::updateStatus()
+{
+    QByteArray bytes;
+    {
+        QMutexLocker lock(&m_statusMutex);
+        bytes = m_modbusResult1.bytes;
+    }
+    qDebug() << "Device_VQ1::updateStatus this->m_modbusResult1.bytes.length() = " << bytes.length();
+    if (bytes.isEmpty())
+        return;
+
+    m_driverstatus = StatusPayload::u16(bytes, 0);
+    const qint32 command = StatusPayload::s32(bytes, 2);
+    const qint32 feedback = StatusPayload::s32(bytes, 6);
+    FamilySupport::setItem(m_statusItems, "G15.01", command);
+    FamilySupport::setItem(m_statusItems, "G15.02", feedback);
+    FamilySupport::setItem(m_statusItems, "G15.03", StatusPayload::difference(command, feedback));
+    // This family's drives report speeds in whole units: no division by 8.
+    FamilySupport::setItem(m_statusItems, "G15.04", StatusPayload::s16(bytes, 12));
+    FamilySupport::setItem(m_statusItems, "G15.05", StatusPayload::s16(bytes, 14));
+    FamilySupport::setItem(m_statusItems, "G15.06", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
+}

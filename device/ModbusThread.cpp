@@ -1,0 +1,47 @@
+#include "ModbusThread.h"
+
+#include "DeviceBase.h"
+#include "ParamMeta.h"
+#include "PublicInfo.h"
+
+#include <QMetaType>
+
+ModbusThread::ModbusThread()
+    : QThread(nullptr)
+{
+    qRegisterMetaType<ParamValueMap>("QMap<QString, int>");
+    qRegisterMetaType<ParamValueMap>("ParamValueMap");
+}
+
+void ModbusThread::setParams(ParamValueMap map, bool mode)
+{
+    m_map = map;
+    m_mode = mode;
+}
+
+void ModbusThread::run()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    ParamValueMap done;
+    QStringList failed;
+
+    const QStringList ids = m_map.keys();
+    for (const QString &id : ids) {
+        if (!device) {
+            failed.append(id);
+            continue;
+        }
+        ParamMeta record = m_mode ? device->writeParam(id, m_map.value(id))
+                                  : device->readParam(id);
+        // A message means busy or rejected; a width other than one or two
+        // registers means nothing was exchanged (Id not in the catalogue).
+        const QString width = record.cell("ByteNum");
+        if (record.m_message.isEmpty() && (width == "2" || width == "4"))
+            done.insert(id, record.getValue());
+        else
+            failed.append(id);
+    }
+
+    emit failedIds(failed);
+    emit finished(done);
+}

@@ -1,0 +1,50 @@
+#include "StatusThread.h"
+
+#include "DeviceBase.h"
+#include "PublicInfo.h"
+
+#include <QDebug>
+
+StatusThread::StatusThread(QObject *parent)
+    : QThread(parent)
+{
+}
+
+void StatusThread::setInterval(int msec)
+{
+    m_interval = msec;
+}
+
+int StatusThread::interval() const
+{
+    return m_interval;
+}
+
+void StatusThread::stop()
+{
+    m_stop = true;
+}
+
+void StatusThread::run()
+{
+    while (!m_stop) {
+        // The pause is sliced so that stop() is honoured without waiting out
+        // a whole second.
+        for (int slept = 0; slept < m_interval && !m_stop; slept += 20)
+            msleep(20);
+        if (m_stop)
+            return;
+
+        // The holder is unset while start-up is still building the device
+        // (a family may wait on a message box); that counts as not connected.
+        DeviceBase *device = PublicInfo::m_device;
+        if (!device || !device->m_connected)
+            continue;
+        // During a capture the oscilloscope owns the line: a poll's frames
+        // would mix with the stream bytes.
+        if (device->m_modbusBusy)
+            continue;
+        qDebug() << "StatusThread QThread::currentThreadId = " << QThread::currentThreadId();
+        device->readStatus();
+    }
+}
