@@ -65,6 +65,9 @@ void makeRaw(int fd)
 
 } // namespace
 
+static_assert(DriveSimulator::RegBufferCh2 + DriveSimulator::BufferLength <= DriveSimulator::RegisterCount,
+              "both sample buffers lie inside the register map");
+
 struct DriveSimulator::Private
 {
     mutable std::mutex mutex;

@@ -12,7 +12,7 @@
 #include <memory>
 
 // A drive on a pseudo-terminal: a Modbus RTU slave (libmodbus receives the
-// requests) serving holding registers 0x0000..0x0FFF on a thread of its own.
+// requests) serving holding registers 0x0000..0x1FFF on a thread of its own.
 // The program under test opens portPath() like any serial port; the slave end
 // of the pty stays open for the simulator's lifetime, so the program may close
 // and reopen the port. Both pty ends are raw; a Linux pty carries 8 data bits,
@@ -23,7 +23,7 @@
 //
 // Requests served: 0x03 read holding registers (1..125), 0x06 write one
 // register, 0x10 write registers (1..123). Other functions get exception 1,
-// addresses beyond 0x0FFF exception 2. A broadcast (address 0) write is
+// addresses beyond 0x1FFF exception 2. A broadcast (address 0) write is
 // applied and not answered. Requests for another slave address are recorded
 // and ignored, as on a shared bus.
 //
@@ -60,7 +60,8 @@ public:
         RegBufferCh1 = 0x00C8,
         RegBufferCh2 = 0x0898,
         BufferLength = 2000,
-        RegisterCount = 0x1000
+        // Channel 2's buffer runs to 0x1067, past 0x0FFF: serve 0x0000..0x1FFF.
+        RegisterCount = 0x2000
     };
 
     // Misbehaviour for one request. The request itself is carried out as
@@ -83,7 +84,7 @@ public:
     DriveSimulator(const DriveSimulator &) = delete;
     DriveSimulator &operator=(const DriveSimulator &) = delete;
 
-    // Opens the pty and starts serving. False (with a qWarning) when the pty
+    // Opens a new pty (a restart gets a new path) and starts serving. False (with a qWarning) when the pty
     // cannot be opened. start() on a running simulator does nothing.
     bool start();
     // Ends the server thread promptly (within a few tens of ms, also during a
@@ -98,7 +99,7 @@ public:
     void setSlaveId(int id);
     int slaveId() const;
 
-    // Registers. Addresses outside 0x0000..0x0FFF are ignored (reg gives 0).
+    // Registers. Addresses outside 0x0000..0x1FFF are ignored (reg gives 0).
     void setRegister(int addr, quint16 value);
     void setRegisters(int addr, const QVector<quint16> &values);
     // High word at addr, low word at addr + 1 (as function 0x10 writes it).
