@@ -1,0 +1,36 @@
+#ifndef MOTIONWIDGET_H
+#define MOTIONWIDGET_H
+
+#include <QWidget>
+
+namespace Ui {
+class MotionWidget;
+}
+
+// Jog panel: each button writes one command code into the drive's jog
+// command register.
+class MotionWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MotionWidget(QWidget *parent = nullptr);
+    ~MotionWidget() override;
+
+    void retranslateUi();
+
+protected slots:
+    void on_btn_Forward_clicked();
+    void on_btn_Backward_clicked();
+    void on_btnRepeat_clicked();
+    void on_btn_Forward_vel_clicked();
+    void on_btn_Backward_vel_clicked();
+    void on_btnStop_clicked();
+
+private:
+    void writeJog(int code);
+
+    Ui::MotionWidget *ui;
+};
+
+#endif // MOTIONWIDGET_H

@@ -1,0 +1,43 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>MainWindow_Ex</name>
+    <message>
+        <source>操作结果</source>
+        <translation>Operation result </translation>
+    </message>
+    <message>
+        <source>%1 连接成功</source>
+        <translation>%1 is connected</translation>
+    </message>
+    <message>
+        <source>%1 连接失败</source>
+        <translation>%1 Connection failed </translation>
+    </message>
+    <message>
+        <source>%1 已断开</source>
+        <translation>%1 is disconnected </translation>
+    </message>
+    <message>
+        <source>读取掉电参数成功</source>
+        <translation>Successfully read power-down parameters </translation>
+    </message>
+    <message>
+        <source>保存掉电参数成功</source>
+        <translation>Save power-off parameters successfully </translation>
+    </message>
+    <message>
+        <source>恢复出厂设置成功</source>
+        <translation>Restore factory settings successfully </translation>
+    </message>
+    <message>
+        <source>Modbus监控</source>
+        <translation>Modbus Monitor</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+</TS>

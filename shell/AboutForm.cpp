@@ -1,0 +1,36 @@
+#include "AboutForm.h"
+#include "ui_AboutForm.h"
+
+#include "WebLink.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+AboutForm::AboutForm(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::AboutForm)
+{
+    ui->setupUi(this);
+    ui->label_6->setWordWrap(true);
+
+    // The same address as the status bar's link, kept in setup.ini.
+    const QString address = WebLink::address();
+    if (address.isEmpty())
+        ui->labelURL->clear();
+    else
+        ui->labelURL->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    ui->labelURL->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    ui->labelURL->setOpenExternalLinks(true);
+}
+
+AboutForm::~AboutForm()
+{
+    delete ui;
+}
+
+void AboutForm::openUrl()
+{
+    const QString address = WebLink::address();
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
+}

@@ -1,0 +1,56 @@
+#include "FaultWidget.h"
+#include "ui_FaultWidget.h"
+
+#include "DeviceBase.h"
+#include "PublicInfo.h"
+
+#include <QDebug>
+
+namespace {
+const quint16 kAlarmClearRegister = 0x0022;
+}
+
+FaultWidget::FaultWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::FaultWidget)
+{
+    ui->setupUi(this);
+    m_styleSheets << QStringLiteral("background-color: rgb(115, 115, 115);")
+                  << QStringLiteral("background-color: rgb(255, 255, 0);");
+}
+
+FaultWidget::~FaultWidget()
+{
+    delete ui;
+}
+
+void FaultWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+}
+
+void FaultWidget::updateStatus(int value)
+{
+    qDebug() << "FaultWidget::updateStatus" << value;
+    QPushButton *const lamps[] = {ui->btnbit_0, ui->btnbit_1, ui->btnbit_2, ui->btnbit_3,
+                                  ui->btnbit_4, ui->btnbit_5, ui->btnbit_6, ui->btnbit_7};
+    for (int k = 0; k < 8; ++k)
+        lamps[k]->setStyleSheet(m_styleSheets.at((value >> k) & 1));
+}
+
+void FaultWidget::setDeviceType(QString type)
+{
+    if (type != QLatin1String("WHD"))
+        return;
+    // The brushless drives report Hall and overspeed faults on these bits and
+    // have no alarm-clear command.
+    ui->btnbit_3->setText(tr("霍尔故障"));
+    ui->btnbit_4->setText(tr("超速"));
+    ui->pushButton->hide();
+}
+
+void FaultWidget::on_pushButton_clicked()
+{
+    if (PublicInfo::m_device)
+        PublicInfo::m_device->writeRegister(kAlarmClearRegister, 1);
+}

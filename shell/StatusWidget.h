@@ -1,0 +1,35 @@
+#ifndef STATUSWIDGET_H
+#define STATUSWIDGET_H
+
+#include <QStringList>
+#include <QWidget>
+
+class QPushButton;
+
+namespace Ui {
+class StatusWidget;
+}
+
+// Five state lamps, one per bit 0..4 of the drive's status word; each lamp
+// names the state and marks it by colour.
+class StatusWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StatusWidget(QWidget *parent = nullptr);
+    ~StatusWidget() override;
+
+    // Per bit: "text for a clear bit|text for a set bit".
+    QStringList m_stateTexts;
+
+public slots:
+    void updateStatus(int value);
+    void changedColor(QPushButton *button, int state, int color);
+    void changedColor(QPushButton *button, int state);
+
+private:
+    Ui::StatusWidget *ui;
+};
+
+#endif // STATUSWIDGET_H

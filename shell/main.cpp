@@ -1,0 +1,57 @@
+#include "DeviceBase.h"
+#include "PerfCounter.h"
+#include "PublicInfo.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMetaEnum>
+#include <QTextCodec>
+#include <QThread>
+#include <QTranslator>
+
+// The drive family is fixed when the program is built.
+#if defined(DRIVE_FAMILY_VQR) || defined(DRIVE_FAMILY_WHD)
+#error "This drive family's main window is not part of the program yet."
+#else
+#include "Device_VQ1.h"
+#include "MainWindow_VQ1.h"
+typedef Device_VQ1 FamilyDevice;
+typedef MainWindow_VQ1 FamilyWindow;
+#endif
+
+int main(int argc, char *argv[])
+{
+    QApplication a(argc, argv);
+
+    // The catalogues and the user's CSV files are read and written in the
+    // system code page, where the platform has one by that name.
+    if (QTextCodec *codec = QTextCodec::codecForName("System"))
+        QTextCodec::setCodecForLocale(codec);
+
+    const QMetaEnum types = QMetaEnum::fromType<DeviceBase::DevicType>();
+    for (int i = 0; i < types.keyCount(); ++i)
+        qDebug() << types.valueToKey(i);
+
+    PublicInfo::m_headerList = PublicInfo::columnNames();
+
+    DeviceBase *device = new FamilyDevice();
+    PublicInfo::m_device = device;
+
+    // Built before the translator is installed: the window retranslates
+    // itself when it is first shown.
+    FamilyWindow *w = new FamilyWindow(nullptr);
+
+    qDebug() << "PublicInfo::m_device->translateFile" << device->translateFile;
+    QTranslator translator;
+    translator.load(device->translateFile);
+    device->m_translator = &translator;
+    a.installTranslator(&translator);
+
+    PerfCounter *counter = new PerfCounter();
+    counter->start();
+    QThread::msleep(1000);
+    qDebug() << "定时精度测试" << double(counter->elapsedSeconds());
+
+    w->show();
+    return a.exec();
+}

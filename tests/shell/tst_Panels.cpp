@@ -1,0 +1,203 @@
+// The panels at the foot of the navigation column against a simulated drive:
+// fault lamps and state lamps show the status word, the alarm-clear button
+// and the jog buttons write their registers.
+
+#include "Device_VQ1.h"
+#include "DriveSimulator.h"
+#include "FaultWidget.h"
+#include "MotionWidget.h"
+#include "PublicInfo.h"
+#include "StatusWidget.h"
+#include "TestGuard.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest/QtTest>
+
+namespace {
+
+const QString kGrey = QStringLiteral("background-color: rgb(115, 115, 115);");
+const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
+const QString kGreen = QStringLiteral("background-color: rgb(170, 255, 127);");
+
+QPushButton *button(QWidget &w, const QString &name)
+{
+    return w.findChild<QPushButton *>(name);
+}
+
+} // namespace
+
+class tst_Panels : public QObject
+{
+    Q_OBJECT
+
+private:
+    DeviceBase *m_device = nullptr;
+    DriveSimulator m_sim;
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        m_device = new Device_VQ1();
+        PublicInfo::m_device = m_device;
+        QVERIFY(m_sim.start());
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        // Keep the status poller off the line: the recorded writes are the panels'.
+        m_device->m_connected = false;
+    }
+
+    void init() { m_sim.clearRequests(); }
+
+    void faultLamps_data()
+    {
+        QTest::addColumn<int>("word");
+        QTest::addColumn<int>("lit"); // bit mask of the yellow lamps
+        QTest::newRow("0: all grey") << 0 << 0x00;
+        QTest::newRow("0x01: over current") << 0x01 << 0x01;
+        QTest::newRow("0x80: motor phase loss") << 0x80 << 0x80;
+        QTest::newRow("0xFF: all eight") << 0xFF << 0xFF;
+        QTest::newRow("0x100: above bit 7") << 0x100 << 0x00;
+        QTest::newRow("0x1A5") << 0x1A5 << 0xA5;
+    }
+
+    void faultLamps()
+    {
+        QFETCH(int, word);
+        QFETCH(int, lit);
+        FaultWidget panel;
+        // An earlier word leaves nothing behind.
+        panel.updateStatus(0xFF);
+        panel.updateStatus(word);
+        for (int k = 0; k < 8; ++k) {
+            QPushButton *lamp = button(panel, QStringLiteral("btnbit_%1").arg(k));
+            QVERIFY(lamp);
+            QCOMPARE(lamp->styleSheet(), (lit >> k) & 1 ? kYellow : kGrey);
+        }
+        QCOMPARE(button(panel, "btnbit_0")->text(), QStringLiteral("过流"));
+        QCOMPARE(button(panel, "btnbit_7")->text(), QStringLiteral("电机缺相"));
+    }
+
+    void faultPanelForBrushlessDrives_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("brushless");
+        QTest::newRow("WHD") << "WHD" << true;
+        QTest::newRow("whd") << "whd" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("VQ1") << "VQ1" << false;
+    }
+
+    void faultPanelForBrushlessDrives()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, brushless);
+        FaultWidget panel;
+        panel.setDeviceType(type);
+        panel.show();
+        QCOMPARE(button(panel, "btnbit_3")->text(), brushless ? QStringLiteral("霍尔故障") : QStringLiteral("编码器故障"));
+        QCOMPARE(button(panel, "btnbit_4")->text(), brushless ? QStringLiteral("超速") : QStringLiteral("位置超差"));
+        QCOMPARE(button(panel, "pushButton")->isVisible(), !brushless);
+    }
+
+    void alarmClearWritesOnePerClick()
+    {
+        FaultWidget panel;
+        QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
+        QVERIFY(m_sim.waitForRequests(1));
+        QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
+        QVERIFY(m_sim.waitForRequests(2));
+        QCOMPARE(m_sim.writesTo(0x0022), (QList<quint16>{1, 1}));
+        QCOMPARE(m_sim.requestCount(), 2);
+        // One function-0x06 frame per click.
+        QCOMPARE(m_sim.requests().first(), DriveSimulator::withCrc(QByteArray::fromHex("010600220001")));
+    }
+
+    void stateLamps_data()
+    {
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QStringList>("texts"); // bits 0..4
+        QTest::addColumn<QStringList>("sheets");
+        QTest::newRow("0") << 0
+                           << QStringList{"未到位", "回原点未完成", "静止", "正常", "使能"}
+                           << QStringList{"", "", "", "", ""};
+        QTest::newRow("0x1F") << 0x1F
+                              << QStringList{"到位", "回原点完成", "运行中", "报警", "释放"}
+                              << QStringList{kGreen, kGreen, kGreen, kYellow, kYellow};
+        QTest::newRow("0x2A: bits 1 and 3, bit 5 not shown") << 0x2A
+                              << QStringList{"未到位", "回原点完成", "静止", "报警", "使能"}
+                              << QStringList{"", kGreen, "", kYellow, ""};
+    }
+
+    void stateLamps()
+    {
+        QFETCH(int, word);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, sheets);
+        StatusWidget panel;
+        QCOMPARE(button(panel, "btnBit_2")->text(), QStringLiteral("未完成")); // form text until the first word
+        panel.updateStatus(0x1F);
+        panel.updateStatus(word);
+        for (int k = 0; k < 5; ++k) {
+            QPushButton *lamp = button(panel, QStringLiteral("btnBit_%1").arg(k));
+            QCOMPARE(lamp->text(), texts.at(k));
+            QCOMPARE(lamp->styleSheet(), sheets.at(k));
+        }
+    }
+
+    void jogPanelIsBuiltHidden()
+    {
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        auto *panel = new MotionWidget();
+        layout->addWidget(panel);
+        column.show();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(panel->findChild<QGroupBox *>("groupBox")->title(), QStringLiteral("JOG模式"));
+    }
+
+    void jogButtonsWriteTheirCodes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::newRow("forward by position") << "btn_Forward" << 0;
+        QTest::newRow("backward by position") << "btn_Backward" << 1;
+        QTest::newRow("back and forth") << "btnRepeat" << 2;
+        QTest::newRow("forward at speed") << "btn_Forward_vel" << 3;
+        QTest::newRow("backward at speed") << "btn_Backward_vel" << 4;
+        QTest::newRow("stop") << "btnStop" << 5;
+    }
+
+    void jogButtonsWriteTheirCodes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        MotionWidget panel;
+        panel.show();
+        QTest::mouseClick(button(panel, name), Qt::LeftButton);
+        QVERIFY(m_sim.waitForRequests(1));
+        QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
+        QCOMPARE(m_sim.requestCount(), 1);
+    }
+
+    void jogClicksArriveInClickOrder()
+    {
+        MotionWidget panel;
+        panel.show();
+        QTest::mouseClick(button(panel, "btn_Forward_vel"), Qt::LeftButton);
+        QTest::mouseClick(button(panel, "btnStop"), Qt::LeftButton);
+        QVERIFY(m_sim.waitForRequests(2));
+        QCOMPARE(m_sim.writesTo(0x00B8), (QList<quint16>{3, 5}));
+        QCOMPARE(m_sim.reg(0x00B8), quint16(5));
+    }
+
+    void cleanupTestCase()
+    {
+        m_device->disconnectDevice();
+        m_sim.stop();
+    }
+};
+
+DRIVE_TEST_MAIN(tst_Panels)
+#include "tst_Panels.moc"
