@@ -87,24 +87,64 @@ int address(const QStringList &r)
     return r.value(Address).mid(2).toInt(nullptr, 16);
 }
 
-// Status registers as the status decoding reads them; the catalogues that
-// carry a status parameter must give it this register.
-int statusAddress(const QString &id, bool rFamily)
+// Status registers as the status decoding reads them; a catalogue that
+// carries a status parameter must give it this register.
+int statusAddress(const QString &id)
 {
-    static const QMap<QString, int> common = {
-        {"G15.00", 0x10}, {"G15.01", 0x11}, {"G15.02", 0x13}, {"G15.03", 0x15},
-        {"G15.04", 0x16}, {"G15.05", 0x17}, {"G15.06", 0x18}};
-    static const QMap<QString, int> rOnly = {
-        {"G15.07", 0x19}, {"G15.08", 0x1A}, {"G15.11", 0x1B}, {"G15.09", 0x1C},
-        {"G15.10", 0x1D}, {"G15.12", 0x1E}, {"G15.13", 0x1F}, {"G15.14", 0x15}};
-    if (common.contains(id))
-        return common.value(id);
-    return rFamily ? rOnly.value(id, -1) : -1;
+    static const QMap<QString, int> regs = {
+        {"G15.00", 0x10}, {"G15.01", 0x11}, {"G15.02", 0x13}, {"G15.03", 0x15}, {"G15.04", 0x16},
+        {"G15.05", 0x17}, {"G15.06", 0x18}, {"G15.07", 0x19}, {"G15.08", 0x1A}, {"G15.11", 0x1B},
+        {"G15.09", 0x1C}, {"G15.10", 0x1D}, {"G15.12", 0x1E}, {"G15.13", 0x1F}, {"G15.14", 0x15}};
+    return regs.value(id, -1);
 }
+
+struct FileInfo {
+    const char *name;
+    int width;
+    int rows;
+    const char *family; // "YM" built family, "VQ" closed loop, "R" closed loop with motion pages, "WHD" brushless
+};
+
+const FileInfo kFiles[] = {
+    {"YM系列_V1.0.csv", 18, 59, "YM"},
+    {"vq1_v1.1.csv", 17, 42, "VQ"},
+    {"vq1_v10000.csv", 17, 51, "VQ"},
+    {"vq_v1.1.csv", 17, 42, "VQ"},
+    {"VQ_V1.0.csv", 17, 43, "VQ"},
+    {"VQ_83e_V1.1.csv", 17, 44, "VQ"},
+    {"VQ_83e_V1.2.csv", 17, 44, "VQ"},
+    {"VQ4418N_v1.0.csv", 17, 102, "R"},
+    {"JX_485V1.0.csv", 17, 104, "R"},
+    {"WHD7214QE_v1.0.csv", 17, 51, "WHD"},
+};
 
 QStringList allNames()
 {
-    return {QStringLiteral("YM系列_V1.0.csv")};
+    QStringList names;
+    for (const FileInfo &f : kFiles)
+        names << QString::fromUtf8(f.name);
+    return names;
+}
+
+QStringList ids(const QList<QStringList> &rows)
+{
+    QStringList out;
+    for (const QStringList &r : rows)
+        out << r.value(Id);
+    return out;
+}
+
+QStringList idRange(const QString &group, int first, int last)
+{
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << QString("%1.%2").arg(group).arg(i, 2, 10, QChar('0'));
+    return out;
+}
+
+int entries(const QStringList &r)
+{
+    return r.value(Options).isEmpty() ? 0 : r.value(Options).count('|') + 1;
 }
 
 } // namespace
@@ -119,6 +159,10 @@ private slots:
     void onlyTheKnownFiles();
     void format_data();
     void format();
+    void registersAndOptions_data();
+    void registersAndOptions();
+    void familyContents_data();
+    void familyContents();
     void ymRowsInFileOrder();
     void ymGroupTitles();
     void ymTellingRows_data();
@@ -139,7 +183,8 @@ void tst_Catalogues::format_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("rowCount");
-    QTest::newRow("YM") << QStringLiteral("YM系列_V1.0.csv") << 18 << 59;
+    for (const FileInfo &f : kFiles)
+        QTest::newRow(f.name) << QString::fromUtf8(f.name) << f.width << f.rows;
 }
 
 void tst_Catalogues::format()
@@ -185,8 +230,7 @@ void tst_Catalogues::format()
                      qPrintable(where + " English options do not match"));
         if (r[Id].startsWith("G15.")) {
             QVERIFY2(r[RWType] == "ReadOnly", qPrintable(where));
-            const int expected = statusAddress(r[Id], name.startsWith("VQ4418N") || name.startsWith("JX_"));
-            QVERIFY2(expected == address(r), qPrintable(where + " not at its status register"));
+            QVERIFY2(statusAddress(r[Id]) == address(r), qPrintable(where + " not at its status register"));
         }
     }
     // Every group has one title in the file (the navigation takes it from the
@@ -196,6 +240,151 @@ void tst_Catalogues::format()
         const QString t = r[GroupName] + QLatin1Char('|') + r.value(EnGroupName);
         QVERIFY2(titles.value(r[GroupNo], t) == t, qPrintable(name + " " + r[GroupNo]));
         titles.insert(r[GroupNo], t);
+    }
+}
+
+void tst_Catalogues::registersAndOptions_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const FileInfo &f : kFiles)
+        if (QByteArray(f.family) != "YM") // its registers and lists are fixed as they are
+            QTest::newRow(f.name) << QString::fromUtf8(f.name);
+}
+
+// A choice row's value is the index of its entry, so a value-label list must
+// number its entries 0, 1, 2, ... and the limits must cover exactly them.
+// Parameters must not share registers, nor sit on the registers the tool
+// drives directly (identity, status block, commands, scope, segment table).
+void tst_Catalogues::registersAndOptions()
+{
+    QFETCH(QString, name);
+    const Catalogue c = load(name);
+    QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+
+    QMap<int, QString> owner;
+    for (const QStringList &r : c.rows) {
+        const QString where = name + QLatin1Char(' ') + r[Id];
+        const int a = address(r);
+        const int words = r[ByteNum].toInt() / 2;
+        for (int k = 0; k < words; ++k) {
+            const bool shared = r[Id] == "G15.14" && owner.value(a) == "G15.03"; // one register, two readings
+            QVERIFY2(!owner.contains(a + k) || shared,
+                     qPrintable(where + " shares a register with " + owner.value(a + k)));
+            owner.insert(a + k, r[Id]);
+        }
+        const bool identity = a < 0x0007, status = a >= 0x0010 && a < 0x0020;
+        QVERIFY2(identity == (r[Id] == "G20.01"), qPrintable(where));
+        QVERIFY2(status == r[Id].startsWith("G15."), qPrintable(where));
+        QVERIFY2((a == 0x0022) == (r[Id] == "G16.05"), qPrintable(where + " on the alarm-clear register"));
+        QVERIFY2(a + words <= 0x0050 || a >= 0x0056, qPrintable(where + " on the scope set-up"));
+        QVERIFY2(a != 0x0071 && (a + words <= 0x0090 || a >= 0x00D0),
+                 qPrintable(where + " on the segment table"));
+
+        const QStringList opts = r[Options].split('|');
+        if (r[Options].isEmpty() || r[Options].contains(':'))
+            continue; // numeric, or one text pair per bit
+        if (r[Id] == "G20.01") {
+            // Model table: "0xMMMM-name", the number in the first six characters.
+            for (const QString &o : opts) {
+                bool ok = false;
+                o.left(6).mid(2).toUShort(&ok, 16);
+                QVERIFY2(ok && o.startsWith("0x") && o.at(6) == '-' && o.size() > 7, qPrintable(where + o));
+            }
+            continue;
+        }
+        for (int i = 0; i < opts.size(); ++i)
+            QVERIFY2(opts[i].startsWith(QString::number(i) + "-"), qPrintable(where + " " + opts[i]));
+        QVERIFY2(r[Min] == "0" && r[Max] == QString::number(opts.size() - 1), qPrintable(where));
+        QVERIFY2(r[EnOptions].split('|').size() == opts.size(), qPrintable(where));
+    }
+}
+
+void tst_Catalogues::familyContents_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    for (const FileInfo &f : kFiles)
+        QTest::newRow(f.name) << QString::fromUtf8(f.name) << QString::fromUtf8(f.family);
+}
+
+// What the pages and the status bar of each family take from its catalogue.
+void tst_Catalogues::familyContents()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    const Catalogue c = load(name);
+    QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+
+    QStringList groups;
+    for (const QStringList &r : c.rows)
+        if (!groups.contains(r[GroupNo]))
+            groups << r[GroupNo];
+    groups.sort();
+    const QStringList status = ids(c.withPrefix("G15."));
+    QVERIFY(c.find("G20.01"));
+
+    if (family == "YM") {
+        QCOMPARE(groups, QStringList({"G01", "G02", "G03", "G04", "G07", "G15", "G20"}));
+        QCOMPARE(status, idRange("G15", 0, 6));
+    } else if (family == "VQ") {
+        QCOMPARE(groups, QStringList({"G00", "G01", "G02", "G03", "G04", "G06", "G07", "G08", "G09", "G15", "G20"}));
+        QCOMPARE(status, idRange("G15", 0, 6));
+    } else if (family == "WHD") {
+        QCOMPARE(groups, QStringList({"G00", "G01", "G02", "G03", "G04", "G05", "G06", "G07", "G08", "G15", "G20"}));
+        QCOMPARE(status, idRange("G15", 4, 6));
+    } else {
+        QCOMPARE(groups, QStringList({"G00", "G01", "G02", "G03", "G04", "G06", "G07", "G08", "G09", "G10",
+                                      "G15", "G16", "G20"}));
+        // The status bar skips positions 11 to 13: the flag words.
+        QCOMPARE(status, idRange("G15", 0, 14));
+        QCOMPARE(c.find("G15.12")->at(Address), QString("0x001E"));
+        QCOMPARE(c.find("G15.13")->at(Address), QString("0x001F"));
+        QVERIFY(c.find("G15.11")->at(Options).contains(':'));
+        QVERIFY(c.find("G15.09")->at(Options).endsWith(' ')); // the run state's second name ends in a blank
+        QCOMPARE(entries(*c.find("G15.09")), 2);
+
+        // Motion page: eight numeric rows, the pulse count 32-bit.
+        const QList<QStringList> motion = c.withPrefix("G08.");
+        QCOMPARE(motion.size(), 8);
+        int wide = 0;
+        for (const QStringList &r : motion) {
+            QVERIFY2(r[Options].isEmpty(), qPrintable(r[Id]));
+            wide += r[ByteNum] == "4";
+        }
+        QCOMPARE(wide, 1);
+        QCOMPARE(ids(c.withPrefix("G16.")), idRange("G16", 2, 6));
+        QCOMPARE(c.find("G16.04")->at(Options), QString("0-释放|1-使能"));
+        QCOMPARE(entries(*c.find("G16.02")), 6); // 1 relative, 2 speed, 5 absolute
+        QCOMPARE(c.find("G16.03")->at(Options), QString("0-正常停止|1-急停"));
+        QCOMPARE(c.find("G16.05")->at(Max), QString("1"));
+        QCOMPARE(c.find("G16.06")->at(Max), QString("1"));
+
+        // Homing page: the command first, then the ten rows the page shows.
+        const QList<QStringList> homing = c.withPrefix("G09.");
+        QCOMPARE(ids(homing), idRange("G09", 0, 10));
+        QCOMPARE(homing[0][Options], QString("0-停止|1-启动"));
+        QCOMPARE(entries(homing[1]), 8);
+        QCOMPARE(entries(homing[8]), 2);
+        QCOMPARE(homing[9][ByteNum], QString("4"));
+        QCOMPARE(homing[10][ByteNum], QString("4"));
+        for (int i : {2, 3, 4, 5, 6, 7, 9, 10})
+            QVERIFY2(homing[i][Options].isEmpty(), qPrintable(homing[i][Id]));
+
+        // I/O page: polarity words, then one function row per input and output.
+        for (const char *id : {"G10.00", "G10.01"}) {
+            QVERIFY(c.find(id));
+            QVERIFY(c.find(id)->at(Options).isEmpty());
+            QCOMPARE(c.find(id)->at(ByteNum), QString("2"));
+        }
+        const QList<QStringList> inputs = c.withPrefix("G10.1"), outputs = c.withPrefix("G10.2");
+        QVERIFY(!inputs.isEmpty() && inputs.size() <= 16);
+        QVERIFY(!outputs.isEmpty() && outputs.size() <= 16);
+        QCOMPARE(inputs.size() + outputs.size() + 2, c.withPrefix("G10.").size());
+        for (const QStringList &r : inputs)
+            QCOMPARE(entries(r), 19);
+        for (const QStringList &r : outputs)
+            QCOMPARE(entries(r), 8);
+        QCOMPARE(inputs[0][Options], c.find("G10.10")->at(Options));
     }
 }
 
