@@ -1,0 +1,495 @@
+#include "TestGuard.h"
+
+#include "Crc16.h"
+#include "DriveSimulator.h"
+#include "ModbusSimplify.h"
+
+#include <QtTest/QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+Q_DECLARE_METATYPE(DriveSimulator::Fault)
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+QByteArray withCrc(const QByteArray &frame)
+{
+    return frame + Crc16::crcBytes(frame);
+}
+
+// A master connected to a simulated drive, with the master's log lines.
+struct Link
+{
+    DriveSimulator sim;
+    ModbusSimplify master;
+    QStringList log;
+
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        QObject::connect(&master, &ModbusSimplify::send_modbus, &master,
+                         [this](const QString &line) { log.append(line); }, Qt::DirectConnection);
+        master.setPortName(sim.portPath());
+        master.setBaudrate(115200);
+        return master.Connect();
+    }
+    // The reads counter of the last "recvbytes" line.
+    int lastReads() const
+    {
+        for (int i = log.size() - 1; i >= 0; --i) {
+            const int at = log.at(i).indexOf(QStringLiteral("尝试次数："));
+            if (log.at(i).startsWith(QStringLiteral("recvbytes:")) && at > 0)
+                return log.at(i).mid(at + 5).toInt();
+        }
+        return -1;
+    }
+};
+
+void verifyRejected(const ModbusResult &r)
+{
+    QVERIFY(!r.ok);
+    QCOMPARE(r.value, 0);
+    QVERIFY(r.bytes.isEmpty());
+    QVERIFY(!r.msg.isEmpty());
+}
+
+} // namespace
+
+class tst_ModbusSimplify : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void crc();
+    void spacedHex_data();
+    void spacedHex();
+    void parsing_data();
+    void parsing();
+
+    void requestFrames_data();
+    void requestFrames();
+    void slaveAddressLowByte();
+    void decoding_data();
+    void decoding();
+    void badReplies_data();
+    void badReplies();
+    void lateReplyIsNotTakenForTheNext();
+    void splitReplyIsJoined();
+    void trailingGarbageIsDropped();
+    void closedPortSendsNothing();
+    void connectReplacesPortAndIsExclusive();
+    void concurrentExchangesDoNotInterleave();
+};
+
+void tst_ModbusSimplify::initTestCase()
+{
+    TestGuard::install();
+    qRegisterMetaType<DriveSimulator::Fault>();
+}
+
+void tst_ModbusSimplify::crc()
+{
+    QCOMPARE(Crc16::crc(QByteArray("123456789")), 0x4B37);
+    QCOMPARE(Crc16::crcBytes(QByteArray("123456789")), hex("374b"));
+    QCOMPARE(Crc16::crc(QByteArray()), -1);
+    QCOMPARE(Crc16::crcBytes(hex("010300000006")), hex("c5c8"));
+    QCOMPARE(Crc16::crcBytes(hex("01100050000204123456 78")), hex("8da7"));
+    // A frame followed by its CRC checks to zero.
+    QCOMPARE(Crc16::crc(hex("010300100 00ac408")), 0);
+}
+
+void tst_ModbusSimplify::spacedHex_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("one") << hex("0a") << QStringLiteral("0a");
+    QTest::newRow("frame") << QByteArray("\x01\x03\x00\x10", 4) << QStringLiteral("01 03 00 10");
+    QTest::newRow("high bytes lower case") << hex("ffab80") << QStringLiteral("ff ab 80");
+}
+
+void tst_ModbusSimplify::spacedHex()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(toSpacedHex(bytes), text);
+}
+
+// Decoding and the acceptance rules on crafted replies, slave address 1.
+void tst_ModbusSimplify::parsing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("request"); // without CRC
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("msg");        // empty: accepted
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray read1 = hex("010300100001");
+    const QByteArray read2 = hex("010300100002");
+    const QByteArray read3 = hex("010300100003");
+    const QByteArray w16 = hex("010600220005");
+    const QByteArray w32 = hex("0110005000020412345678");
+
+    QTest::newRow("one register unsigned") << 3 << read1 << withCrc(hex("010302ff38")) << QString() << 65336 << hex("ff38");
+    QTest::newRow("two registers") << 3 << read2 << withCrc(hex("010304000186a0")) << QString() << 100000 << hex("000186a0");
+    QTest::newRow("two registers all ones") << 3 << read2 << withCrc(hex("010304ffffffff")) << QString() << -1 << hex("ffffffff");
+    QTest::newRow("three registers: bytes only") << 3 << read3 << withCrc(hex("010306000100020003")) << QString() << 0 << hex("000100020003");
+    QTest::newRow("write16 echo") << 6 << w16 << withCrc(w16) << QString() << 5 << QByteArray();
+    QTest::newRow("write32 written value") << 16 << w32 << withCrc(hex("011000500002")) << QString() << 0x12345678 << QByteArray();
+
+    QTest::newRow("nothing") << 3 << read1 << QByteArray() << "no reply" << 0 << QByteArray();
+    QTest::newRow("cut short") << 3 << read1 << hex("010302ff") << "short reply" << 0 << QByteArray();
+    QTest::newRow("right slave, wrong CRC") << 3 << read1 << (hex("010302ff38") + hex("0000")) << "CRC error" << 0 << QByteArray();
+    QTest::newRow("zeros") << 3 << read1 << QByteArray(7, '\0') << "CRC error" << 0 << QByteArray();
+    QTest::newRow("other slave, right CRC") << 3 << read1 << withCrc(hex("020302ff38")) << "wrong slave" << 0 << QByteArray();
+    QTest::newRow("other function") << 3 << read1 << withCrc(hex("010402ff38")) << "wrong function" << 0 << QByteArray();
+    QTest::newRow("byte count not 2n") << 3 << read1 << withCrc(hex("010304ff38")) << "wrong byte count" << 0 << QByteArray();
+    QTest::newRow("write16 other address") << 6 << w16 << withCrc(hex("010600230005")) << "wrong address" << 0 << QByteArray();
+    QTest::newRow("write32 other address") << 16 << w32 << withCrc(hex("011000510002")) << "wrong address" << 0 << QByteArray();
+    QTest::newRow("write32 other count") << 16 << w32 << withCrc(hex("011000500001")) << "wrong count" << 0 << QByteArray();
+    QTest::newRow("exception") << 3 << read1 << withCrc(hex("018302")) << "exception 2" << 0 << QByteArray();
+    QTest::newRow("exception with trailing bytes") << 6 << w16 << (withCrc(hex("018604")) + hex("aa55aa")) << "exception 4" << 0 << QByteArray();
+    QTest::newRow("exception to another function") << 3 << read1 << withCrc(hex("018602")) << "wrong function" << 0 << QByteArray();
+    QTest::newRow("exception from another slave") << 3 << read1 << withCrc(hex("028302")) << "wrong slave" << 0 << QByteArray();
+    QTest::newRow("exception with bad CRC") << 3 << read1 << hex("0183020000") << "short reply" << 0 << QByteArray();
+}
+
+void tst_ModbusSimplify::parsing()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, msg);
+    QFETCH(int, value);
+    QFETCH(QByteArray, bytes);
+
+    ModbusSimplify master;
+    // Start from the opposite state so that the flag is seen to follow the reply.
+    if (msg.isEmpty()) {
+        ModbusResult dummy;
+        QVERIFY(QMetaObject::invokeMethod(&master, "Parsing", Qt::DirectConnection,
+                                          Q_RETURN_ARG(ModbusResult, dummy),
+                                          Q_ARG(Modbus_RWType, ReadHoldingRegisters),
+                                          Q_ARG(QByteArray, QByteArray()), Q_ARG(QByteArray, request)));
+        QVERIFY(!master.connectState());
+    }
+    ModbusResult r;
+    QVERIFY(QMetaObject::invokeMethod(&master, "Parsing", Qt::DirectConnection,
+                                      Q_RETURN_ARG(ModbusResult, r),
+                                      Q_ARG(Modbus_RWType, Modbus_RWType(type)),
+                                      Q_ARG(QByteArray, reply), Q_ARG(QByteArray, request)));
+    QCOMPARE(r.msg, msg);
+    QCOMPARE(r.ok, msg.isEmpty());
+    QCOMPARE(r.value, value);
+    QCOMPARE(r.bytes, bytes);
+    QCOMPARE(master.connectState(), msg.isEmpty());
+}
+
+void tst_ModbusSimplify::requestFrames_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("value"); // register count for read
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("replyLength");
+
+    QTest::newRow("identity") << "read" << 0x0000 << 6 << hex("010300000006c5c8") << 17;
+    QTest::newRow("status block") << "read" << 0x0010 << 10 << hex("010300100 00ac408") << 25;
+    QTest::newRow("alarm clear") << "write16" << 0x0022 << 1 << hex("010600220001e800") << 8;
+    QTest::newRow("write32") << "write32" << 0x0050 << 0x12345678 << hex("0110005000020412345678 8da7") << 8;
+    QTest::newRow("write16 keeps low 16 bits") << "write16" << 0x0022 << 0x12345 << withCrc(hex("010600222345")) << 8;
+}
+
+void tst_ModbusSimplify::requestFrames()
+{
+    QFETCH(QString, op);
+    QFETCH(int, address);
+    QFETCH(int, value);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, replyLength);
+
+    Link link;
+    QVERIFY(link.start());
+    ModbusResult r;
+    if (op == QLatin1String("read"))
+        r = link.master.read(quint16(address), quint16(value));
+    else if (op == QLatin1String("write16"))
+        r = link.master.write16(quint16(address), value);
+    else
+        r = link.master.write32(quint16(address), value);
+
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QVERIFY(r.msg.isEmpty());
+    QVERIFY(link.sim.waitForRequests(1));
+    QCOMPARE(link.sim.requests().size(), 1);
+    QCOMPARE(link.sim.requests().first(), wire);
+
+    QCOMPARE(link.log.size(), 2);
+    QCOMPARE(link.log.at(0), QStringLiteral("sendbytes:") + toSpacedHex(wire));
+    const QString recv = link.log.at(1);
+    QVERIFY(recv.startsWith(QStringLiteral("recvbytes:")));
+    const QString replyHex = recv.mid(10, recv.indexOf(QLatin1Char(',')) - 10);
+    QCOMPARE(QByteArray::fromHex(replyHex.toLatin1()).size(), replyLength);
+    QVERIFY(link.lastReads() >= 1);
+    QVERIFY(link.lastReads() <= 51);
+
+    if (op == QLatin1String("write16"))
+        QCOMPARE(int(link.sim.reg(address)), value & 0xFFFF);
+    else if (op == QLatin1String("write32"))
+        QCOMPARE(link.sim.reg32(address), value);
+}
+
+void tst_ModbusSimplify::slaveAddressLowByte()
+{
+    Link link;
+    link.sim.setSlaveId(5);
+    QVERIFY(link.start());
+    link.master.setSlaveId(0x0105);
+    link.sim.setRegister(0x0003, 42);
+    const ModbusResult r = link.master.read(0x0003, 1);
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 42);
+    QCOMPARE(link.sim.requests().first(), withCrc(hex("050300030001")));
+}
+
+void tst_ModbusSimplify::decoding_data()
+{
+    QTest::addColumn<QVector<quint16>>("regs");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("one register above 32767") << QVector<quint16>{0xFF38} << 65336;
+    QTest::newRow("two registers, high word first") << QVector<quint16>{0x0001, 0x86A0} << 100000;
+    QTest::newRow("two registers all ones") << QVector<quint16>{0xFFFF, 0xFFFF} << -1;
+    QTest::newRow("six registers: payload only") << QVector<quint16>{1, 2, 3, 4, 5, 0xFFFF} << 0;
+}
+
+void tst_ModbusSimplify::decoding()
+{
+    QFETCH(QVector<quint16>, regs);
+    QFETCH(int, value);
+
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegisters(0x0100, regs);
+    const ModbusResult r = link.master.read(0x0100, quint16(regs.size()));
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, value);
+    QByteArray expected;
+    for (quint16 v : regs)
+        expected.append(char(v >> 8)).append(char(v & 0xFF));
+    QCOMPARE(r.bytes, expected);
+    QVERIFY(link.master.connectState());
+}
+
+void tst_ModbusSimplify::badReplies_data()
+{
+    QTest::addColumn<DriveSimulator::Fault>("fault");
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<bool>("fullWindow"); // all 51 reads used
+
+    QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true;
+    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << false;
+    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << false;
+    QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false;
+    QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true;
+}
+
+void tst_ModbusSimplify::badReplies()
+{
+    QFETCH(DriveSimulator::Fault, fault);
+    QFETCH(int, arg);
+    QFETCH(QString, msg);
+    QFETCH(bool, fullWindow);
+
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegister(0x0010, 0x1234);
+    link.sim.queueFault(fault, arg);
+
+    const ModbusResult r = link.master.read(0x0010, 1);
+    verifyRejected(r);
+    QCOMPARE(r.msg, msg);
+    QVERIFY(!link.master.connectState());
+    if (fullWindow) {
+        QCOMPARE(link.lastReads(), 51);
+    } else {
+        // A complete (if wrong) reply ends the poll before the window is out.
+        QVERIFY(link.lastReads() < 51);
+    }
+    if (fault == DriveSimulator::Fault::Silent)
+        QCOMPARE(link.log.last(), QStringLiteral("recvbytes:00 00 00 00 00 00 00,尝试次数：51"));
+
+    // The link recovers at the next request.
+    const ModbusResult next = link.master.read(0x0010, 1);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 0x1234);
+    QVERIFY(next.msg.isEmpty());
+    QVERIFY(link.master.connectState());
+}
+
+void tst_ModbusSimplify::lateReplyIsNotTakenForTheNext()
+{
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegister(0x0010, 0x1111);
+    link.sim.setRegister(0x0011, 0x2222);
+    link.sim.queueFault(DriveSimulator::Fault::Late, 300);
+
+    const ModbusResult late = link.master.read(0x0010, 1);
+    verifyRejected(late);
+    QCOMPARE(late.msg, QStringLiteral("no reply"));
+    QCOMPARE(link.lastReads(), 51);
+
+    // Let the late answer (to the first request) reach the port; it has the
+    // very form of the next request's answer and must not be taken for it.
+    QTest::qWait(1500);
+    const ModbusResult next = link.master.read(0x0011, 1);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 0x2222);
+}
+
+void tst_ModbusSimplify::splitReplyIsJoined()
+{
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegisters(0x0020, {0x0001, 0x86A0});
+    link.sim.queueFault(DriveSimulator::Fault::Split, 4);
+    const ModbusResult r = link.master.read(0x0020, 2);
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 100000);
+    QCOMPARE(r.bytes, hex("000186a0"));
+    QVERIFY(link.lastReads() > 1);
+}
+
+void tst_ModbusSimplify::trailingGarbageIsDropped()
+{
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegister(0x0030, 0x0102);
+    link.sim.setRegister(0x0031, 0x0304);
+    link.sim.queueFault(DriveSimulator::Fault::TrailingGarbage, 5);
+    const ModbusResult r = link.master.read(0x0030, 1);
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 0x0102);
+    // The log shows the reply as expected, without the surplus.
+    QCOMPARE(link.log.last().section(QLatin1Char(','), 0, 0),
+             QStringLiteral("recvbytes:") + toSpacedHex(withCrc(hex("01030201 02"))));
+
+    const ModbusResult next = link.master.read(0x0031, 1);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 0x0304);
+}
+
+void tst_ModbusSimplify::closedPortSendsNothing()
+{
+    Link link;
+    QVERIFY(link.sim.start());
+    QObject::connect(&link.master, &ModbusSimplify::send_modbus, &link.master,
+                     [&link](const QString &line) { link.log.append(line); });
+    link.master.setPortName(link.sim.portPath());
+    QVERIFY(link.master.connectState()); // before any exchange
+
+    // Never connected, then connected and disconnected.
+    for (int round = 0; round < 2; ++round) {
+        const ModbusResult r1 = link.master.read(0x0000, 6);
+        const ModbusResult r2 = link.master.write16(0x0022, 1);
+        const ModbusResult r3 = link.master.write32(0x0050, 7);
+        for (const ModbusResult &r : {r1, r2, r3}) {
+            verifyRejected(r);
+            QCOMPARE(r.msg, QStringLiteral("no reply"));
+        }
+        QVERIFY(!link.master.connectState());
+        QVERIFY(link.master.ReadBytes().isEmpty());
+        if (round == 0) {
+            QVERIFY(link.master.Connect());
+            QVERIFY(link.master.Disconnect());
+        }
+    }
+    QTest::qWait(100);
+    QCOMPARE(link.sim.requestCount(), 0);
+    QVERIFY(link.log.isEmpty());
+}
+
+void tst_ModbusSimplify::connectReplacesPortAndIsExclusive()
+{
+    Link link;
+    QVERIFY(link.start());
+    // Connecting again replaces the open port by a fresh one.
+    QVERIFY(link.master.Connect());
+    QVERIFY(link.master.read(0x0000, 1).ok);
+
+    ModbusSimplify other;
+    other.setPortName(link.sim.portPath());
+    other.setBaudrate(115200);
+    QVERIFY(!other.Connect());
+    link.master.Disconnect();
+    QVERIFY(other.Connect());
+    QVERIFY(other.read(0x0000, 1).ok);
+    other.Disconnect();
+
+    link.master.setPortName(QStringLiteral("/dev/no-such-serial-device"));
+    QVERIFY(!link.master.Connect());
+    link.master.setPortName(link.sim.portPath());
+    link.master.setBaudrate(12345);
+    QVERIFY(!link.master.Connect());
+    link.master.setBaudrate(9600);
+    QVERIFY(link.master.Connect());
+    QVERIFY(link.master.read(0x0000, 1).ok);
+}
+
+void tst_ModbusSimplify::concurrentExchangesDoNotInterleave()
+{
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegisters(0x0100, {0x1111, 0x2222});
+
+    const int rounds = 40;
+    std::atomic<int> readFailures{0};
+    std::atomic<int> writeFailures{0};
+    std::thread reader([&] {
+        for (int i = 0; i < rounds; ++i) {
+            const ModbusResult r = link.master.read(0x0100, 2);
+            if (!r.ok || r.value != 0x11112222)
+                ++readFailures;
+        }
+    });
+    std::thread writer([&] {
+        for (int i = 0; i < rounds; ++i) {
+            const ModbusResult r = link.master.write32(0x0200, 0x10000 * i + i);
+            if (!r.ok || r.value != 0x10000 * i + i)
+                ++writeFailures;
+        }
+    });
+    reader.join();
+    writer.join();
+    QCOMPARE(readFailures.load(), 0);
+    QCOMPARE(writeFailures.load(), 0);
+
+    // Every frame on the line is whole: a request of its own length and CRC.
+    const QList<QByteArray> frames = link.sim.requests();
+    QCOMPARE(frames.size(), 2 * rounds);
+    int reads = 0;
+    for (const QByteArray &f : frames) {
+        QCOMPARE(Crc16::crc(f), 0);
+        if (f.size() == 8 && f.startsWith(hex("010301000002")))
+            ++reads;
+        else
+            QVERIFY2(f.size() == 13 && f.startsWith(hex("011002000002 04")), f.toHex(' ').constData());
+    }
+    QCOMPARE(reads, rounds);
+    QCOMPARE(link.sim.reg32(0x0200), 0x10000 * (rounds - 1) + (rounds - 1));
+}
+
+DRIVE_TEST_MAIN(tst_ModbusSimplify)
+#include "tst_ModbusSimplify.moc"
