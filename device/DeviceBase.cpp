@@ -12,6 +12,8 @@
 #include "IniSettings.h"
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
+#include "ScopeThread.h"
+#include "StreamParser.h"
 #include "StatusItem.h"
 #include "StatusPayload.h"
 #include "StatusThread.h"
@@ -56,6 +58,12 @@ DeviceBase::~DeviceBase()
         m_statusThread = nullptr;
     }
     // scope: stop the ScopeThread before the master goes away
+    if (m_scopeThread) {
+        m_scopeThread->stop();
+        m_scopeThread->wait();
+        delete m_scopeThread;
+        m_scopeThread = nullptr;
+    }
 
     if (PublicInfo::m_device == this)
         PublicInfo::m_device = nullptr;
@@ -390,22 +398,128 @@ void DeviceBase::updateStatus()
 // Oscilloscope acquisition (bodies belong to the acquisition)
 
 // scope: singleSample
-void DeviceBase::singleSample(int channel1, int channel2, int interval)
+bool DeviceBase::singleSample(int channel1, int channel2, int interval)
 {
-    Q_UNUSED(channel1);
-    Q_UNUSED(channel2);
-    Q_UNUSED(interval);
+    // One capture at a time: the device has one thread pointer and one
+    // stream buffer.
+    if (!claimLink())
+        return false;
+    m_modbus->write16(m_regChannel1, channel1);
+    m_modbus->write16(m_regChannel2, channel2);
+    m_modbus->write16(m_regInterval, interval);
+    m_modbus->write16(m_regMode, 0);
+    m_modbus->write16(m_regState, 1);   // the start command last
+    m_singleMode = true;
+    startScopeThread();
+    return true;
 }
 
 // scope: multiSample
-void DeviceBase::multiSample(int channel1, int channel2, int count)
+bool DeviceBase::multiSample(int channel1, int channel2, int count)
 {
-    Q_UNUSED(channel1);
-    Q_UNUSED(channel2);
-    Q_UNUSED(count);
+    if (!claimLink())
+        return false;
+    m_modbus->write16(m_regChannel1, channel1);
+    m_modbus->write16(m_regChannel2, channel2);
+    m_modbus->write16(m_regCount, count);
+    m_modbus->write16(m_regMode, 1);   // the drive starts sending on this one
+    m_frameTarget = count;
+    m_frameCount = 0;
+    m_singleMode = false;
+    m_streamBuffer.clear();
+    startScopeThread();
+    return true;
+}
+
+bool DeviceBase::claimLink()
+{
+    // The flag goes up before the set-up writes (which therefore bypass
+    // writeRegister): a status poll that found it clear after the mode write
+    // would drain and swallow the first stream bytes.
+    bool idle = false;
+    return m_modbusBusy.compare_exchange_strong(idle, true);
+}
+
+void DeviceBase::startScopeThread()
+{
+    registerChannelDataTypes();
+    m_scopeClock.start();
+    ScopeThread *thread = new ScopeThread(this);
+    m_scopeThread = thread;
+    // Release each finished thread on this (the GUI) thread; a newer capture
+    // may already hold m_scopeThread by then.
+    connect(thread, &QThread::finished, this, [this, thread]() {
+        if (m_scopeThread == thread)
+            m_scopeThread = nullptr;
+        thread->deleteLater();
+    });
+    thread->start(QThread::InheritPriority);
+}
+
+void DeviceBase::endCapture(bool completed)
+{
+    if (m_scopeThread)
+        m_scopeThread->stop();
+    emit sampleEnded(completed);
+    // Last: once the flag is clear a new capture may start and take over
+    // the thread pointer and the stream fields.
+    m_modbusBusy = false;
 }
 
 // scope: WorkThread
 void DeviceBase::WorkThread()
 {
+    if (m_singleMode) {
+        // The whole single capture happens in this one step. The drive sets
+        // the state register to 2 once its buffer is full.
+        bool full = false;
+        for (;;) {
+            if (m_modbus->read(m_regState, 1).value == 2) {
+                full = true;
+                break;
+            }
+            if (m_scopeClock.hasExpired(m_singleTimeoutMs)
+                || (m_scopeThread && m_scopeThread->isStopped()))
+                break;
+        }
+        QList<ChannelData> data;
+        if (full) {
+            data.reserve(2000);
+            const quint16 buffer2 = quint16(m_regBuffer + 2000);
+            for (int offset = 0; offset < 2000; offset += 100) {
+                const QByteArray b1 = m_modbus->read(quint16(m_regBuffer + offset), 100).bytes;
+                const QByteArray b2 = m_modbus->read(quint16(buffer2 + offset), 100).bytes;
+                for (int i = 0; i < b1.size() / 2; ++i) {
+                    // Samples are unsigned: 0xFFFF is 65535, not -1.
+                    const double ch1 = (quint8(b1[2 * i]) << 8) | quint8(b1[2 * i + 1]);
+                    double ch2 = 0.0;
+                    if (2 * i + 1 < b2.size())
+                        ch2 = (quint8(b2[2 * i]) << 8) | quint8(b2[2 * i + 1]);
+                    data.append(ChannelData(ch1, ch2));
+                }
+            }
+        } else {
+            qDebug() << "scope: single capture timed out";
+        }
+        emit sendData(data);
+        endCapture(full);
+        return;
+    }
+
+    const QByteArray bytes = m_modbus->ReadBytes();
+    if (!bytes.isEmpty())
+        m_streamBuffer.append(bytes);
+    QList<ChannelData> frames;
+    const int found = StreamParser::parse(m_streamBuffer, frames, m_frameHead, m_frameTail);
+    if (found > 0) {
+        m_frameCount += found;
+        m_scopeClock.restart();   // the stream is alive
+        emit sendData(frames);
+    }
+    if (m_frameCount >= m_frameTarget) {
+        endCapture(true);
+    } else if (m_scopeClock.hasExpired(m_streamTimeoutMs)) {
+        qDebug() << "scope: stream stopped at" << m_frameCount << "of" << m_frameTarget;
+        endCapture(false);
+    }
 }

@@ -2,6 +2,7 @@
 #define DEVICEBASE_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -113,6 +114,12 @@ public:
     StatusThread *m_statusThread = nullptr;
     quint8 m_frameHead = 0x01;
     quint8 m_frameTail = 0x0A;
+    // A single capture whose state register never reads 2 gives up after
+    // m_singleTimeoutMs; a stream gives up when no frame has come for
+    // m_streamTimeoutMs. Set them before a start.
+    int m_singleTimeoutMs = 10000;
+    int m_streamTimeoutMs = 3000;
+    QElapsedTimer m_scopeClock;   // acquisition thread only, once started
 
     // The status poller writes m_modbusResult1/2 and the cached records
     // m_diStateMeta/m_doStateMeta on its own thread; the GUI thread reads
@@ -123,6 +130,11 @@ signals:
     void send_modbus(QString text);
     void send_status(bool connected);
     void sendData(QList<ChannelData> data);
+    // A capture has ended (emitted on the acquisition thread after its last
+    // sendData, as the busy flag clears): completed is false when it gave up
+    // (the drive never finished the buffer, or the stream stopped short of
+    // its count).
+    void sampleEnded(bool completed);
 
 public slots:
     virtual void initDeviceNode();
@@ -130,8 +142,10 @@ public slots:
     virtual QStringList getGroupTitles();
     virtual void readStatus();
     virtual void updateStatus();
-    virtual void singleSample(int channel1, int channel2, int interval);
-    virtual void multiSample(int channel1, int channel2, int count);
+    // Start an oscilloscope capture; false (and nothing sent or started)
+    // while a capture still runs.
+    virtual bool singleSample(int channel1, int channel2, int interval);
+    virtual bool multiSample(int channel1, int channel2, int count);
     virtual void WorkThread();
 
     void recv_modbus(QString text);
@@ -146,6 +160,11 @@ private:
     ParamMeta transferParam(const QString &id, bool write, int value);
     QString settingsPath() const;
     void chooseTranslateFile();
+    // Oscilloscope: take the busy flag for a new capture (false while one
+    // runs); start the acquisition thread; end the running capture.
+    bool claimLink();
+    void startScopeThread();
+    void endCapture(bool completed);
 };
 
 #endif // DEVICEBASE_H

@@ -1,0 +1,391 @@
+// Oscilloscope acquisition: the stream parser, one acquisition step on a
+// prepared buffer, and single and continuous captures against the drive
+// simulator, including the time-outs and the busy link.
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+#include "ChannelData.h"
+#include "CsvFile.h"
+#include "DeviceBase.h"
+#include "DriveSimulator.h"
+#include "PublicInfo.h"
+#include "ScopeThread.h"
+#include "StatusThread.h"
+#include "StreamParser.h"
+#include "TestGuard.h"
+
+namespace {
+
+QByteArray hex(const char *spaced)
+{
+    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
+}
+
+QByteArray frames(int first, int count)
+{
+    QByteArray out;
+    for (int k = first; k < first + count; ++k)
+        out += DriveSimulator::streamFrame(k, -k);
+    return out;
+}
+
+// (address, count) of every read request in the recorded frames.
+QList<QPair<int, int>> readsOf(const QList<QByteArray> &requests)
+{
+    QList<QPair<int, int>> out;
+    for (const QByteArray &r : requests) {
+        if (r.size() == 8 && quint8(r[1]) == 0x03)
+            out.append({(quint8(r[2]) << 8) | quint8(r[3]), (quint8(r[4]) << 8) | quint8(r[5])});
+    }
+    return out;
+}
+
+} // namespace
+
+// Receives the device's signals on the test's thread: queued from the
+// acquisition thread, which also proves the list type is registered.
+class Collector : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QList<ChannelData>> batches;
+    QList<bool> ended;
+
+    QList<ChannelData> all() const
+    {
+        QList<ChannelData> out;
+        for (const QList<ChannelData> &b : batches)
+            out += b;
+        return out;
+    }
+
+public slots:
+    void onData(QList<ChannelData> data) { batches.append(data); }
+    void onEnded(bool completed) { ended.append(completed); }
+};
+
+class tst_ScopeAcquisition : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void parserValues_data();
+    void parserValues();
+    void parserFraming_data();
+    void parserFraming();
+    void streamStep_data();
+    void streamStep();
+
+    void singleCapture();
+    void singleCaptureTimesOut();
+    void continuousCaptureThroughGarbage();
+    void continuousCaptureTimesOut();
+
+private:
+    void connectSim();
+    void verifyFramesInOrder(const QList<ChannelData> &data, int count);
+
+    std::unique_ptr<DriveSimulator> m_sim;
+    std::unique_ptr<DeviceBase> m_dev;
+    std::unique_ptr<Collector> m_got;
+};
+
+void tst_ScopeAcquisition::initTestCase()
+{
+    TestGuard::install();
+}
+
+void tst_ScopeAcquisition::init()
+{
+    m_dev.reset(new DeviceBase);
+    // The poller is not under test here; keep its frames off the line.
+    if (m_dev->m_statusThread) {
+        m_dev->m_statusThread->stop();
+        QVERIFY(m_dev->m_statusThread->wait(10000));
+    }
+    m_got.reset(new Collector);
+    QVERIFY(connect(m_dev.get(), SIGNAL(sendData(QList<ChannelData>)), m_got.get(),
+                    SLOT(onData(QList<ChannelData>))));
+    QVERIFY(connect(m_dev.get(), SIGNAL(sampleEnded(bool)), m_got.get(), SLOT(onEnded(bool))));
+}
+
+void tst_ScopeAcquisition::cleanup()
+{
+    // A capture left running by a failed test is stopped by the device's
+    // destructor; give it time to finish its step first.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dev->m_modbusBusy, 30000);
+    m_dev.reset();
+    m_got.reset();
+    m_sim.reset();
+}
+
+void tst_ScopeAcquisition::connectSim()
+{
+    m_sim.reset(new DriveSimulator);
+    QVERIFY(m_sim->start());
+    QVERIFY(m_dev->connectDevice(m_sim->portPath(), 115200, 1));
+    m_sim->clearRequests();
+}
+
+void tst_ScopeAcquisition::verifyFramesInOrder(const QList<ChannelData> &data, int count)
+{
+    QCOMPARE(data.size(), count);
+    for (int k = 0; k < count; ++k) {
+        if (data[k].values[0] != k || data[k].values[1] != -k)
+            QFAIL(qPrintable(QString("frame %1 is (%2, %3)").arg(k).arg(data[k].values[0]).arg(data[k].values[1])));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stream parser
+
+void tst_ScopeAcquisition::parserValues_data()
+{
+    QTest::addColumn<QByteArray>("ch1");
+    QTest::addColumn<QByteArray>("ch2");
+    QTest::addColumn<double>("value1");
+    QTest::addColumn<double>("value2");
+
+    QTest::newRow("128 and 384") << hex("00 00 00 80") << hex("00 00 01 80") << 128.0 << 384.0;
+    QTest::newRow("-1 and minimum") << hex("FF FF FF FF") << hex("80 00 00 00") << -1.0 << -2147483648.0;
+    QTest::newRow("maximum and -2") << hex("7F FF FF FF") << hex("FF FF FF FE") << 2147483647.0 << -2.0;
+    QTest::newRow("byte order") << hex("12 34 56 78") << hex("00 01 86 A0") << double(0x12345678) << 100000.0;
+}
+
+void tst_ScopeAcquisition::parserValues()
+{
+    QFETCH(QByteArray, ch1);
+    QFETCH(QByteArray, ch2);
+    QFETCH(double, value1);
+    QFETCH(double, value2);
+
+    // The two bytes before the tail are not interpreted.
+    QByteArray buffer = hex("01") + ch1 + ch2 + hex("5A A5 0A");
+    QList<ChannelData> out;
+    QCOMPARE(StreamParser::parse(buffer, out), 1);
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(out[0].values[0], value1);
+    QCOMPARE(out[0].values[1], value2);
+    QVERIFY(buffer.isEmpty());
+}
+
+void tst_ScopeAcquisition::parserFraming_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QByteArray>("left");
+
+    const QByteArray frame = DriveSimulator::streamFrame(7, -7);
+    QTest::newRow("11 bytes wait for the next step") << frame.left(11) << 0 << frame.left(11);
+    QByteArray badTail = frame;
+    badTail[11] = 0x0B;
+    QTest::newRow("bad tail loses one byte") << badTail << 0 << badTail.mid(1);
+    QTest::newRow("stray head before a frame") << hex("01") + frame << 1 << QByteArray();
+    QTest::newRow("garbage between frames")
+        << frame + hex("AA 0A 01 55 01") + frame + hex("0A") << 2 << hex("0A");
+    QTest::newRow("bad tail then frame") << badTail + frame << 1 << QByteArray();
+    QTest::newRow("frame and a part") << frame + frame.left(5) << 1 << frame.left(5);
+    QTest::newRow("no head at all") << QByteArray(30, char(0x0A)) << 0 << QByteArray(11, char(0x0A));
+}
+
+void tst_ScopeAcquisition::parserFraming()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, found);
+    QFETCH(QByteArray, left);
+
+    QList<ChannelData> out;
+    QCOMPARE(StreamParser::parse(input, out), found);
+    QCOMPARE(out.size(), found);
+    for (const ChannelData &c : out) {
+        QCOMPARE(c.values[0], 7.0);
+        QCOMPARE(c.values[1], -7.0);
+    }
+    QCOMPARE(input.toHex(' '), left.toHex(' '));
+}
+
+// One continuous-mode step on a prepared buffer (the port is closed, so the
+// step reads nothing new).
+void tst_ScopeAcquisition::streamStep_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("emitted");   // frames in the one list, -1: no list
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("205 frames for 200: all delivered, then stop")
+        << frames(0, 205) + hex("01 02 03") << 200 << 205 << true;
+    QTest::newRow("short of the target: delivered, goes on") << frames(0, 50) << 200 << 50 << false;
+    QTest::newRow("no complete frame: nothing emitted") << frames(0, 1).left(11) << 10 << -1 << false;
+}
+
+void tst_ScopeAcquisition::streamStep()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(int, target);
+    QFETCH(int, emitted);
+    QFETCH(bool, ends);
+
+    m_dev->m_singleMode = false;
+    m_dev->m_frameTarget = target;
+    m_dev->m_frameCount = 0;
+    m_dev->m_streamBuffer = buffer;
+    m_dev->m_modbusBusy = true;
+    m_dev->m_scopeClock.start();
+
+    m_dev->WorkThread();   // same thread: the signals arrive directly
+
+    if (emitted < 0) {
+        QVERIFY(m_got->batches.isEmpty());
+        QCOMPARE(m_dev->m_streamBuffer, buffer);
+    } else {
+        QCOMPARE(m_got->batches.size(), 1);
+        verifyFramesInOrder(m_got->batches[0], emitted);
+        QCOMPARE(m_dev->m_frameCount, emitted);
+        QCOMPARE(m_dev->m_streamBuffer.size(), buffer.size() - 12 * emitted);
+    }
+    QCOMPARE(bool(m_dev->m_modbusBusy), !ends);
+    QCOMPARE(m_got->ended, ends ? QList<bool>{true} : QList<bool>{});
+    m_dev->m_modbusBusy = false;
+}
+
+// ---------------------------------------------------------------------------
+// Against the simulator
+
+void tst_ScopeAcquisition::singleCapture()
+{
+    connectSim();
+    QVector<quint16> ch1(2000), ch2(2000);
+    for (int i = 0; i < 2000; ++i) {
+        ch1[i] = quint16(i * 7);
+        ch2[i] = quint16(0xFFFF - i);   // starts at 0xFFFF: read unsigned
+    }
+    m_sim->setCaptureWaveforms(ch1, ch2);
+    m_sim->setCaptureNeverCompletes(true);   // hold the capture while we probe
+    m_dev->initParamMatas(CsvFile().read(QString::fromUtf8(":/csv/YM系列_V1.0.csv")));
+    QVERIFY(m_dev->m_paramMetas.contains("G01.01"));
+
+    QVERIFY(m_dev->singleSample(4, 6, 3));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QVERIFY(thread);
+    QVERIFY(m_dev->m_modbusBusy);
+
+    // While it runs: no second capture, and the forms' calls send nothing.
+    QVERIFY(!m_dev->singleSample(1, 2, 1));
+    QVERIFY(!m_dev->multiSample(1, 2, 200));
+    QCOMPARE(m_dev->m_scopeThread, thread.data());
+    QCOMPARE(m_dev->readRegister(0x0002), -1);
+    m_dev->writeRegister(0x0022, 1);
+    QCOMPARE(m_dev->writeParam("G01.01", 5).m_message, QString(DeviceBase::BusyMessage));
+
+    m_sim->setCaptureNeverCompletes(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QCOMPARE(m_got->ended[0], true);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);   // released once finished
+    QVERIFY(!m_dev->m_scopeThread);
+
+    QCOMPARE(m_got->batches.size(), 1);
+    const QList<ChannelData> data = m_got->batches[0];
+    QCOMPARE(data.size(), 2000);
+    for (int i = 0; i < 2000; ++i) {
+        if (data[i].values[0] != ch1[i] || data[i].values[1] != ch2[i])
+            QFAIL(qPrintable(QString("sample %1 is (%2, %3)").arg(i).arg(data[i].values[0]).arg(data[i].values[1])));
+    }
+    QCOMPARE(data[0].values[1], 65535.0);
+
+    // The set-up writes, start command last, and nothing from the refused calls.
+    const QList<QPair<int, quint16>> setup{{0x50, 4}, {0x51, 6}, {0x52, 3}, {0x55, 0}, {0x53, 1}};
+    QCOMPARE(m_sim->writes(), setup);
+    QCOMPARE(m_sim->capturesStarted(), 1);
+
+    // Polls of the state register, then the two buffers 100 registers at a time.
+    QList<QPair<int, int>> reads = readsOf(m_sim->requests());
+    while (!reads.isEmpty() && reads.first() == qMakePair(0x53, 1))
+        reads.removeFirst();
+    QList<QPair<int, int>> blocks;
+    for (int offset = 0; offset < 2000; offset += 100)
+        blocks << qMakePair(0x00C8 + offset, 100) << qMakePair(0x0898 + offset, 100);
+    QCOMPARE(reads, blocks);
+}
+
+void tst_ScopeAcquisition::singleCaptureTimesOut()
+{
+    connectSim();
+    m_sim->setCaptureNeverCompletes(true);
+    m_dev->m_singleTimeoutMs = 1000;
+
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QCOMPARE(m_got->ended[0], false);
+    QVERIFY(!m_dev->m_modbusBusy);
+    // One empty list: the form learns the capture is over; no buffer read.
+    QCOMPARE(m_got->batches.size(), 1);
+    QVERIFY(m_got->batches[0].isEmpty());
+    for (const auto &r : readsOf(m_sim->requests()))
+        QCOMPARE(r, qMakePair(0x53, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+
+    // The link is free again: a new capture starts and completes.
+    m_sim->setCaptureNeverCompletes(false);
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 2, 30000);
+    QCOMPARE(m_got->ended[1], true);
+    QCOMPARE(m_got->batches.value(1).size(), 2000);
+}
+
+void tst_ScopeAcquisition::continuousCaptureThroughGarbage()
+{
+    connectSim();
+    // Garbage with heads and tails of its own, between every few frames.
+    m_sim->setStreamGarbage(hex("AA 01 0A 55 01 FF"), 7);
+    const int count = 3000;
+
+    QVERIFY(m_dev->multiSample(4, 6, count));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 60000);
+    QCOMPARE(m_got->ended[0], true);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+
+    verifyFramesInOrder(m_got->all(), count);
+    QVERIFY(m_got->batches.size() > 1);   // delivered as it came, step by step
+    for (const QList<ChannelData> &b : m_got->batches)
+        QVERIFY(!b.isEmpty());
+
+    // Interval and state registers are left alone; the mode write comes last.
+    const QList<QPair<int, quint16>> setup{{0x50, 4}, {0x51, 6}, {0x54, count}, {0x55, 1}};
+    QCOMPARE(m_sim->writes(), setup);
+    QCOMPARE(m_sim->streamsStarted(), 1);
+}
+
+void tst_ScopeAcquisition::continuousCaptureTimesOut()
+{
+    connectSim();
+    m_sim->setStreamStopAfter(50);
+    m_dev->m_streamTimeoutMs = 3000;
+
+    QVERIFY(m_dev->multiSample(4, 6, 200));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QVERIFY(m_sim->waitForStreamEnd(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->all().size(), 50, 30000);
+
+    // Still waiting for the rest: a second start is refused.
+    QVERIFY(!m_dev->multiSample(4, 6, 200));
+    QCOMPARE(m_sim->streamsStarted(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QCOMPARE(m_got->ended[0], false);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+    verifyFramesInOrder(m_got->all(), 50);
+}
+
+DRIVE_TEST_MAIN(tst_ScopeAcquisition)
+#include "tst_ScopeAcquisition.moc"
