@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
@@ -167,6 +168,7 @@ private slots:
     void ymGroupTitles();
     void ymTellingRows_data();
     void ymTellingRows();
+    void pictures();
 };
 
 void tst_Catalogues::onlyTheKnownFiles()
@@ -485,6 +487,15 @@ void tst_Catalogues::ymTellingRows()
     QCOMPARE(QStringList({r->at(Name), r->at(EnName), r->at(DefValue), r->at(Min), r->at(Max),
                           r->at(RWType), r->at(Options), r->at(EnOptions)}),
              cells);
+}
+
+// The window icon and the About window's logo live beside the catalogues.
+void tst_Catalogues::pictures()
+{
+    for (const char *path : {":/icon.png", ":/logo.png"}) {
+        const QImage image(QString::fromLatin1(path));
+        QVERIFY2(!image.isNull(), path);
+    }
 }
 
 DRIVE_TEST_MAIN(tst_Catalogues)
