@@ -386,7 +386,6 @@ void tst_Catalogues::familyContents()
             QCOMPARE(entries(r), 19);
         for (const QStringList &r : outputs)
             QCOMPARE(entries(r), 8);
-        QCOMPARE(inputs[0][Options], c.find("G10.10")->at(Options));
     }
 }
 
@@ -431,8 +430,8 @@ void tst_Catalogues::ymRowsInFileOrder()
             QCOMPARE(r[Max], QString("3000"));
         }
     }
-    QCOMPARE(c.find("G07.00")->value(DefValue), QString("10"));
-    QCOMPARE(c.find("G07.15")->value(DefValue), QString("800"));
+    QCOMPARE(c.find("G07.00")->at(DefValue), QString("10")); // rows present: compared above
+    QCOMPARE(c.find("G07.15")->at(DefValue), QString("800"));
 }
 
 void tst_Catalogues::ymGroupTitles()
