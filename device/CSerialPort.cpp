@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+#include <cstring>
+
 CSerialPort::CSerialPort()
     : QObject(nullptr)
 {

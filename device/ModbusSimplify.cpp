@@ -205,18 +205,18 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
     while (reply.size() < expectedLength && reads < kMaxReads) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
-        const QByteArray chunk = m_serialPort->readAll();
-        if (!chunk.isEmpty())
-            reply.append(chunk);
+        // Take no more than the reply: what follows stays queued, so a drive
+        // that starts streaming right after its reply loses no stream bytes.
+        char chunk[1024];
+        const int n = m_serialPort->read(chunk, qMin(expectedLength - reply.size(), int(sizeof chunk)));
+        if (n > 0)
+            reply.append(chunk, n);
         QThread::msleep(1);
         // An exception reply is complete at 5 bytes; no need to wait out the window.
         if (reply.size() < expectedLength && isExceptionFrame(reply))
             break;
     }
 
-    // Surplus bytes belong to no request.
-    if (reply.size() > expectedLength)
-        reply.truncate(qMax(expectedLength, 0));
     QByteArray logged = reply;
     if (logged.size() < expectedLength)
         logged.append(QByteArray(expectedLength - logged.size(), '\0'));

@@ -85,6 +85,7 @@ private slots:
     void lateReplyIsNotTakenForTheNext();
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
+    void bytesAfterTheReplyStayForReadBytes();
     void closedPortSendsNothing();
     void connectReplacesPortAndIsExclusive();
     void concurrentExchangesDoNotInterleave();
@@ -389,6 +390,26 @@ void tst_ModbusSimplify::trailingGarbageIsDropped()
     const ModbusResult next = link.master.read(0x0031, 1);
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x0304);
+}
+
+// The drive starts streaming right behind its write reply: the exchange takes
+// the reply only and the stream reaches ReadBytes whole.
+void tst_ModbusSimplify::bytesAfterTheReplyStayForReadBytes()
+{
+    Link link;
+    QVERIFY(link.start());
+    const int frames = 20;
+    QVERIFY(link.master.write16(DriveSimulator::RegScopeCount, frames).ok);
+    const ModbusResult r = link.master.write16(DriveSimulator::RegScopeMode, 1);
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 1);
+
+    QByteArray expected;
+    for (int k = 0; k < frames; ++k)
+        expected.append(DriveSimulator::streamFrame(k, -k));
+    QByteArray stream;
+    QTRY_VERIFY_WITH_TIMEOUT((stream.append(link.master.ReadBytes()), stream.size() >= expected.size()), 10000);
+    QCOMPARE(stream, expected);
 }
 
 void tst_ModbusSimplify::closedPortSendsNothing()
