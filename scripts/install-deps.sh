@@ -2,7 +2,8 @@
 # Installs what building, running and testing need, on Debian 12 as root.
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qtbase5-dev libqt5serialport5-dev qttools5-dev
-          qttools5-dev-tools libmodbus-dev xvfb xauth fonts-wqy-microhei)
+          qttools5-dev-tools libmodbus-dev xvfb xauth fonts-wqy-microhei
+          xdotool x11-apps netpbm)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

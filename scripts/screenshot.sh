@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the program under Xvfb, connected to the simulated
+# drive (build/bin/drivesim), after its first status refresh.
+#
+#   bash scripts/screenshot.sh            builds first, then shoots
+#   BUILD_DIR=path bash scripts/screenshot.sh   uses an existing build folder
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+if [[ "${1:-}" == "--inner" ]]; then
+    # Runs inside the virtual display: start the program, connect through the
+    # tool bar, close the result boxes, shoot the main window.
+    work=$2
+    out=$3
+    "$work/drivetool" >"$work/drivetool.log" 2>&1 &
+    app=$!
+    trap 'kill $app 2>/dev/null || true' EXIT
+
+    find_window() { # title, seconds
+        local id="" i
+        for ((i = 0; i < $2 * 10; i++)); do
+            id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+            [[ -n "$id" ]] && { echo "$id"; return 0; }
+            sleep 0.1
+        done
+        return 1
+    }
+    close_box() { # waits for a result box and presses its OK button
+        local id
+        id=$(find_window "操作结果" "$1") || return 1
+        xdotool windowfocus --sync "$id" key Return
+        sleep 0.5
+    }
+
+    win=$(find_window "驱动器上位机调试软件" 30) || { echo "the main window did not appear" >&2; exit 1; }
+    sleep 1
+    # The "连接" button is the first entry of the tool bar, below the menu bar.
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove "$((X + 24))" "$((Y + 45))" click 1
+    close_box 10 || { echo "no result box after connecting" >&2; exit 1; }
+    close_box 30 || true # the upload's box
+    sleep 2.5            # let the status bar and lamps refresh
+    xwd -silent -id "$win" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
+    exit 0
+fi
+
+if [[ -z "${BUILD_DIR:-}" ]]; then
+    bash scripts/build.sh
+    BUILD_DIR=build
+fi
+for tool in "$BUILD_DIR/bin/drivetool" "$BUILD_DIR/bin/drivesim"; do
+    [[ -x "$tool" ]] || { echo "missing $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+sim=""
+cleanup() {
+    [[ -n "$sim" ]] && kill "$sim" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$BUILD_DIR/bin/drivesim" >"$work/port" 2>/dev/null &
+sim=$!
+for ((i = 0; i < 50; i++)); do
+    [[ -s "$work/port" ]] && break
+    sleep 0.1
+done
+port=$(head -n1 "$work/port")
+[[ -n "$port" ]] || { echo "the simulator gave no port" >&2; exit 1; }
+
+# A copy of the program in a folder of its own keeps setup.ini there.
+cp "$BUILD_DIR/bin/drivetool" "$work/"
+cat >"$work/setup.ini" <<INI
+[SerialPort]
+PortName=$port
+Baudrate=115200
+SlaveId=1
+
+[Language]
+Text=cn
+INI
+
+mkdir -p docs
+xvfb-run -a --server-args="-screen 0 1400x860x24" \
+    bash "$root/scripts/screenshot.sh" --inner "$work" "$root/docs/screenshot.png"
+echo "saved docs/screenshot.png"
