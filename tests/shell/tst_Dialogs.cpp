@@ -1,0 +1,257 @@
+// The serial settings page, the Modbus monitor and the About window.
+
+#include "AboutForm.h"
+#include "Device_VQ1.h"
+#include "DriveSimulator.h"
+#include "IniSettings.h"
+#include "ModbusForm.h"
+#include "PublicInfo.h"
+#include "SerialSetting.h"
+#include "TestGuard.h"
+#include "WebLink.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTranslator>
+#include <QtTest/QtTest>
+
+namespace {
+
+QString settingsPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/setup.ini");
+}
+
+void store(const QString &key, const QString &value)
+{
+    IniSettings(settingsPath()).write(key, value);
+}
+
+QString stored(const QString &key)
+{
+    return IniSettings(settingsPath()).read(key);
+}
+
+QStringList browserLines(ModbusForm &monitor)
+{
+    return monitor.findChild<QTextBrowser *>("textBrowser")->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class tst_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTranslator m_translator;
+
+    static QComboBox *combo(QWidget &w, const char *name) { return w.findChild<QComboBox *>(name); }
+    static QSpinBox *spin(QWidget &w, const char *name) { return w.findChild<QSpinBox *>(name); }
+    static QLabel *label(QWidget &w, const char *name) { return w.findChild<QLabel *>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        QCoreApplication::installTranslator(&m_translator);
+    }
+
+    void init()
+    {
+        QFile::remove(settingsPath());
+        m_translator.load(QStringLiteral(":/tr_zh.qm"));
+    }
+
+    // ---- serial settings ----
+
+    void settingsRoundTripSurvivesRetranslation()
+    {
+        store("SerialPort/PortName", "ttyNOSUCH7");
+        store("SerialPort/Baudrate", "9600");
+        store("SerialPort/SlaveId", "7");
+        SerialSetting page(nullptr);
+        QCOMPARE(page.windowTitle(), QStringLiteral("通讯配置"));
+        QCOMPARE(combo(page, "cboPortName")->currentText(), QStringLiteral("ttyNOSUCH7"));
+        QCOMPARE(combo(page, "cboBaudrate")->currentText(), QStringLiteral("9600"));
+        QCOMPARE(spin(page, "spinBoxSlaveId")->value(), 7);
+
+        // The main window retranslates the page on every show and language
+        // switch: the page keeps showing what is stored.
+        combo(page, "comboBox_5")->setCurrentIndex(2);
+        m_translator.load(QStringLiteral(":/tr_en.qm"));
+        page.retranslateUi();
+        page.retranslateUi();
+        QCOMPARE(combo(page, "cboBaudrate")->currentText(), QStringLiteral("9600"));
+        QCOMPARE(combo(page, "comboBox_5")->currentText(), QStringLiteral("Even"));
+        QCOMPARE(combo(page, "cboPortName")->currentText(), QStringLiteral("ttyNOSUCH7"));
+        QCOMPARE(page.findChild<QPushButton *>("btnApply")->text(), QStringLiteral("Apply"));
+        QCOMPARE(page.windowTitle(), QStringLiteral("Communication config"));
+
+        QSignalSpy spy(&page, SIGNAL(send_finished(QString)));
+        QTest::mouseClick(page.findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ttyNOSUCH7"));
+        QCOMPARE(stored("SerialPort/Baudrate"), QStringLiteral("9600"));
+        QCOMPARE(stored("SerialPort/SlaveId"), QStringLiteral("7"));
+        QCOMPARE(stored("SerialPort/PortName"), QStringLiteral("ttyNOSUCH7"));
+    }
+
+    void applyStoresWhatThePageShows_data()
+    {
+        QTest::addColumn<QString>("storedBaud");
+        QTest::addColumn<QString>("storedSlave");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<int>("slave");
+        QTest::newRow("missing keys") << "" << "" << "115200" << 1;
+        QTest::newRow("baud not in the list") << "14400" << "3" << "115200" << 3;
+        QTest::newRow("slave 0 shows as 1") << "1200" << "0" << "1200" << 1;
+        QTest::newRow("slave above 128") << "57600" << "200" << "57600" << 128;
+        QTest::newRow("slave no number") << "4800" << "x1" << "4800" << 1;
+    }
+
+    void applyStoresWhatThePageShows()
+    {
+        QFETCH(QString, storedBaud);
+        QFETCH(QString, storedSlave);
+        QFETCH(QString, baud);
+        QFETCH(int, slave);
+        if (!storedBaud.isEmpty())
+            store("SerialPort/Baudrate", storedBaud);
+        if (!storedSlave.isEmpty())
+            store("SerialPort/SlaveId", storedSlave);
+        SerialSetting page(nullptr);
+        QCOMPARE(combo(page, "cboBaudrate")->currentText(), baud);
+        QCOMPARE(spin(page, "spinBoxSlaveId")->value(), slave);
+
+        // A typed port name is stored as typed; the line settings are not stored.
+        combo(page, "cboPortName")->setEditText("COM42");
+        combo(page, "comboBox_3")->setCurrentIndex(1);
+        QTest::mouseClick(page.findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        QCOMPARE(stored("SerialPort/PortName"), QStringLiteral("COM42"));
+        QCOMPARE(stored("SerialPort/Baudrate"), baud);
+        QCOMPARE(stored("SerialPort/SlaveId"), QString::number(slave));
+        QSettings file(settingsPath(), QSettings::IniFormat);
+        QCOMPARE(file.childGroups(), QStringList{"SerialPort"});
+        QCOMPARE(file.allKeys().size(), 3);
+    }
+
+    void refreshListsTheSystemsPorts()
+    {
+        store("SerialPort/PortName", "ttyNOSUCH7");
+        SerialSetting page(nullptr);
+        QCOMPARE(spin(page, "spinBox_2")->isEnabled(), false);
+        QCOMPARE(spin(page, "spinBox_3")->isEnabled(), false);
+        QTest::mouseClick(page.findChild<QPushButton *>("btnUpdate"), Qt::LeftButton);
+        const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+        QComboBox *box = combo(page, "cboPortName");
+        QCOMPARE(box->count(), ports.size());
+        QCOMPARE(box->currentText(), ports.isEmpty() ? QString() : ports.first().portName());
+    }
+
+    // ---- Modbus monitor ----
+
+    void monitorLineFormat()
+    {
+        const QDateTime t(QDate(2024, 3, 3), QTime(9, 5, 7, 870));
+        QCOMPARE(ModbusForm::formatLine(t, "sendbytes:01 03 00 00 00 06 C5 C8"),
+                 QStringLiteral("2024-03-03 09:05:07 sendbytes:01 03 00 00 00 06 C5 C8"));
+        // %-sequences in the text are not arguments.
+        QCOMPARE(ModbusForm::formatLine(t, "%1 %2"), QStringLiteral("2024-03-03 09:05:07 %1 %2"));
+    }
+
+    void everyMonitorGetsEveryFrameLine()
+    {
+        DriveSimulator sim;
+        QVERIFY(sim.start());
+        auto *device = new Device_VQ1();
+        PublicInfo::m_device = device;
+        ModbusForm first(nullptr);
+        QVERIFY(device->connectDevice(sim.portPath(), 115200, 1));
+        device->m_connected = false; // no status polls
+        ModbusForm second(nullptr);
+
+        device->readRegister(0x0010);
+        const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$"));
+        QTRY_COMPARE(browserLines(second).size(), 2);
+        const QStringList lines = browserLines(second);
+        QVERIFY2(stamped.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+        QVERIFY2(stamped.match(lines.at(0)).captured(1).startsWith("sendbytes:"), qPrintable(lines.at(0)));
+        QVERIFY2(stamped.match(lines.at(1)).captured(1).startsWith("recvbytes:"), qPrintable(lines.at(1)));
+        // The first monitor also saw the connect's identity read.
+        QCOMPARE(browserLines(first).size(), 4);
+        QCOMPARE(browserLines(first).mid(2), lines);
+
+        device->disconnectDevice();
+        PublicInfo::m_device = nullptr;
+        delete device;
+    }
+
+    void monitorKeepsTheNewestLines()
+    {
+        ModbusForm monitor(nullptr);
+        for (int i = 0; i < ModbusForm::MaxLines + 50; ++i)
+            monitor.recv_modbus(QStringLiteral("line %1").arg(i));
+        const QStringList lines = browserLines(monitor);
+        QCOMPARE(lines.size(), int(ModbusForm::MaxLines));
+        QVERIFY(lines.first().endsWith(" line 50"));
+        QVERIFY(lines.last().endsWith(QStringLiteral(" line %1").arg(ModbusForm::MaxLines + 49)));
+    }
+
+    // ---- About window ----
+
+    void aboutWindowShowsTheConfiguredLink()
+    {
+        store(WebLink::SettingsKey, "https://drives.example.org/");
+        AboutForm about(nullptr);
+        QLabel *url = label(about, "labelURL");
+        QCOMPARE(url->text(), QStringLiteral("<a href=\"https://drives.example.org/\">https://drives.example.org/</a>"));
+        QCOMPARE(int(url->textInteractionFlags()), 13);
+        QVERIFY(url->openExternalLinks());
+        QVERIFY(label(about, "label_6")->wordWrap());
+    }
+
+    void aboutWindowDefaultLinkAndLogo()
+    {
+        AboutForm about(nullptr);
+        QVERIFY(label(about, "labelURL")->text().contains(QLatin1String(WebLink::DefaultAddress)));
+        about.show();
+        QLabel *logo = label(about, "label_3");
+        QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(logo->hasScaledContents());
+        QVERIFY(logo->width() <= 160 && logo->height() <= 160);
+    }
+
+    void aboutWindowCaptions_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Chinese") << ":/tr_zh.qm" << QStringList{"公司：", "地址：", "电话：", "网站：", "邮箱："} << "关于";
+        QTest::newRow("English") << ":/tr_en.qm"
+                                 << QStringList{"Company：", "Address：", "TEL：", "Web：", "E-mail："} << "About";
+    }
+
+    void aboutWindowCaptions()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, title);
+        QVERIFY(m_translator.load(catalogue));
+        AboutForm about(nullptr);
+        const char *const names[] = {"label_2", "label_5", "label_7", "label_11", "label_9"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(label(about, names[i])->text(), captions.at(i));
+        QCOMPARE(about.windowTitle(), title);
+    }
+};
+
+DRIVE_TEST_MAIN(tst_Dialogs)
+#include "tst_Dialogs.moc"
