@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -58,6 +60,25 @@ void MainWindow_Ex::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, tr("操作结果"), text, QMessageBox::Ok, this);
     box.exec();
+}
+
+QMdiSubWindow *MainWindow_Ex::addPage(QMdiArea *area, QWidget *page)
+{
+    QMdiSubWindow *subWindow = area->addSubWindow(page);
+    subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow->show();
+    m_subWindows.append(subWindow);
+    return subWindow;
+}
+
+void MainWindow_Ex::activatePage(QMdiArea *area, int kind)
+{
+    if (kind < 0 || kind >= m_subWindows.count())
+        return;
+    QMdiSubWindow *subWindow = m_subWindows.at(kind);
+    if (subWindow->isHidden())
+        subWindow->show();
+    area->setActiveSubWindow(subWindow);
 }
 
 QToolBar *MainWindow_Ex::initToolBar()

@@ -12,6 +12,7 @@ class LeftMenuWidget;
 class ParamsView;
 class QAction;
 class QLabel;
+class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class SegmentsForm;
@@ -74,6 +75,13 @@ protected:
     void readSerialSettings();
     // Every command result: an information box with one OK button.
     void showResult(const QString &text);
+    // Adds a page to the document area as a sub-window and appends it to
+    // m_subWindows. Closing the sub-window (its tab, Ctrl+F4) only hides it:
+    // the window keeps using its pages.
+    QMdiSubWindow *addPage(QMdiArea *area, QWidget *page);
+    // Brings the sub-window of a page kind to the front, showing it again
+    // when it was closed. A kind without a sub-window is ignored.
+    void activatePage(QMdiArea *area, int kind);
 };
 
 #endif // MAINWINDOW_EX_H

@@ -6,6 +6,7 @@
 #include "LeftMenuWidget.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
+#include "ScopeForm.h"
 #include "SerialSetting.h"
 
 #include <QAction>
@@ -106,18 +107,9 @@ void MainWindow_VQ1::initSubWindow()
     m_paramsView = new ParamsView(this);
     connect(m_serialSetting, SIGNAL(send_finished(QString)), this, SLOT(recv_finished(QString)));
 
-    QWidget *const pages[] = {m_serialSetting, m_driverForm, m_paramsView};
-    for (QWidget *page : pages) {
-        QMdiSubWindow *subWindow = ui->mdiArea->addSubWindow(page);
-        subWindow->show();
-        m_subWindows.append(subWindow);
-    }
-}
-
-void MainWindow_VQ1::activatePage(int kind)
-{
-    if (kind >= 0 && kind < m_subWindows.count())
-        ui->mdiArea->setActiveSubWindow(m_subWindows.at(kind));
+    addPage(ui->mdiArea, m_serialSetting);
+    addPage(ui->mdiArea, m_driverForm);
+    addPage(ui->mdiArea, m_paramsView);
 }
 
 void MainWindow_VQ1::accepted(Node node)
@@ -126,21 +118,21 @@ void MainWindow_VQ1::accepted(Node node)
     switch (node.m_type) {
     case Node::SerialPage:
         if (node.m_id == 0)
-            activatePage(Node::SerialPage);
+            activatePage(ui->mdiArea, Node::SerialPage);
         break;
     case Node::DriverInfoPage:
         if (node.m_id == 0) {
             m_driverForm->showDeviceInfo();
-            activatePage(Node::DriverInfoPage);
+            activatePage(ui->mdiArea, Node::DriverInfoPage);
         }
         break;
     case Node::ParamsPage:
-        activatePage(Node::ParamsPage);
+        activatePage(ui->mdiArea, Node::ParamsPage);
         m_paramsView->setGroupNode(node);
         break;
     case Node::MotionPage:
         if (node.m_id == 0)
-            activatePage(Node::MotionPage); // this window has no such page
+            activatePage(ui->mdiArea, Node::MotionPage); // this window has no such page
         break;
     default:
         break;
@@ -174,7 +166,10 @@ void MainWindow_VQ1::showEvent(QShowEvent *event)
 
 void MainWindow_VQ1::on_action_triggered()
 {
-    // The oscilloscope entry is hidden and disabled in this window.
+    // The oscilloscope window has no parent and lives until the program
+    // ends; closing it only hides it. The entry is hidden and disabled.
+    ScopeForm *scope = new ScopeForm(nullptr);
+    scope->show();
 }
 
 void MainWindow_VQ1::on_actionChinese_triggered()

@@ -42,7 +42,6 @@ private slots:
     void retranslateUi();
 
 private:
-    void activatePage(int kind);
     void retire(QObject *object);
     void releaseRetired();
 
