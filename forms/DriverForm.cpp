@@ -23,6 +23,8 @@ DriverForm::~DriverForm()
 
 void DriverForm::showDeviceInfo()
 {
+    if (!PublicInfo::m_device)
+        return;
     const int *info = PublicInfo::m_device->m_deviceInfo;
     ui->lbl_version->setText(QString::number(info[0]));
     // The type first: it may rebuild the table the model is looked up in.
@@ -63,7 +65,7 @@ void DriverForm::showDriverNo(ushort number)
 {
     Q_UNUSED(number);
     // Always the model register the device object holds.
-    const ushort model = ushort(PublicInfo::m_device->m_deviceInfo[2]);
+    const ushort model = PublicInfo::m_device ? ushort(PublicInfo::m_device->m_deviceInfo[2]) : 0;
     const QString text = m_models[model];
     qDebug() << "no1" << text;
     ui->lbl_driverno->setText(text.isEmpty() ? tr("未定义型号") : text);
@@ -76,6 +78,8 @@ QString DriverForm::showVersion(ushort value)
 
 void DriverForm::initStepperDriver()
 {
+    if (!PublicInfo::m_device)
+        return;
     const ParamMeta entry = PublicInfo::m_device->paramMetas().value(QStringLiteral("G20.01"));
     const QStringList items = entry.getOptions().split(QLatin1Char('|'));
     for (const QString &item : items) {

@@ -261,7 +261,13 @@ void ParamsView::refreshOptions()
         QComboBox *combo = qobject_cast<QComboBox *>(table->cellWidget(r, table->m_setValueIndex));
         if (!combo)
             continue;
+        // The entry's position is the value: keep it across the refill, or a
+        // later download would write the first option for every choice row
+        // (this runs on every show of the main window, too).
+        const int current = combo->currentIndex();
         combo->clear();
         combo->addItems(options.split(QLatin1Char('|')));
+        if (current >= 0 && current < combo->count())
+            combo->setCurrentIndex(current);
     }
 }

@@ -1,0 +1,464 @@
+// The parameter page against a simulated drive: uploads fill editors and
+// CurValue cells, downloads write only the marked rows of the page, failed
+// exchanges are reported and leave their rows alone, export and import round
+// trip through a file, and a language change refills the option lists.
+
+#include "DeviceBase.h"
+#include "Device_VQ1.h"
+#include "DriveSimulator.h"
+#include "Node.h"
+#include "ParamMeta.h"
+#include "ParamsView.h"
+#include "PublicInfo.h"
+#include "TableWidgetEx.h"
+#include "TestGuard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+namespace {
+
+// Answers the modal windows a slot under test opens: records and closes each
+// message box, hands each file dialog to fileHandler (rejected when unset).
+class ModalCatcher : public QObject
+{
+public:
+    ModalCatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(20);
+    }
+
+    QStringList texts;
+    QStringList titles;
+    std::function<void(QFileDialog *)> fileHandler;
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            titles << box->windowTitle();
+            texts << box->text();
+            box->close();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+            if (fileHandler)
+                fileHandler(dialog);
+            else
+                dialog->reject();
+        }
+    }
+    QTimer m_timer;
+};
+
+// A file dialog handler that types the absolute path into the name field and
+// accepts (typing does not depend on the dialog's directory listing).
+std::function<void(QFileDialog *)> chooseFile(const QString &path)
+{
+    return [path](QFileDialog *d) {
+        if (QLineEdit *name = d->findChild<QLineEdit *>("fileNameEdit"))
+            name->setText(path);
+        static_cast<QDialog *>(d)->accept();
+    };
+}
+
+// The values the simulated drive holds for the catalogue: inside each
+// parameter's limits, different from row to row.
+int driveValue(const ParamMeta &m)
+{
+    const QString id = m.getId();
+    if (id == "G01.00")
+        return 2;   // the option "3-角位闭环"
+    if (id == "G15.01")
+        return -123456;
+    if (id == "G15.02")
+        return 7654321;
+    if (!m.cell("Options").isEmpty())
+        return 1;
+    const int span = m.getMax() - m.getMin();
+    return m.getMin() + (m.getAddress() * 7) % (span + 1);
+}
+
+} // namespace
+
+class tst_ParamsView : public QObject
+{
+    Q_OBJECT
+
+private:
+    DeviceBase *m_device = nullptr;
+    DriveSimulator m_sim;
+    QMap<QString, ParamMeta> m_metas;
+    QTemporaryDir m_dir;
+
+    void loadDriveValues()
+    {
+        for (const ParamMeta &m : m_metas) {
+            if (m.cell("ByteNum") == "4")
+                m_sim.setRegister32(m.getAddress(), driveValue(m));
+            else
+                m_sim.setRegister(m.getAddress(), quint16(driveValue(m)));
+        }
+    }
+
+    static TableWidgetEx *grid(ParamsView &v) { return v.findChild<TableWidgetEx *>("tableWidget"); }
+    static QPushButton *button(ParamsView &v, const char *name)
+    {
+        return v.findChild<QPushButton *>(name);
+    }
+    static int rowOf(TableWidgetEx *t, const QString &id)
+    {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->cellText(r, t->m_idIndex) == id)
+                return r;
+        return -1;
+    }
+    static QComboBox *combo(TableWidgetEx *t, const QString &id)
+    {
+        return qobject_cast<QComboBox *>(t->cellWidget(rowOf(t, id), t->m_setValueIndex));
+    }
+    // Editor value and CurValue text of every row.
+    static QStringList snapshot(TableWidgetEx *t)
+    {
+        QStringList list;
+        for (int r = 0; r < t->rowCount(); ++r)
+            list << QStringLiteral("%1=%2/%3").arg(t->cellText(r, t->m_idIndex))
+                            .arg(t->rowValue(r)).arg(t->cellText(r, t->m_curValueIndex));
+        return list;
+    }
+    static Node groupNode(const QString &group, int id)
+    {
+        for (const Node &n : PublicInfo::m_device->createParamsNode().m_children)
+            if (n.m_name.startsWith(group))
+                return n;
+        return Node(group + " ?", id, Node::ParamsPage);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        QVERIFY(m_dir.isValid());
+        m_device = new Device_VQ1();
+        PublicInfo::m_device = m_device;
+        m_metas = m_device->paramMetas();
+        QCOMPARE(m_metas.size(), 59);
+        QVERIFY(m_sim.start());
+        m_device->connectDevice(m_sim.portPath(), 115200, 1);
+        // Keep the status poller off the line: the recorded frames are the page's.
+        m_device->m_connected = false;
+    }
+
+    void init()
+    {
+        m_device->languageText = "cn";
+        m_sim.clearFaults();
+        loadDriveValues();
+        m_sim.clearRequests();
+    }
+
+    void constructedOnAllParameters()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        QCOMPARE(view.windowTitle(), QStringLiteral("参数列表"));
+        QCOMPARE(t->rowCount(), 58);
+        QCOMPARE(rowOf(t, "G20.01"), -1);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QVERIFY(t->isRowMarked(r));
+            QVERIFY(!t->isRowHidden(r));
+        }
+        QVERIFY(t->verticalHeader()->isHidden());
+        QVERIFY(button(view, "btnImport")->isEnabled());
+        QVERIFY(button(view, "btnExport")->isEnabled());
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("全选"));
+    }
+
+    void uploadAllFillsEveryRow()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        // UploadAll reads marked and unmarked rows alike.
+        view.on_btnSelectNone_clicked();
+        ModalCatcher catcher;
+        view.UploadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
+        QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            const int expected = driveValue(m_metas.value(id));
+            QCOMPARE(t->rowValue(r), expected);
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(expected));
+        }
+        QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
+        QCOMPARE(m_sim.requestCount(), 58);
+    }
+
+    void choiceRowShowsTheIndexRead_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << 0 << "0-自发脉冲";
+        QTest::newRow("2 is the option numbered 3") << 2 << "3-角位闭环";
+        QTest::newRow("3 is the option numbered 4") << 3 << "4-矢量闭环";
+    }
+
+    void choiceRowShowsTheIndexRead()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        m_sim.setRegister(0x001E, quint16(value));
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        view.setGroupNode(groupNode("G01", 1));
+        ModalCatcher catcher;
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QCOMPARE(combo(t, "G01.00")->currentText(), shown);
+        QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString::number(value));
+    }
+
+    void downloadOnGroupPageWritesItsMarkedRows()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        const Node g02 = groupNode("G02", 2);
+        view.setGroupNode(g02);
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("页全选"));
+        QCOMPARE(button(view, "btnSelectNone")->text(), QStringLiteral("页全不选"));
+        QVERIFY(!button(view, "btnImport")->isEnabled());
+        QVERIFY(!button(view, "btnExport")->isEnabled());
+        // "Select all on page" checks every row of every group.
+        view.on_btnSelectAll_clicked();
+        t->rowCheckBox(rowOf(t, "G02.05"))->setChecked(false);
+        t->setRowValue(rowOf(t, "G02.00"), 1);
+        t->setRowValue(rowOf(t, "G02.04"), 17);
+        t->setRowValue(rowOf(t, "G01.02"), 33);   // another group: not written
+
+        QList<int> progress;
+        connect(&view, &ParamsView::sendProgress, this, [&progress](int n) { progress << n; });
+        ModalCatcher catcher;
+        QTest::mouseClick(button(view, "btnDownLoad"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
+        QCOMPARE(progress.size(), 58);
+        QCOMPARE(progress.last(), 58);
+
+        QList<QPair<int, quint16>> expected;
+        for (const char *id : {"G02.00", "G02.01", "G02.04", "G02.06", "G02.07", "G02.08", "G02.09"}) {
+            const int r = rowOf(t, id);
+            expected << qMakePair(m_metas.value(id).getAddress(), quint16(t->rowValue(r)));
+        }
+        QCOMPARE(expected.at(0).second, quint16(1));
+        QCOMPARE(expected.at(2).second, quint16(17));
+        QCOMPARE(m_sim.writes(), expected);
+        for (const QByteArray &frame : m_sim.requests())
+            QCOMPARE(int(quint8(frame.at(1))), 0x06);
+    }
+
+    void failedReadsAreReportedAndKeepTheirRows_data()
+    {
+        QTest::addColumn<int>("silent");   // requests without reply; -1: all
+        QTest::addColumn<QString>("text");
+        QTest::newRow("silent drive") << -1 << "操作未完成：10 个参数通讯失败";
+        QTest::newRow("first two unanswered") << 2 << "操作未完成：2 个参数通讯失败";
+    }
+
+    void failedReadsAreReportedAndKeepTheirRows()
+    {
+        QFETCH(int, silent);
+        QFETCH(QString, text);
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        view.setGroupNode(groupNode("G01", 1));
+        t->setRowValue(rowOf(t, "G01.01"), 123);
+        t->item(rowOf(t, "G01.01"), t->m_curValueIndex)->setText("old");
+        const QStringList before = snapshot(t);
+        if (silent < 0)
+            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        else
+            m_sim.queueFault(DriveSimulator::Fault::Silent, -1, silent);
+
+        ModalCatcher catcher;
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        QCOMPARE(catcher.texts.first(), text);
+        QCOMPARE(m_sim.requestCount(), 10);
+
+        const QStringList after = snapshot(t);
+        if (silent < 0) {
+            QCOMPARE(after, before);
+        } else {
+            // G01.00 and G01.01 were not answered: untouched; the rest read.
+            QCOMPARE(t->rowValue(rowOf(t, "G01.01")), 123);
+            QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("old"));
+            QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString());
+            const int expected = driveValue(m_metas.value("G01.02"));
+            QCOMPARE(t->rowValue(rowOf(t, "G01.02")), expected);
+            QCOMPARE(t->cellText(rowOf(t, "G01.02"), t->m_curValueIndex), QString::number(expected));
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (!t->cellText(r, t->m_idIndex).startsWith("G01"))
+                    QCOMPARE(after.at(r), before.at(r));
+        }
+    }
+
+    void failedWritesAreReported()
+    {
+        ParamsView view;
+        view.setGroupNode(groupNode("G03", 3));
+        m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 1);
+        ModalCatcher catcher;
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("操作未完成：1 个参数通讯失败"));
+        QCOMPARE(m_sim.writes().size(), 6);
+    }
+
+    void emptyJobsStillReport()
+    {
+        ParamsView view;
+        ModalCatcher catcher;
+        // No row of access type "Save" in this catalogue.
+        view.DownloadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        view.on_btnSelectNone_clicked();
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QCOMPARE(catcher.texts, (QStringList{"操作完成", "操作完成"}));
+        QCOMPARE(m_sim.requestCount(), 0);
+    }
+
+    void exportImportRoundTrip()
+    {
+        const QString path = m_dir.filePath("export.csv");
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        view.on_btnSelectNone_clicked();
+        const QList<QPair<QString, int>> chosen{{"G01.00", 3}, {"G01.02", 5}, {"G07.15", 2999}, {"G15.01", -9}};
+        for (const auto &c : chosen) {
+            const int r = rowOf(t, c.first);
+            t->rowCheckBox(r)->setChecked(true);
+            t->setRowValue(r, c.second);
+        }
+        t->setRowValue(rowOf(t, "G02.04"), 44);   // unchecked: not exported
+
+        ModalCatcher catcher;
+        catcher.fileHandler = chooseFile(path);
+        view.findChild<QPushButton *>("btnExport")->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()).split(QRegularExpression("\r?\n")),
+                 (QStringList{"G01.00,3", "G01.02,5", "G07.15,2999", "G15.01,-9", ""}));
+        file.close();
+
+        // Change everything, then import the file back.
+        view.on_btnSelectAll_clicked();
+        for (int r = 0; r < t->rowCount(); ++r)
+            t->setRowValue(r, 1);
+        view.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(catcher.texts, QStringList());
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            bool named = false;
+            for (const auto &c : chosen) {
+                if (c.first == id) {
+                    named = true;
+                    QCOMPARE(t->rowValue(r), c.second);
+                }
+            }
+            QCOMPARE(t->isRowMarked(r), named);
+            if (!named) {
+                const ParamMeta m = m_metas.value(id);
+                const int zero = m.cell("Options").isEmpty() ? qBound(m.getMin(), 0, m.getMax()) : 0;
+                QCOMPARE(t->rowValue(r), zero);
+            }
+        }
+    }
+
+    void importNamingNoParameterUnchecksAll()
+    {
+        const QString path = m_dir.filePath("nothing.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("foo,1\r\n\r\nbar,2\r\n");
+        file.close();
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        for (int r = 0; r < t->rowCount(); ++r)
+            t->setRowValue(r, 1);
+        const QStringList before = snapshot(t);
+
+        ModalCatcher catcher;   // first a cancelled dialog: nothing changes
+        view.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(snapshot(t), before);
+        QVERIFY(t->isRowMarked(0));
+
+        catcher.fileHandler = chooseFile(path);
+        view.findChild<QPushButton *>("btnImport")->click();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QVERIFY(!t->isRowMarked(r));
+            const ParamMeta m = m_metas.value(t->cellText(r, t->m_idIndex));
+            const int zero = m.cell("Options").isEmpty() ? qBound(m.getMin(), 0, m.getMax()) : 0;
+            QCOMPARE(t->rowValue(r), zero);
+        }
+    }
+
+    void languageChangeRefillsOptionLists()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        view.setGroupNode(groupNode("G01", 1));
+        combo(t, "G01.00")->setCurrentIndex(2);
+
+        QTranslator translator;
+        QVERIFY(translator.load(":/tr_en.qm"));
+        QCoreApplication::installTranslator(&translator);
+        m_device->languageText = "en";
+        view.retranslateUi();
+        QCoreApplication::removeTranslator(&translator);
+
+        QComboBox *box = combo(t, "G01.00");
+        QCOMPARE(box->count(), 4);
+        QCOMPARE(box->itemText(3), QStringLiteral("4-VectorCloseLoop"));
+        // The choice survives: a download after the change writes the same value.
+        QCOMPARE(box->currentText(), QStringLiteral("3-CloseLoop"));
+        QCOMPARE(t->rowValue(rowOf(t, "G01.00")), 2);
+        QCOMPARE(combo(t, "G03.03")->itemText(2), QStringLiteral("2-BRK "));
+        QVERIFY(!t->isColumnHidden(t->m_enNameIndex));
+        QVERIFY(t->isColumnHidden(t->m_nameIndex));
+        QCOMPARE(t->horizontalHeaderItem(t->m_curValueIndex)->text(), QStringLiteral("Present value"));
+        QCOMPARE(view.windowTitle(), QStringLiteral("Parameters list"));
+        // The form's own texts, on a group page too.
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("Select all"));
+        QCOMPARE(button(view, "btnUpload")->text(), QStringLiteral("Upload"));
+
+        m_device->languageText = "cn";
+        view.retranslateUi();
+        QCOMPARE(combo(t, "G01.00")->itemText(3), QStringLiteral("4-矢量闭环"));
+        QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("全选"));
+        QVERIFY(t->isColumnHidden(t->m_enNameIndex));
+    }
+
+    void cleanupTestCase()
+    {
+        m_sim.stop();
+    }
+};
+
+DRIVE_TEST_MAIN(tst_ParamsView)
+#include "tst_ParamsView.moc"

@@ -1,0 +1,360 @@
+// The parameter grid: rows and columns from the catalogue, read-only rows,
+// option indexes, node filtering, select all (also Ctrl+A) and none, and the
+// lines of the parameter export file.
+
+#include "DeviceBase.h"
+#include "Device_VQ1.h"
+#include "Node.h"
+#include "ParamMeta.h"
+#include "PublicInfo.h"
+#include "TableWidgetEx.h"
+#include "TestGuard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QSpinBox>
+#include <QTranslator>
+#include <QtTest/QtTest>
+
+namespace {
+
+struct Row
+{
+    QString id;
+    QString group;   // GroupNo cell
+    QString options;
+    QString rwType;
+    int min;
+    int max;
+};
+
+ParamMeta record(const Row &r)
+{
+    return ParamMeta(QStringList{"TRUE", r.group, "组" + r.group, r.id, "0x0100", "名" + r.id,
+                                 "Name " + r.id, "", "", "0", QString::number(r.min),
+                                 QString::number(r.max), r.rwType, "16", "2", r.options,
+                                 r.options.isEmpty() ? QString() : "en|options", ""});
+}
+
+QMap<QString, ParamMeta> catalogue(const QList<Row> &rows)
+{
+    QMap<QString, ParamMeta> map;
+    for (const Row &r : rows)
+        map.insert(r.id, record(r));
+    return map;
+}
+
+// A small catalogue: two groups, a model list, a read-only row, a choice row
+// whose option numbers skip 2, a row without group.
+QList<Row> sampleRows()
+{
+    return {
+        {"G02.00", "G02", "", "WriteRead", 0, 100},
+        {"G01.1", "G01", "", "WriteRead", 0, 1000},
+        {"G20.01", "G20", "0x0101-T614", "ReadOnly", 0, 65535},
+        {"G01.00", "G01", "0-自发脉冲|1-开环|3-角位闭环|4-矢量闭环", "WriteRead", 0, 5},
+        {"G15.00", "G15", "", "ReadOnly", 0, 6},
+        {"X.01", "", "", "WriteRead", -50, 50},
+    };
+}
+
+QStringList ids(TableWidgetEx &t)
+{
+    QStringList list;
+    for (int r = 0; r < t.rowCount(); ++r)
+        list << t.cellText(r, t.m_idIndex);
+    return list;
+}
+
+int rowOf(TableWidgetEx &t, const QString &id)
+{
+    return ids(t).indexOf(id);
+}
+
+QStringList visibleIds(TableWidgetEx &t)
+{
+    QStringList list;
+    for (int r = 0; r < t.rowCount(); ++r)
+        if (!t.isRowHidden(r))
+            list << t.cellText(r, t.m_idIndex);
+    return list;
+}
+
+QStringList markedIds(TableWidgetEx &t)
+{
+    QStringList list;
+    for (int r = 0; r < t.rowCount(); ++r)
+        if (t.isRowMarked(r))
+            list << t.cellText(r, t.m_idIndex);
+    return list;
+}
+
+QStringList visibleColumns(TableWidgetEx &t)
+{
+    QStringList list;
+    for (int c = 0; c < t.columnCount(); ++c)
+        if (!t.isColumnHidden(c))
+            list << t.m_headers.at(c);
+    return list;
+}
+
+} // namespace
+
+class tst_TableWidgetEx : public QObject
+{
+    Q_OBJECT
+
+private:
+    DeviceBase *m_device = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        m_device = new Device_VQ1();
+        PublicInfo::m_device = m_device;
+    }
+
+    void init()
+    {
+        m_device->languageText = "cn";
+    }
+
+    void rowsAndColumns()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        // The model list has no row; the rest follow in Id order, all checked.
+        QCOMPARE(ids(t), (QStringList{"G01.00", "G01.1", "G02.00", "G15.00", "X.01"}));
+        QCOMPARE(markedIds(t), ids(t));
+        QCOMPARE(t.columnCount(), 18);
+        QCOMPARE(visibleColumns(t), (QStringList{"Selected", "Id", "Name", "SetValue", "CurValue",
+                                                 "DefValue", "Min", "Max"}));
+        QCOMPARE(t.horizontalHeaderItem(t.m_curValueIndex)->text(), QStringLiteral("当前值"));
+        QCOMPARE(t.horizontalHeaderItem(t.m_addressIndex)->text(), QStringLiteral("Address"));
+        QCOMPARE(t.horizontalHeader()->sectionResizeMode(t.m_idIndex), QHeaderView::ResizeToContents);
+        QCOMPARE(t.horizontalHeader()->sectionResizeMode(t.m_nameIndex), QHeaderView::Stretch);
+        // Cells by position; the catalogue's CurValue cell is empty.
+        const int r = rowOf(t, "G02.00");
+        QCOMPARE(t.cellText(r, t.m_nameIndex), QStringLiteral("名G02.00"));
+        QCOMPARE(t.cellText(r, t.m_curValueIndex), QString());
+        QVERIFY(!t.item(r, 0));
+        QVERIFY(!t.item(r, t.m_setValueIndex));
+        QVERIFY(qobject_cast<QSpinBox *>(t.cellWidget(r, t.m_setValueIndex)));
+        QVERIFY(qobject_cast<QComboBox *>(t.cellWidget(rowOf(t, "G01.00"), t.m_setValueIndex)));
+        QCOMPARE(t.editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        TableWidgetEx plain;
+        QList<Row> rows = sampleRows();
+        rows.removeAt(2);
+        plain.setParamMetas(catalogue(rows));
+        QCOMPARE(plain.rowCount(), rows.size());
+    }
+
+    void shortCatalogueRow()
+    {
+        // A 17-column catalogue row has no cell for GroupEnName.
+        QStringList cells = record({"G01.05", "G01", "", "WriteRead", 0, 9}).m_row;
+        cells.removeLast();
+        QMap<QString, ParamMeta> metas;
+        metas.insert("G01.05", ParamMeta(cells));
+        TableWidgetEx t;
+        t.setParamMetas(metas);
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(t.cellText(0, t.m_groupEnNameIndex), QString());
+    }
+
+    void readOnlyRows()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        const int ro = rowOf(t, "G15.00");
+        const int rw = rowOf(t, "G02.00");
+        for (int c = 1; c < t.columnCount(); ++c) {
+            if (c == t.m_setValueIndex)
+                continue;
+            QCOMPARE(t.item(ro, c)->flags(), Qt::NoItemFlags);
+            QVERIFY(t.item(rw, c)->flags() & Qt::ItemIsEnabled);
+        }
+        QVERIFY(!t.cellWidget(ro, t.m_setValueIndex)->isEnabled());
+        QVERIFY(t.cellWidget(rw, t.m_setValueIndex)->isEnabled());
+        QCheckBox *check = t.rowCheckBox(ro);
+        QVERIFY(check->isEnabled());
+        check->setChecked(false);
+        QVERIFY(!t.isRowMarked(ro));
+        check->setChecked(true);
+        QVERIFY(t.isRowMarked(ro));
+    }
+
+    void optionPositionIsTheValue()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        const int r = rowOf(t, "G01.00");
+        QComboBox *box = qobject_cast<QComboBox *>(t.cellWidget(r, t.m_setValueIndex));
+        QCOMPARE(box->count(), 4);
+        QCOMPARE(box->itemText(2), QStringLiteral("3-角位闭环"));
+        t.setRowValue(r, 3);
+        QCOMPARE(box->currentText(), QStringLiteral("4-矢量闭环"));
+        QCOMPARE(t.rowValue(r), 3);
+    }
+
+    void nodeFiltering_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("all parameters") << "" << 0 << QStringList{"G01.00", "G01.1", "G02.00", "G15.00", "X.01"};
+        QTest::newRow("group G01") << "G01 组G01" << 1 << QStringList{"G01.00", "G01.1", "X.01"};
+        QTest::newRow("group G02") << "G02 组G02" << 2 << QStringList{"G02.00", "X.01"};
+        QTest::newRow("unknown group") << "G09 其他" << 7 << QStringList{"X.01"};
+        QTest::newRow("id 0 shows all") << "G09 其他" << 0 << QStringList{"G01.00", "G01.1", "G02.00", "G15.00", "X.01"};
+    }
+
+    void nodeFiltering()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, id);
+        QFETCH(QStringList, visible);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.setNode(Node(name, id, Node::ParamsPage));
+        QCOMPARE(visibleIds(t), visible);
+        QCOMPARE(t.m_node.m_id, id);
+    }
+
+    void nodeHidesEveryRow()
+    {
+        QList<Row> rows = sampleRows();
+        rows.removeLast();   // no row without group
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(rows));
+        t.setNode(Node("G09 其他", 7, Node::ParamsPage));
+        QCOMPARE(visibleIds(t), QStringList());
+    }
+
+    void selectAllAndNoneReachHiddenRows()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.setNode(Node("G02 组G02", 2, Node::ParamsPage));
+        t.selectNone();
+        QCOMPARE(markedIds(t), QStringList());
+        t.selectAll();
+        QCOMPARE(markedIds(t), ids(t));
+    }
+
+    void ctrlAChecksEveryRow()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.setNode(Node("G01 组G01", 1, Node::ParamsPage));
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.selectNone();
+        QTest::keyClick(&t, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(markedIds(t), ids(t));
+    }
+
+    void exportRows()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.setRowValue(rowOf(t, "G01.00"), 2);
+        t.setRowValue(rowOf(t, "G02.00"), 42);
+        t.setRowValue(rowOf(t, "X.01"), -7);
+        t.rowCheckBox(rowOf(t, "G01.1"))->setChecked(false);
+        // The CurValue cell is not what is exported.
+        t.item(rowOf(t, "G02.00"), t.m_curValueIndex)->setText("99");
+        QCOMPARE(t.exportRows(), (QList<QStringList>{
+                                     {"G01.00", "2"}, {"G02.00", "42"}, {"G15.00", "0"}, {"X.01", "-7"}}));
+
+        // A group node exports the marked rows whose title is the node's name.
+        t.setNode(Node("G02 组G02", 2, Node::ParamsPage));
+        QCOMPARE(t.exportRows(), (QList<QStringList>{{"G02.00", "42"}}));
+    }
+
+    void importRows_data()
+    {
+        QTest::addColumn<QList<QStringList>>("lines");
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<QList<int>>("values");   // G01.00, G01.1, G02.00, G15.00, X.01
+
+        QTest::newRow("round trip") << QList<QStringList>{{"G01.00", "3"}, {"G02.00", "42"}, {"X.01", "-7"}}
+                                    << QStringList{"G01.00", "G02.00", "X.01"} << QList<int>{3, 0, 42, 0, -7};
+        QTest::newRow("first field must equal the id")
+                << QList<QStringList>{{"G01.10", "7"}} << QStringList{} << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("any field names the row, value is the second")
+                << QList<QStringList>{{"5", "G01.1"}} << QStringList{"G01.1"} << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("one field") << QList<QStringList>{{"G02.00"}} << QStringList{"G02.00"}
+                                   << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("first line wins, bad number is 0")
+                << QList<QStringList>{{"G02.00", "x"}, {"G02.00", "9"}, {""}, {"G01.1", "12", "extra"}}
+                << QStringList{"G01.1", "G02.00"} << QList<int>{0, 12, 0, 0, 0};
+        QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << QStringList{}
+                                       << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("value kept within limits")
+                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}}
+                << QStringList{"G02.00", "X.01"} << QList<int>{0, 0, 100, 0, -50};
+    }
+
+    void importRows()
+    {
+        QFETCH(QList<QStringList>, lines);
+        QFETCH(QStringList, marked);
+        QFETCH(QList<int>, values);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        // Every row starts marked with a value that is not 0; hidden rows count too.
+        for (int r = 0; r < t.rowCount(); ++r)
+            t.setRowValue(r, 1);
+        t.setNode(Node("G15 组G15", 4, Node::ParamsPage));
+        t.importRows(lines);
+        QCOMPARE(markedIds(t), marked);
+        QList<int> got;
+        for (int r = 0; r < t.rowCount(); ++r)
+            got << t.rowValue(r);
+        QCOMPARE(got, values);
+    }
+
+    void languageColumns_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("en") << "en" << true;
+        QTest::newRow("cn") << "cn" << false;
+        QTest::newRow("other text") << "CN" << false;
+    }
+
+    void languageColumns()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, english);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        m_device->languageText = language;
+        t.refreshLanguage();
+        QCOMPARE(t.isColumnHidden(t.m_enNameIndex), !english);
+        QCOMPARE(t.isColumnHidden(t.m_nameIndex), english);
+    }
+
+    void englishHeaderTexts()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(":/tr_en.qm"));
+        QCoreApplication::installTranslator(&translator);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.refreshHeaderTexts();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(t.horizontalHeaderItem(t.m_selectedIndex)->text(), QStringLiteral("Options"));
+        QCOMPARE(t.horizontalHeaderItem(t.m_idIndex)->text(), QStringLiteral("serial number"));
+        QCOMPARE(t.horizontalHeaderItem(t.m_curValueIndex)->text(), QStringLiteral("Present value"));
+        QCOMPARE(t.horizontalHeaderItem(t.m_maxIndex)->text(), QStringLiteral("Max value"));
+        QCOMPARE(t.horizontalHeaderItem(t.m_rwTypeIndex)->text(), QStringLiteral("RWType"));
+    }
+};
+
+DRIVE_TEST_MAIN(tst_TableWidgetEx)
+#include "tst_TableWidgetEx.moc"
