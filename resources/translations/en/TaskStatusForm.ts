@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>正在执行读写任务...</source>
-        <translation type="unfinished"></translation>
+        <translation>Running read/write task...</translation>
     </message>
 </context>
 </TS>
