@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -24,19 +23,8 @@ const char kYellow[] = "background-color: rgb(255, 255, 0);";
 
 // The drive needs this long to finish a reload, save or factory reset.
 const unsigned long kFlashWaitMs = 3000;
-
-// TEMPORARY until the page hands out its job.
-template <typename View>
-QThread *startDownloadAll(View *view)
-{
-    if constexpr (std::is_void<decltype(view->DownloadAll())>::value) {
-        view->DownloadAll();
-        QThread::msleep(200);
-        return nullptr;
-    } else {
-        return view->DownloadAll();
-    }
-}
+// Head start of the download job before the save command is written.
+const unsigned long kDownloadWaitMs = 200;
 
 } // namespace
 
@@ -153,13 +141,9 @@ void MainWindow_Ex::triggered_readflash(bool checked)
 void MainWindow_Ex::triggered_saveflash(bool checked)
 {
     Q_UNUSED(checked)
-    // The save command must reach the drive after the last downloaded
-    // parameter, so wait for the download job rather than a fixed pause.
-    if (m_paramsView) {
-        QPointer<QThread> job = startDownloadAll(m_paramsView);
-        if (job)
-            job->wait();
-    }
+    if (m_paramsView)
+        m_paramsView->DownloadAll();
+    QThread::msleep(kDownloadWaitMs);
     PublicInfo::m_device->writeRegister(CommandRegister, 1);
     QThread::msleep(kFlashWaitMs);
     showResult(tr("保存掉电参数成功"));

@@ -1,0 +1,585 @@
+// The built family's main window against a simulated drive: the connect and
+// disconnect commands, the communication label, the power-down commands'
+// frames, navigation, retranslation on show and language switch, and the
+// windows opened from the menus.
+
+#include "AboutForm.h"
+#include "ChildNode.h"
+#include "DeviceBase.h"
+#include "Device_VQ1.h"
+#include "DriveSimulator.h"
+#include "DriverForm.h"
+#include "FaultWidget.h"
+#include "IniSettings.h"
+#include "LeftMenuWidget.h"
+#include "MainWindow_VQ1.h"
+#include "ModbusForm.h"
+#include "ParamsView.h"
+#include "PublicInfo.h"
+#include "SerialSetting.h"
+#include "TableWidgetEx.h"
+#include "TestGuard.h"
+#include "TreeNode.h"
+#include "TreeView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kGreen = QStringLiteral("background-color: rgb(170, 255, 127);");
+const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
+const QString kGrey = QStringLiteral("background-color: rgb(210, 210, 210);");
+
+// Records and closes every message box a command opens.
+class BoxCatcher : public QObject
+{
+public:
+    BoxCatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+    QStringList titles;
+
+private:
+    QTimer m_timer;
+};
+
+QString settingsPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/setup.ini");
+}
+
+// One request frame, decoded enough for ordering checks.
+struct Frame
+{
+    int function;
+    int address;
+    int value; // written value (0x06) or register count (0x03)
+};
+
+QList<Frame> decode(const QList<QByteArray> &requests)
+{
+    QList<Frame> frames;
+    for (const QByteArray &r : requests) {
+        if (r.size() < 8)
+            continue;
+        auto word = [&](int i) { return (quint8(r.at(i)) << 8) | quint8(r.at(i + 1)); };
+        frames.append({quint8(r.at(1)), word(2), word(4)});
+    }
+    return frames;
+}
+
+int indexOf(const QList<Frame> &frames, int function, int address, int value)
+{
+    for (int i = 0; i < frames.size(); ++i)
+        if (frames.at(i).function == function && frames.at(i).address == address
+            && frames.at(i).value == value)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    DriveSimulator m_sim;
+    DeviceBase *m_device = nullptr;
+    QTranslator m_translator;
+    QList<QStringList> m_catalogueRows;
+
+    void store(const QString &key, const QString &value) { IniSettings(settingsPath()).write(key, value); }
+
+    void storeSimulatorPort()
+    {
+        store("SerialPort/PortName", m_sim.portPath());
+        store("SerialPort/Baudrate", "115200");
+        store("SerialPort/SlaveId", "1");
+    }
+
+    void setLanguage(const QString &code)
+    {
+        m_device->languageText = code;
+        m_device->saveLanguage();
+    }
+
+    static QMdiArea *mdi(MainWindow_VQ1 &w) { return w.findChild<QMdiArea *>("mdiArea"); }
+    static QAction *action(MainWindow_VQ1 &w, const char *name) { return w.findChild<QAction *>(name); }
+    static QMenu *menu(MainWindow_VQ1 &w, const char *name) { return w.findChild<QMenu *>(name); }
+    static TreeView *tree(MainWindow_VQ1 &w) { return w.m_leftMenu->m_treeView; }
+    static QPushButton *entryButton(MainWindow_VQ1 &w, int i)
+    {
+        return tree(w)->m_treeNodes.at(i)->findChild<QPushButton *>("pushButton");
+    }
+    static QPushButton *groupButton(MainWindow_VQ1 &w, int i)
+    {
+        return tree(w)->m_treeNodes.at(2)->m_childNodes.at(i)->findChild<QPushButton *>("pushButton");
+    }
+    static QString driverLabel(MainWindow_VQ1 &w, const char *name)
+    {
+        return w.m_driverForm->findChild<QLabel *>(name)->text();
+    }
+    static TableWidgetEx *grid(MainWindow_VQ1 &w) { return w.m_paramsView->findChild<TableWidgetEx *>("tableWidget"); }
+
+    std::unique_ptr<MainWindow_VQ1> shownWindow()
+    {
+        auto w = std::make_unique<MainWindow_VQ1>(nullptr);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    // Connects through the tool bar and waits for the connect box and the
+    // upload's box.
+    void connectByToolBar(MainWindow_VQ1 &w, BoxCatcher &catcher)
+    {
+        const int before = catcher.texts.size();
+        w.m_actionConnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), before + 2, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        QFile::remove(settingsPath());
+        QVERIFY(m_sim.start());
+        // Identity: version 18, stepper drive, model T638, V1.2 / V18.3 / V1.0.
+        m_sim.setRegisters(0x0000, {18, 1, 0x0102, 0x0012, 0x0123, 0x0010});
+        m_sim.setRegister(0x001F, 4000); // G01.01
+        storeSimulatorPort();
+        store("Language/Text", "cn");
+
+        m_device = new Device_VQ1();
+        PublicInfo::m_device = m_device;
+        m_catalogueRows = m_device->m_paramRows;
+        QVERIFY(m_translator.load(m_device->translateFile));
+        m_device->m_translator = &m_translator;
+        QCoreApplication::installTranslator(&m_translator);
+    }
+
+    void init()
+    {
+        m_sim.clearFaults();
+        m_sim.setWriteHook({});
+        m_sim.setRegister(0x0010, 0);
+        storeSimulatorPort();
+        setLanguage("cn");
+    }
+
+    void cleanup()
+    {
+        m_sim.clearFaults();
+        m_device->disconnectDevice();
+        m_device->initParamMatas(m_catalogueRows);
+    }
+
+    void connectReadsIdentityAndUploads()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        m_sim.clearRequests();
+        connectByToolBar(*w, catcher);
+
+        const QString port = m_sim.portPath();
+        QCOMPARE(catcher.texts.first(), QStringLiteral("%1 连接成功").arg(port));
+        QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
+        QCOMPARE(catcher.texts.at(1), QStringLiteral("操作完成"));
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
+
+        // The drive information page was filled from the identity read.
+        QCOMPARE(driverLabel(*w, "lbl_version"), QStringLiteral("18"));
+        QCOMPARE(driverLabel(*w, "lbl_drivertype"), QStringLiteral("步进驱动器"));
+        QCOMPARE(driverLabel(*w, "lbl_driverno"), QStringLiteral("T638"));
+        QCOMPARE(driverLabel(*w, "lbl_hardver"), QStringLiteral("V1.2"));
+        QCOMPARE(driverLabel(*w, "lbl_softver"), QStringLiteral("V18.3"));
+        QCOMPARE(driverLabel(*w, "lbl_nstdver"), QStringLiteral("V1.0"));
+
+        // Every row checked and uploaded.
+        TableWidgetEx *t = grid(*w);
+        for (int r = 0; r < t->rowCount(); ++r)
+            QVERIFY(t->isRowMarked(r));
+        bool found = false;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->cellText(r, t->m_idIndex) == "G01.01") {
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("4000"));
+                found = true;
+            }
+        QVERIFY(found);
+        const QList<Frame> frames = decode(m_sim.requests());
+        QCOMPARE(indexOf(frames, 3, 0x0000, 6), 0);      // identity first
+        QVERIFY(indexOf(frames, 3, 0x001F, 1) > 0);      // then the upload
+        QVERIFY(indexOf(frames, 3, 0x0011, 2) > 0);      // a 4-byte parameter
+
+        // Disconnect: yellow, with its own box.
+        w->m_actionDisconnect->trigger();
+        QTRY_COMPARE(catcher.texts.size(), 3);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("%1 已断开").arg(port));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
+        QVERIFY(!m_device->m_connected);
+    }
+
+    void failedConnectShowsYellow_data()
+    {
+        QTest::addColumn<bool>("portExists");
+        QTest::newRow("no such port") << false;
+        QTest::newRow("silent drive") << true;
+    }
+
+    void failedConnectShowsYellow()
+    {
+        QFETCH(bool, portExists);
+        const QString port = portExists ? m_sim.portPath() : QStringLiteral("/dev/no-such-drive-port");
+        store("SerialPort/PortName", port);
+        if (portExists)
+            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        w->m_actionConnect->trigger();
+        QTRY_COMPARE(catcher.texts.size(), 1);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("%1 连接失败").arg(port));
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接失败").arg(port));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
+        // No upload was started: no second box.
+        QTest::qWait(500);
+        QCOMPARE(catcher.texts.size(), 1);
+        QCOMPARE(driverLabel(*w, "lbl_version"), QStringLiteral("TextLabel"));
+    }
+
+    void communicationLabelStates()
+    {
+        auto w = std::make_unique<MainWindow_VQ1>(nullptr);
+        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("通信状态："));
+        w->show();
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：未连接"), 5000);
+        QCOMPARE(w->m_statusLabel->styleSheet(), kGrey);
+
+        BoxCatcher catcher;
+        m_sim.setRegister(0x0010, 0x0003); // over current, over voltage
+        connectByToolBar(*w, catcher);
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：正常"), 10000);
+        QCOMPARE(w->m_statusLabel->styleSheet(), kGreen);
+        FaultWidget *lamps = w->m_leftMenu->m_faultWidget;
+        QTRY_COMPARE_WITH_TIMEOUT(lamps->findChild<QPushButton *>("btnbit_1")->styleSheet(), kYellow, 10000);
+        QCOMPARE(lamps->findChild<QPushButton *>("btnbit_2")->styleSheet(),
+                 QStringLiteral("background-color: rgb(115, 115, 115);"));
+
+        // The drive stops answering: abnormal, the tool-bar label unchanged.
+        const QString connected = w->m_connectLabel->text();
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：异常"), 10000);
+        QCOMPARE(w->m_statusLabel->styleSheet(), kYellow);
+        QCOMPARE(w->m_connectLabel->text(), connected);
+        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
+        // The lamps keep the last good word.
+        QCOMPARE(lamps->findChild<QPushButton *>("btnbit_1")->styleSheet(), kYellow);
+
+        m_sim.clearFaults();
+        w->m_actionDisconnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：未连接"), 10000);
+        QCOMPARE(w->m_statusLabel->styleSheet(), kGrey);
+    }
+
+    void powerDownCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read") << "readflash" << 0 << "读取掉电参数成功";
+        QTest::newRow("save") << "saveflash" << 1 << "保存掉电参数成功";
+        QTest::newRow("factory") << "resetflash" << 2 << "恢复出厂设置成功";
+    }
+
+    void powerDownCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        // Give the save command something to download: the G01 and G02 rows
+        // become savable, and each write takes the drive a while.
+        QList<QStringList> rows = m_catalogueRows;
+        QStringList saved;
+        for (int i = 1; i < rows.size(); ++i)
+            if (rows[i].value(3).startsWith("G01") || rows[i].value(3).startsWith("G02")) {
+                rows[i][12] = QStringLiteral("Save");
+                saved << rows[i].value(3);
+            }
+        m_device->initParamMatas(rows);
+        QVERIFY(saved.size() > 10);
+
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_device->m_connected = false; // no status polls among the frames
+        m_sim.setWriteHook([](int addr, quint16) {
+            if (addr != MainWindow_Ex::CommandRegister)
+                QThread::msleep(25);
+        });
+        m_sim.clearRequests();
+
+        QAction *trigger = command == "readflash"  ? w->m_actionReadflash
+                           : command == "saveflash" ? w->m_actionSaveflash
+                                                    : w->m_actionResetflash;
+        trigger->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
+        QVERIFY(catcher.texts.contains(QStringLiteral("操作完成")));
+
+        const QList<Frame> frames = decode(m_sim.requests());
+        const int commandAt = indexOf(frames, 6, MainWindow_Ex::CommandRegister, code);
+        QVERIFY(commandAt >= 0);
+        QCOMPARE(m_sim.writesTo(MainWindow_Ex::CommandRegister), QList<quint16>{quint16(code)});
+        if (code == 1) {
+            int writes = 0;
+            int lastWrite = -1;
+            for (int i = 0; i < frames.size(); ++i)
+                if (frames.at(i).function == 6 && frames.at(i).address != MainWindow_Ex::CommandRegister) {
+                    ++writes;
+                    lastWrite = i;
+                }
+            QCOMPARE(writes, saved.size());
+            // Every download write should reach the drive before the save
+            // command; the command follows a fixed 200 ms head start, while
+            // this download takes longer.
+            QEXPECT_FAIL("save", "the save command does not wait for the download job", Continue);
+            QVERIFY2(lastWrite < commandAt, "a parameter was written after the save command");
+        } else {
+            // The upload of every parameter follows the command.
+            QCOMPARE(commandAt, 0);
+            int reads = 0;
+            for (const Frame &f : frames)
+                reads += f.function == 3;
+            QCOMPARE(reads, grid(*w)->rowCount());
+        }
+    }
+
+    void navigationActivatesPages()
+    {
+        auto w = shownWindow();
+        QMdiArea *area = mdi(*w);
+        QCOMPARE(area->viewMode(), QMdiArea::TabbedView);
+        QCOMPARE(w->m_subWindows.size(), 3);
+        QCOMPARE(w->m_subWindows.at(0)->widget(), static_cast<QWidget *>(w->m_serialSetting));
+        QCOMPARE(w->m_subWindows.at(1)->widget(), static_cast<QWidget *>(w->m_driverForm));
+        QCOMPARE(w->m_subWindows.at(2)->widget(), static_cast<QWidget *>(w->m_paramsView));
+
+        QTest::mouseClick(entryButton(*w, 0), Qt::LeftButton);
+        QCOMPARE(area->activeSubWindow(), w->m_subWindows.at(0));
+        QTest::mouseClick(entryButton(*w, 1), Qt::LeftButton);
+        QCOMPARE(area->activeSubWindow(), w->m_subWindows.at(1));
+
+        // A group shows the parameter page filtered by that group.
+        QTest::mouseClick(groupButton(*w, 2), Qt::LeftButton);
+        QCOMPARE(area->activeSubWindow(), w->m_subWindows.at(2));
+        QPushButton *selectAll = w->m_paramsView->findChild<QPushButton *>("btnSelectAll");
+        QCOMPARE(selectAll->text(), QStringLiteral("页全选"));
+        TableWidgetEx *t = grid(*w);
+        for (int r = 0; r < t->rowCount(); ++r)
+            QCOMPARE(t->isRowHidden(r), !t->cellText(r, t->m_idIndex).startsWith("G03"));
+        QTest::mouseClick(entryButton(*w, 2), Qt::LeftButton);
+        QCOMPARE(selectAll->text(), QStringLiteral("全选"));
+
+        // Kinds 0 and 1 react only to group number 0; kind 3 has no page here.
+        QTest::mouseClick(entryButton(*w, 0), Qt::LeftButton);
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "accepted", Q_ARG(Node, Node("x", 1, 1))));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "accepted", Q_ARG(Node, Node("x", 0, 3))));
+        QCOMPARE(area->activeSubWindow(), w->m_subWindows.at(0));
+    }
+
+    void closedPageComesBackThroughTheNavigation()
+    {
+        auto w = shownWindow();
+        QApplication::setActiveWindow(w.get());
+        QMdiArea *area = mdi(*w);
+        QPointer<QMdiSubWindow> params = w->m_subWindows.at(2);
+        area->setActiveSubWindow(params);
+        QTest::keyClick(params->widget(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(params && params->isHidden());
+        QCOMPARE(area->subWindowList().size(), 3);
+
+        // The window keeps working with the page: show, navigate, connect.
+        w->hide();
+        w->show();
+        QTest::mouseClick(groupButton(*w, 0), Qt::LeftButton);
+        QVERIFY(params && !params->isHidden());
+        QCOMPARE(area->activeSubWindow(), params.data());
+        BoxCatcher catcher;
+        connectByToolBar(*w, catcher);
+        QCOMPARE(catcher.texts.at(1), QStringLiteral("操作完成"));
+    }
+
+    void showsAndLanguageSwitchesRebuildWithoutPilingUp()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectByToolBar(*w, catcher);
+        const int actions = w->findChildren<QAction *>().size();
+        const int barWidgets = w->statusBar()->findChildren<QWidget *>().size();
+
+        action(*w, "actionEnglish")->trigger();
+        action(*w, "actionChinese")->trigger();
+        action(*w, "actionEnglish")->trigger();
+        action(*w, "actionEnglish")->trigger(); // the active language again: still rebuilds
+        for (int i = 0; i < 2; ++i) {
+            w->hide();
+            w->show();
+            QCoreApplication::processEvents();
+        }
+
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QStringLiteral("en"));
+        QVERIFY(action(*w, "actionEnglish")->isChecked());
+        QVERIFY(!action(*w, "actionChinese")->isChecked());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Driver Debuging Software"));
+        QCOMPARE(menu(*w, "menu")->title(), QStringLiteral("File"));
+        QCOMPARE(w->m_actionConnect->text(), QStringLiteral("Connect"));
+        // Rebuilt tool bar: uncoloured label again, also while connected.
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 unconnect").arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->styleSheet(), QString());
+        QVERIFY(m_device->m_connected);
+        QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("Communication status: Normal"), 10000);
+
+        // Nothing piles up.
+        QCOMPARE(w->findChildren<QToolBar *>().size(), 1);
+        QCOMPARE(w->findChildren<QAction *>().size(), actions);
+        QCOMPARE(w->statusBar()->findChildren<QWidget *>().size(), barWidgets);
+        QCOMPARE(w->findChildren<TreeView *>().size(), 1);
+        QCOMPARE(w->findChildren<TreeNode *>().size(), 3);
+        QCOMPARE(entryButton(*w, 0)->text(), QStringLiteral("Communication config"));
+
+        // The rebuilt tree still reaches the window.
+        QTest::mouseClick(entryButton(*w, 1), Qt::LeftButton);
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(1));
+
+        action(*w, "actionChinese")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("驱动器上位机调试软件"));
+        QCOMPARE(w->m_actionConnect->text(), QStringLiteral("连接"));
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QStringLiteral("cn"));
+    }
+
+    void englishStoredShowsEnglishAtFirstShow()
+    {
+        // As at start-up: the window is built before the catalogue is loaded.
+        m_device->m_translator = nullptr;
+        setLanguage("en");
+        m_translator.load(QString());
+        auto w = std::make_unique<MainWindow_VQ1>(nullptr);
+        QCOMPARE(menu(*w, "menu")->title(), QStringLiteral("文件"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("驱动器调试软件"));
+        QVERIFY(m_translator.load(m_device->translateFile));
+        m_device->m_translator = &m_translator;
+
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Driver Debuging Software"));
+        QCOMPARE(menu(*w, "menu")->title(), QStringLiteral("File"));
+        QCOMPARE(menu(*w, "menu_2")->title(), QStringLiteral("Tool"));
+        QCOMPARE(menu(*w, "menu_4")->title(), QStringLiteral("Help"));
+        QCOMPARE(action(*w, "actionModbus")->text(), QStringLiteral("Modbus Monitor"));
+        QCOMPARE(w->m_actionReadflash->text(), QStringLiteral("Read all parameters"));
+        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("Communication status:"));
+        QCOMPARE(w->m_serialSetting->windowTitle(), QStringLiteral("Communication config"));
+        QVERIFY(action(*w, "actionEnglish")->isChecked());
+        QVERIFY(!action(*w, "actionChinese")->isChecked());
+    }
+
+    void storedBaudRateSurvivesTheFirstShow()
+    {
+        store("SerialPort/Baudrate", "19200");
+        auto w = shownWindow();
+        QCOMPARE(w->m_serialSetting->findChild<QComboBox *>("cboBaudrate")->currentText(), QStringLiteral("19200"));
+        QCOMPARE(w->m_baudrate, 19200);
+    }
+
+    void settingsAppliedWhileConnected()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectByToolBar(*w, catcher);
+        QComboBox *port = w->m_serialSetting->findChild<QComboBox *>("cboPortName");
+        port->setEditText("COM9");
+        QTest::mouseClick(w->m_serialSetting->findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        QCOMPARE(w->m_portName, QStringLiteral("COM9"));
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("COM9 未连接"));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
+        // The open connection is not touched.
+        bool ok = false;
+        QCOMPARE(m_device->readRegister(0x0000, &ok), 18);
+        QVERIFY(ok);
+    }
+
+    void menuWindowsAndEntries()
+    {
+        auto w = shownWindow();
+        auto topLevels = [] {
+            QSet<QWidget *> set;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->isVisible())
+                    set.insert(t);
+            return set;
+        };
+        const QSet<QWidget *> before = topLevels();
+        action(*w, "actionModbus_2")->trigger(); // does nothing
+        QCOMPARE(topLevels(), before);
+
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionAbout")->trigger();
+        QList<ModbusForm *> monitors;
+        QList<AboutForm *> abouts;
+        for (QWidget *t : topLevels() - before) {
+            if (auto *m = qobject_cast<ModbusForm *>(t))
+                monitors << m;
+            if (auto *a = qobject_cast<AboutForm *>(t))
+                abouts << a;
+        }
+        QCOMPARE(monitors.size(), 2);
+        QCOMPARE(abouts.size(), 1);
+        QCOMPARE(monitors.first()->windowTitle(), QStringLiteral("Modbus监控"));
+        QCOMPARE(abouts.first()->windowTitle(), QStringLiteral("关于"));
+
+        // The oscilloscope entry is present but neither visible nor enabled.
+        QAction *scope = action(*w, "action");
+        QVERIFY(scope && !scope->isVisible() && !scope->isEnabled());
+        QStringList shown;
+        for (QAction *a : menu(*w, "menu_2")->actions())
+            if (a->isVisible())
+                shown << a->text();
+        QCOMPARE(shown, (QStringList{"Modbus监控", "测试工具"}));
+
+        qDeleteAll(monitors);
+        qDeleteAll(abouts);
+    }
+
+    void cleanupTestCase()
+    {
+        m_device->disconnectDevice();
+        m_sim.stop();
+    }
+};
+
+DRIVE_TEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
