@@ -1,0 +1,125 @@
+#include "ScopeForm.h"
+#include "ui_ScopeForm.h"
+
+#include "CurveInfo.h"
+#include "DeviceBase.h"
+#include "PublicInfo.h"
+#include "Waveform.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+// Channel codes of the two sampled quantities, as the drive defines them.
+const int kChannel1Code = 4;
+const int kChannel2Code = 6;
+}
+
+ScopeForm::ScopeForm(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::ScopeForm)
+{
+    ui->setupUi(this);
+
+    const QList<CurveInfo> curves{
+        CurveInfo(QStringLiteral("通道1"), QColor::fromRgb(255, 0, 0, 255)),
+        CurveInfo(QStringLiteral("通道2"), QColor::fromRgb(0, 255, 255, 255))};
+    m_waveform = new Waveform(nullptr);
+    m_waveform->InitCurveInfo(curves);
+    ui->gridLayout_2->addWidget(m_waveform, 0, 0, 1, 1);
+
+    fillColors(ui->ChannelColor1);
+    fillColors(ui->ChannelColor2);
+
+    // The samples come queued from the acquisition thread.
+    registerChannelDataTypes();
+    if (PublicInfo::m_device)
+        connect(PublicInfo::m_device, SIGNAL(sendData(QList<ChannelData>)), this,
+                SLOT(recvData(QList<ChannelData>)));
+
+    connect(ui->pushButton, SIGNAL(clicked()), m_waveform, SLOT(rezoom()));
+}
+
+ScopeForm::~ScopeForm()
+{
+    delete ui;
+}
+
+void ScopeForm::fillColors(QComboBox *box)
+{
+    box->setIconSize(QSize(20, 20));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int hue = 0; hue < 360; hue += 20) {
+        const QColor color = QColor::fromHsv(hue, 255, 255, 255);
+        QPixmap swatch(20, 20);
+        swatch.fill(color);
+        box->addItem(QIcon(swatch), color.name());
+    }
+    box->setCurrentIndex(0);
+}
+
+void ScopeForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+void ScopeForm::initWaveForm()
+{
+    QColor color1;
+    color1.setNamedColor(ui->ChannelColor1->currentText());
+    QColor color2;
+    color2.setNamedColor(ui->ChannelColor2->currentText());
+    m_waveform->InitCurveInfo({CurveInfo(ui->ChannelName1->currentText(), color1),
+                               CurveInfo(ui->ChannelName2->currentText(), color2)});
+}
+
+bool ScopeForm::captureIdle()
+{
+    if (!PublicInfo::m_device->m_modbusBusy)
+        return true;
+    showCaptureRunning();
+    return false;
+}
+
+void ScopeForm::showCaptureRunning()
+{
+    QMessageBox::information(this, tr("示波器"), tr("正在采样，请等本次采样结束后再开始"),
+                             QMessageBox::Ok);
+}
+
+void ScopeForm::on_btnSingle_clicked()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device || !device->m_connected)
+        return;
+    if (!captureIdle())
+        return;
+    initWaveForm();
+    if (!device->singleSample(kChannel1Code, kChannel2Code, ui->numInterval->value()))
+        showCaptureRunning();
+}
+
+void ScopeForm::on_btnMulti_clicked()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device || !device->m_connected)
+        return;
+    if (!captureIdle())
+        return;
+    initWaveForm();
+    if (!device->multiSample(kChannel1Code, kChannel2Code, ui->numSample->value()))
+        showCaptureRunning();
+}
+
+void ScopeForm::recvData(QList<ChannelData> data)
+{
+    for (const ChannelData &sample : data) {
+        double values[2] = {sample.values[0], sample.values[1]};
+        m_waveform->AddPoint(values);
+    }
+}

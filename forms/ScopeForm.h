@@ -1,0 +1,51 @@
+#ifndef SCOPEFORM_H
+#define SCOPEFORM_H
+
+#include <QList>
+#include <QWidget>
+
+#include "ChannelData.h"
+
+namespace Ui {
+class ScopeForm;
+}
+
+class QComboBox;
+class Waveform;
+
+// The oscilloscope window: the plot of the drive's two sampled channels and a
+// panel to pick each curve's colour and start a single or a continuous
+// capture. Samples arrive from the device object's acquisition thread.
+class ScopeForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScopeForm(QWidget *parent = nullptr);
+    ~ScopeForm() override;
+
+    Waveform *waveform() const { return m_waveform; }
+
+public slots:
+    void recvData(QList<ChannelData> data);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_btnSingle_clicked();
+    void on_btnMulti_clicked();
+    void initWaveForm();
+
+private:
+    // False, after telling the user, while a capture still runs: starting now
+    // would clear the plot of the running capture and start nothing.
+    bool captureIdle();
+    void showCaptureRunning();
+    static void fillColors(QComboBox *box);
+
+    Ui::ScopeForm *ui;
+    Waveform *m_waveform;
+};
+
+#endif // SCOPEFORM_H

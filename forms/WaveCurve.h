@@ -1,0 +1,66 @@
+#ifndef WAVECURVE_H
+#define WAVECURVE_H
+
+#include <QList>
+#include <QPointF>
+#include <QVector>
+#include <QtGlobal>
+
+#include "CurveInfo.h"
+
+class QPainter;
+class WaveAxis;
+class WaveLine;
+class WaveScale;
+class Waveform;
+
+// One curve of the plot: its samples in arrival order, its y axis and the
+// line that joins the samples of the shown window.
+class WaveCurve
+{
+public:
+    explicit WaveCurve(Waveform *owner);
+    ~WaveCurve();
+    WaveCurve(const WaveCurve &) = delete;
+    WaveCurve &operator=(const WaveCurve &) = delete;
+
+    void setInfo(const CurveInfo &info);
+
+    // Extremes of a list: the lowest 32-bit value for an empty list's
+    // maximum, the highest for its minimum.
+    static double maxOf(const QList<double> &values);
+    static double minOf(const QList<double> &values);
+
+    // Over the shown window's positions from..to - 1 that hold a sample,
+    // truncated toward zero; 100, -100 and 100 for a curve without samples.
+    int maxVisible() const;
+    int minVisible() const;
+    // 64 bits: the magnitude of the lowest 32-bit value does not fit in 32.
+    qint64 maxAbsVisible() const;
+
+    // The segments between neighbouring samples of the window (from, to) on
+    // a plot `width` pixels wide from x = left, valued on the given y scale
+    // whose origin row is `bottom`: pairs of points.
+    static QVector<QPointF> segments(const QList<double> &samples, int from, int to, int left,
+                                     int bottom, int width, const WaveScale &yScale);
+
+    // Paints the y axis, then the line on top of it.
+    void draw(QPainter *painter);
+
+    void append(double value) { m_samples.append(value); }
+    void clear() { m_samples.clear(); }
+    const QList<double> &samples() const { return m_samples; }
+    int count() const { return m_samples.size(); }
+    WaveAxis *axis() const { return m_axis; }
+    WaveLine *line() const { return m_line; }
+
+private:
+    QList<double> visibleSamples() const;
+
+    WaveLine *m_line;
+    WaveAxis *m_axis;
+    QList<double> m_samples;
+    Waveform *m_owner;
+};
+
+#endif // WAVECURVE_H

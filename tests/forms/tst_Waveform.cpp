@@ -1,0 +1,526 @@
+// The plot widget: the follow view and the zoom stack (as arithmetic and
+// through mouse drags), the segments a curve draws, the extremes its y axis
+// takes, the cross-hair's border rule, the selection band, curve sets, and
+// redraws with values over the whole 32-bit range.
+
+#include "ChannelData.h"
+#include "CurveInfo.h"
+#include "TestGuard.h"
+#include "WaveAxis.h"
+#include "WaveCrosshair.h"
+#include "WaveCurve.h"
+#include "WaveLine.h"
+#include "WaveScale.h"
+#include "WaveTick.h"
+#include "WaveView.h"
+#include "Waveform.h"
+
+#include <QMouseEvent>
+#include <QtTest/QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using Pair = QPair<double, double>;
+using PairList = QList<Pair>;
+Q_DECLARE_METATYPE(PairList)
+
+namespace {
+
+void mouse(QWidget *w, QEvent::Type type, int x, int y)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(x, y), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+QList<CurveInfo> twoCurves()
+{
+    return {CurveInfo("通道1", QColor(255, 0, 0)), CurveInfo("通道2", QColor(0, 255, 255))};
+}
+
+} // namespace
+
+class tst_Waveform : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Waveform> m_plot;
+
+    // A plot shown at 1000 x 600 with two curves and `count` samples
+    // (curve 1: 0, 1, 2, ...; curve 2: their negatives), redrawn once.
+    Waveform *plotWith(int count)
+    {
+        m_plot.reset(new Waveform);
+        m_plot->resize(1000, 600);
+        m_plot->show();
+        if (!QTest::qWaitForWindowExposed(m_plot.get()))
+            return nullptr;
+        m_plot->InitCurveInfo(twoCurves());
+        add(count);
+        redraw();
+        return m_plot.get();
+    }
+
+    void add(int count)
+    {
+        const int first = m_plot->curves().first()->count();
+        for (int k = first; k < first + count; ++k) {
+            double v[2] = {double(k), double(-k)};
+            m_plot->AddPoint(v);
+        }
+    }
+
+    void redraw() { m_plot->resizeEvent(nullptr); }
+
+    // A drag across fractions a..b of the plot width, in the middle row.
+    void drag(double a, double b)
+    {
+        Waveform *w = m_plot.get();
+        const int y = w->plotBottom() - w->plotHeight() / 2;
+        const int s = w->plotLeft() + int(std::lround(a * w->plotWidth()));
+        const int e = w->plotLeft() + int(std::lround(b * w->plotWidth()));
+        mouse(w, QEvent::MouseButtonPress, s, y);
+        mouse(w, QEvent::MouseMove, e, y);
+        mouse(w, QEvent::MouseButtonRelease, e, y);
+    }
+
+private slots:
+    void initTestCase() { TestGuard::install(); }
+    void cleanup() { m_plot.reset(); }
+
+    // ---- arithmetic -------------------------------------------------------
+
+    void followWindow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("no samples") << 0 << 0 << 2000;
+        QTest::newRow("500: at the right end") << 500 << -1500 << 500;
+        QTest::newRow("2000") << 2000 << 0 << 2000;
+        QTest::newRow("5000: the latest 2000") << 5000 << 3000 << 5000;
+    }
+
+    void followWindow()
+    {
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        int f = 123, t = 456;
+        WaveView::followWindow(count, f, t);
+        QCOMPARE(f, from);
+        QCOMPARE(t, to);
+    }
+
+    // A drag over a plot from x = 50, 1000 pixels wide.
+    void zoomDrag_data()
+    {
+        QTest::addColumn<PairList>("stack");
+        QTest::addColumn<int>("zoomCount");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("dragStart");
+        QTest::addColumn<int>("dragEnd");
+        QTest::addColumn<bool>("zooms");
+        QTest::addColumn<int>("newFrom");
+        QTest::addColumn<int>("newTo");
+        QTest::addColumn<Pair>("pushed");
+
+        const PairList none;
+        QTest::newRow("first zoom of 2000") << none << 0 << 2000 << 0 << 2000 << 300 << 550
+                                            << true << 500 << 1000 << Pair(0.25, 0.5);
+        QTest::newRow("right to left") << none << 0 << 2000 << 0 << 2000 << 550 << 300 << true
+                                       << 500 << 1000 << Pair(0.25, 0.5);
+        QTest::newRow("nested in {0.5, 1}") << PairList{{0.5, 1.0}} << 2000 << 2000 << 1000 << 2000
+                                            << 300 << 550 << true << 1250 << 1500
+                                            << Pair(0.625, 0.75);
+        // Out of the follow view the drag selects among the samples shown.
+        QTest::newRow("500 shown at the right") << none << 0 << 500 << -1500 << 500 << 850 << 1050
+                                                << true << 100 << 500 << Pair(0.2, 1.0);
+        QTest::newRow("latest 2000 of 5000") << none << 0 << 5000 << 3000 << 5000 << 550 << 1050
+                                             << true << 4000 << 5000 << Pair(0.8, 1.0);
+        QTest::newRow("only the empty part of the view") << none << 0 << 500 << -1500 << 500 << 150
+                                                         << 250 << false << -1500 << 500 << Pair();
+        // The record grew after the newest zoom: still what is shown.
+        QTest::newRow("record grew since") << PairList{{0.0, 1.0}} << 1000 << 2000 << 0 << 1000 << 550
+                                           << 1050 << true << 500 << 1000 << Pair(0.25, 0.5);
+        QTest::newRow("under 1 %") << none << 0 << 2000 << 0 << 2000 << 300 << 309 << false << 0
+                                   << 2000 << Pair();
+        QTest::newRow("no move") << none << 0 << 2000 << 0 << 2000 << 300 << 300 << false << 0
+                                 << 2000 << Pair();
+        QTest::newRow("2 samples") << PairList{{0.0, 1.0}} << 100 << 100 << 0 << 100 << 550 << 570
+                                   << false << 0 << 100 << Pair();
+        QTest::newRow("3 samples") << PairList{{0.0, 1.0}} << 100 << 100 << 0 << 100 << 550 << 581
+                                   << true << 50 << 53 << Pair(0.5, 0.531);
+        QTest::newRow("no samples") << none << 0 << 0 << 0 << 2000 << 300 << 550 << false << 0
+                                    << 2000 << Pair();
+    }
+
+    void zoomDrag()
+    {
+        QFETCH(PairList, stack);
+        QFETCH(int, zoomCount);
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, dragStart);
+        QFETCH(int, dragEnd);
+        QFETCH(bool, zooms);
+        QFETCH(int, newFrom);
+        QFETCH(int, newTo);
+        QFETCH(Pair, pushed);
+
+        PairList s = stack;
+        int zc = zoomCount;
+        QCOMPARE(WaveView::zoomDrag(dragStart, dragEnd, 50, 1000, count, from, to, s, zc), zooms);
+        QCOMPARE(from, newFrom);
+        QCOMPARE(to, newTo);
+        if (!zooms) {
+            QCOMPARE(s, stack);
+            return;
+        }
+        QCOMPARE(s.size(), stack.size() + 1);
+        QCOMPARE(s.last().first, pushed.first);
+        QCOMPARE(s.last().second, pushed.second);
+        QCOMPARE(zc, count);
+    }
+
+    // Samples 0, 10, 20 in the window (0, 2000) on a 1000-pixel plot.
+    void segments()
+    {
+        const WaveScale y = WaveScale::build(2, 0, 20, 300, 300);
+        QVERIFY(y.isValid());
+        const int left = 40, bottom = 350;
+        const QVector<QPointF> p =
+            WaveCurve::segments({0, 10, 20}, 0, 2000, left, bottom, 1000, y);
+        auto yOf = [&](double v) {
+            return bottom - ((v - y.first) * double(y.pxPerStep) / double(y.step) + y.firstOffset);
+        };
+        const QVector<QPointF> expected{{40, yOf(0)}, {40.5, yOf(10)}, {40.5, yOf(10)}, {41, yOf(20)}};
+        QCOMPARE(p, expected);
+
+        // A window partly before position 0 draws the samples at the right.
+        const QVector<QPointF> right = WaveCurve::segments({0, 10, 20}, -1997, 3, left, bottom, 1000, y);
+        QCOMPARE(right.size(), 4);
+        QCOMPARE(right.first().x(), 40 + 1997 * 1000 / 2000.0);
+        QCOMPARE(right.last().x(), 40 + 1999 * 1000 / 2000.0);
+
+        // A zoom window (f, t) ends with the segment t - 1 to t, at the right edge.
+        QList<double> many;
+        for (int i = 0; i < 100; ++i)
+            many << i % 7;
+        const QVector<QPointF> zoomed = WaveCurve::segments(many, 10, 30, left, bottom, 1000, y);
+        QCOMPARE(zoomed.size(), 2 * 20);
+        QCOMPARE(zoomed.first(), QPointF(40, yOf(10 % 7)));
+        QCOMPARE(zoomed.last(), QPointF(1040, yOf(30 % 7)));
+
+        // Fewer than two samples, or none in the window: nothing.
+        QVERIFY(WaveCurve::segments({5}, 0, 2000, left, bottom, 1000, y).isEmpty());
+        QVERIFY(WaveCurve::segments(many, 200, 300, left, bottom, 1000, y).isEmpty());
+        // An axis never built has no scale: nothing either.
+        QVERIFY(WaveCurve::segments(many, 0, 100, left, bottom, 1000, WaveScale()).isEmpty());
+    }
+
+    void extremes()
+    {
+        QCOMPARE(WaveCurve::maxOf({}), -2147483648.0);
+        QCOMPARE(WaveCurve::minOf({}), 2147483647.0);
+        QCOMPARE(WaveCurve::maxOf({-3.5, 7.25, 2}), 7.25);
+        QCOMPARE(WaveCurve::minOf({-3.5, 7.25, 2}), -3.5);
+    }
+
+    // ---- the widget -------------------------------------------------------
+
+    void followViewInTheWidget()
+    {
+        Waveform *w = plotWith(500);
+        QVERIFY(w);
+        QCOMPARE(w->from(), -1500);
+        QCOMPARE(w->to(), 500);
+        // Negative positions label the left part of the x axis.
+        QCOMPARE(w->xAxis()->ticks().first()->text(), QStringLiteral("-1400"));
+        // The samples fill the right quarter (position 500, at the edge, is
+        // the next one to come).
+        const QVector<QPointF> &p = w->curves().first()->line()->points();
+        QCOMPARE(p.size(), 2 * 499);
+        QCOMPARE(p.first().x(), w->plotLeft() + 0.75 * w->plotWidth());
+        QCOMPARE(p.last().x(), w->plotLeft() + (1999.0 / 2000) * w->plotWidth());
+
+        add(4500);
+        redraw();
+        QCOMPARE(w->from(), 3000);
+        QCOMPARE(w->to(), 5000);
+        // The y axes take the extremes of the window only: 3000..4999.
+        QCOMPARE(w->curves()[0]->axis()->min(), 3000);
+        QCOMPARE(w->curves()[0]->axis()->max(), 4999);
+        QCOMPARE(w->curves()[1]->axis()->min(), -4999);
+        QCOMPARE(w->curves()[1]->axis()->max(), -3000);
+        // Later curves' axes stand further left.
+        QCOMPARE(w->curves()[0]->axis()->originX(), w->plotLeft());
+        QVERIFY(w->curves()[1]->axis()->originX() < w->plotLeft());
+    }
+
+    void dragZoomsAndNests()
+    {
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        drag(0.5, 1.0);
+        QCOMPARE(w->zoomStack(), (PairList{{0.5, 1.0}}));
+        QCOMPARE(w->from(), 1000);
+        QCOMPARE(w->to(), 2000);
+        QCOMPARE(w->dragStart(), -1);
+        QCOMPARE(w->dragEnd(), -1);
+
+        // The zoomed window stays while samples arrive.
+        add(300);
+        redraw();
+        QCOMPARE(w->from(), 1000);
+        QCOMPARE(w->to(), 2000);
+        // The extremes stop at t - 1; the segment to sample t is drawn.
+        QCOMPARE(w->curves()[0]->axis()->max(), 1999);
+        QCOMPARE(w->curves()[0]->line()->points().last().x(), double(w->plotLeft() + w->plotWidth()));
+
+        m_plot->InitCurveInfo(twoCurves());
+        add(2000);
+        redraw();
+        drag(0.5, 1.0);
+        redraw();
+        drag(0.25, 0.5);
+        QCOMPARE(w->zoomStack(), (PairList{{0.5, 1.0}, {0.625, 0.75}}));
+        QCOMPARE(w->from(), 1250);
+        QCOMPARE(w->to(), 1500);
+    }
+
+    void dragsThatDoNotZoom()
+    {
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        const int y = w->plotBottom() - w->plotHeight() / 2;
+        const int x = w->plotLeft() + w->plotWidth() / 2;
+
+        // Click and release on one spot.
+        mouse(w, QEvent::MouseButtonPress, x, y);
+        mouse(w, QEvent::MouseButtonRelease, x, y);
+        // Under 1 % of the width.
+        drag(0.5, 0.505);
+        // A press outside the plot (on its border) starts no drag.
+        mouse(w, QEvent::MouseButtonPress, w->plotLeft(), y);
+        mouse(w, QEvent::MouseMove, x, y);
+        QCOMPARE(w->dragStart(), -1);
+        mouse(w, QEvent::MouseButtonRelease, x, y);
+        mouse(w, QEvent::MouseButtonPress, x, w->plotBottom() + 3);
+        mouse(w, QEvent::MouseMove, x + 200, y);
+        mouse(w, QEvent::MouseButtonRelease, x + 200, y);
+
+        redraw();
+        QVERIFY(w->zoomStack().isEmpty());
+        QCOMPARE(w->from(), 0);
+        QCOMPARE(w->to(), 2000);
+    }
+
+    // The cursor is not confined to the plot: the drag end stops at its edge.
+    void dragEndClampedToThePlot()
+    {
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        const int y = w->plotBottom() - w->plotHeight() / 2;
+        const int x = w->plotLeft() + w->plotWidth() / 2;
+        mouse(w, QEvent::MouseButtonPress, x, y);
+        mouse(w, QEvent::MouseMove, w->plotLeft() + w->plotWidth() + 300, y + 500);
+        QCOMPARE(w->dragEnd(), w->plotLeft() + w->plotWidth());
+        mouse(w, QEvent::MouseButtonRelease, 5000, 5000);
+        QCOMPARE(w->to(), 2000);
+        QCOMPARE(w->zoomStack().last().second, 1.0);
+        QCOMPARE(w->from(), int(2000 * w->zoomStack().last().first));
+    }
+
+    void rezoomShowsTheWholeRecord()
+    {
+        Waveform empty;
+        empty.rezoom();   // no curves: nothing
+        QVERIFY(empty.zoomStack().isEmpty());
+        empty.InitCurveInfo(twoCurves());
+        empty.rezoom();   // no samples: an empty window would not scale
+        QVERIFY(empty.zoomStack().isEmpty());
+
+        Waveform *w = plotWith(700);
+        QVERIFY(w);
+        drag(0.9, 1.0);
+        w->rezoom();
+        QCOMPARE(w->zoomStack(), (PairList{{0.0, 1.0}}));
+        QCOMPARE(w->from(), 0);
+        QCOMPARE(w->to(), 700);
+        add(100);
+        redraw();
+        QCOMPARE(w->to(), 700);   // no longer following
+
+        // A new curve set follows again, with no samples and no history.
+        w->InitCurveInfo({CurveInfo("", QColor("#00ff00"))});
+        redraw();
+        QVERIFY(w->zoomStack().isEmpty());
+        QCOMPARE(w->curves().size(), 1);
+        QCOMPARE(w->curves()[0]->count(), 0);
+        QCOMPARE(w->axes().size(), 2);
+        QCOMPARE(w->from(), 0);
+        QCOMPARE(w->to(), 2000);
+        QCOMPARE(w->curves()[0]->axis()->color(), QColor("#00ff00"));
+        // Without samples the y axis spans -100..100.
+        QCOMPARE(w->curves()[0]->axis()->min(), -100);
+        QCOMPARE(w->curves()[0]->axis()->max(), 100);
+    }
+
+    void addLineReplacesSamples()
+    {
+        Waveform *w = plotWith(50);
+        QVERIFY(w);
+        w->AddLine({ChannelData(1, 2), ChannelData(3, 4), ChannelData(5, 6)});
+        QCOMPARE(w->curves()[0]->samples(), (QList<double>{1, 3, 5}));
+        QCOMPARE(w->curves()[1]->samples(), (QList<double>{2, 4, 6}));
+        w->AddPoint(QList<double>{7, 8});
+        QCOMPARE(w->curves()[1]->samples().last(), 8.0);
+    }
+
+    void crosshairBorder_data()
+    {
+        QTest::addColumn<int>("dx");   // from the plot's left edge
+        QTest::addColumn<int>("dy");   // up from the plot's bottom edge
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("inside") << 100 << 50 << true;
+        QTest::newRow("on the left border") << 0 << 50 << false;
+        QTest::newRow("on the bottom border") << 100 << 0 << false;
+        QTest::newRow("below") << 100 << -8 << false;
+    }
+
+    void crosshairBorder()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(bool, kept);
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        w->setCursor(true);
+        QVERIFY(w->getCursor());
+        const int x = w->plotLeft() + dx;
+        const int y = w->plotBottom() - dy;
+        mouse(w, QEvent::MouseMove, x, y);
+        redraw();
+        if (kept) {
+            QCOMPARE(w->mouseX(), x);
+            QCOMPARE(w->crosshair()->pos(), QPointF(x, y));
+            // The x label's value: the sample position under the line.
+            const double expected = w->from() + double(dx) * (w->to() - w->from()) / w->plotWidth();
+            QVERIFY2(std::fabs(w->cursorSample() - expected) < 2.0 * 200 / w->xAxis()->pxPerStep(),
+                     qPrintable(QString::number(w->cursorSample())));
+        } else {
+            QCOMPARE(w->mouseX(), -100);
+            QCOMPARE(w->mouseY(), -100);
+            QCOMPARE(w->crosshair()->pos(), QPointF(-100, -100));
+        }
+    }
+
+    void selectionBandBothWays_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void selectionBandBothWays()
+    {
+        QFETCH(bool, rightToLeft);
+        Waveform *w = plotWith(0);
+        QVERIFY(w);
+        const QImage before = w->pixmap().toImage();
+        const int y = w->plotBottom() - w->plotHeight() / 3;
+        int s = w->plotLeft() + 100, e = w->plotLeft() + 300;
+        if (rightToLeft)
+            std::swap(s, e);
+        mouse(w, QEvent::MouseButtonPress, s, y);
+        mouse(w, QEvent::MouseMove, e, y);
+        redraw();
+        const QImage during = w->pixmap().toImage();
+        // Inside the band the picture is greyed, outside it is not.
+        QVERIFY(during.pixel(w->plotLeft() + 203, y) != before.pixel(w->plotLeft() + 203, y));
+        QCOMPARE(during.pixel(w->plotLeft() + 403, y), before.pixel(w->plotLeft() + 403, y));
+        mouse(w, QEvent::MouseButtonRelease, e, y);
+        redraw();
+        QCOMPARE(w->pixmap().toImage().pixel(w->plotLeft() + 203, y),
+                 before.pixel(w->plotLeft() + 203, y));
+    }
+
+    // A side of 100 pixels or less keeps the ticks of the last build.
+    void smallPlotKeepsTheScale()
+    {
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        WaveAxis *y = w->curves()[0]->axis();
+        QStringList before;
+        for (const WaveTick *t : y->ticks())
+            before << t->text();
+        const qint64 step = y->step();
+        m_plot->resize(1000, 110);
+        QTRY_VERIFY(w->plotHeight() <= 100);
+        add(3000);
+        redraw();
+        QStringList after;
+        for (const WaveTick *t : y->ticks())
+            after << t->text();
+        QCOMPARE(after, before);
+        QCOMPARE(y->step(), step);
+        QCOMPARE(w->xAxis()->ticks().last()->text(), QStringLiteral("5000"));
+    }
+
+    // Stream values span the 32-bit range; the axes must still scale them.
+    void extremeValues()
+    {
+        Waveform *w = plotWith(0);
+        QVERIFY(w);
+        const double lo = std::numeric_limits<int>::min();
+        const double hi = std::numeric_limits<int>::max();
+        for (int i = 0; i < 100; ++i) {
+            double v[2] = {i % 2 ? hi : lo, i % 3 ? -1.0 : lo};
+            w->AddPoint(v);
+        }
+        redraw();
+        QCOMPARE(w->curves()[0]->axis()->min(), std::numeric_limits<int>::min());
+        QCOMPARE(w->curves()[0]->axis()->max(), std::numeric_limits<int>::max());
+        QCOMPARE(w->curves()[1]->axis()->max(), -1);
+        for (WaveCurve *curve : w->curves()) {
+            WaveAxis *axis = curve->axis();
+            QVERIFY(axis->hasScale());
+            const QList<WaveTick *> &ticks = axis->ticks();
+            QVERIFY(ticks.size() >= 2);
+            QVERIFY(ticks.first()->text().toLongLong() <= axis->min());
+            QVERIFY(ticks.last()->text().toLongLong() >= axis->max());
+            for (int i = 1; i < ticks.size(); ++i)
+                QCOMPARE(ticks[i]->text().toLongLong() - ticks[i - 1]->text().toLongLong(), axis->step());
+            // Every point lies within the plot's height.
+            for (const QPointF &p : curve->line()->points()) {
+                QVERIFY2(p.y() <= w->plotBottom() + 0.5 && p.y() >= w->plotBottom() - w->plotHeight() - 0.5,
+                         qPrintable(QString::number(p.y())));
+            }
+        }
+        // 100 times the largest magnitude still fits the left margin's arithmetic.
+        QVERIFY(w->plotLeft() > 0 && w->plotWidth() > 100);
+    }
+
+    // The timer redraws by itself; events the plot does not use are swallowed.
+    void redrawsByItself()
+    {
+        Waveform *w = plotWith(10);
+        QVERIFY(w);
+        w->AddPoint(QList<double>{1, 2});
+        const qint64 key = w->pixmap().cacheKey();
+        QTRY_VERIFY_WITH_TIMEOUT(w->pixmap().cacheKey() != key, 10000);
+        QCOMPARE(w->windowTitle(), QStringLiteral("示波器"));
+        QVERIFY(w->hasMouseTracking());
+    }
+};
+
+DRIVE_TEST_MAIN(tst_Waveform)
+#include "tst_Waveform.moc"
