@@ -1,0 +1,125 @@
+#include "FormIOControl.h"
+#include "ui_FormIOControl.h"
+
+#include "DeviceBase.h"
+#include "InputIOCustomWidget.h"
+#include "ParamMeta.h"
+#include "PublicInfo.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+const char *const FormIOControl::InputPolarityId = "G10.00";
+const char *const FormIOControl::OutputPolarityId = "G10.01";
+const char *const FormIOControl::InputStateId = "G15.12";
+const char *const FormIOControl::OutputStateId = "G15.13";
+
+FormIOControl::FormIOControl(QWidget *parent)
+    : FormControl(parent)
+    , ui(new Ui::FormIOControl)
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("DIDO配置"));
+
+    DeviceBase *device = PublicInfo::m_device;
+    const QList<ParamMeta> inputs = device->getParamMetas(QStringLiteral("G10.1"));
+    const QList<ParamMeta> outputs = device->getParamMetas(QStringLiteral("G10.2"));
+    qDebug() << "FormIOControl inputParams" << inputs.size();
+    qDebug() << "FormIOControl outputParams" << outputs.size();
+    addRows(inputs, InputPolarityId, InputStateId, ui->verticalLayout);
+    qDebug() << "FormIOControl" << 1;
+    addRows(outputs, OutputPolarityId, OutputStateId, ui->verticalLayout_2);
+    qDebug() << "FormIOControl" << 2;
+}
+
+FormIOControl::~FormIOControl()
+{
+    delete ui;
+}
+
+void FormIOControl::addRows(const QList<ParamMeta> &params, const char *polarityId,
+                            const char *stateId, QVBoxLayout *layout)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const ParamMeta &meta = params.at(i);
+        auto *row = new InputIOCustomWidget();
+        row->setFunctionId(meta.getId());
+        row->setPolarityId(QLatin1String(polarityId));
+        row->setStateId(QLatin1String(stateId));
+        // The bit is the row's position, whatever digits its id ends in.
+        row->setBit(i);
+        row->setLabelText(meta.getName());
+        // Chinese option texts whatever the language: the value is the position.
+        row->setOptions(meta.cell(QStringLiteral("Options")).split(QLatin1Char('|')));
+        layout->addWidget(row);
+        m_widgets.insert(meta.getId(), row);
+    }
+}
+
+void FormIOControl::retranslateUi()
+{
+    ui->retranslateUi(this);
+    setWindowTitle(tr("DIDO配置"));
+    const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+        it.value()->setLabelText(metas.value(it.key()).getName());
+}
+
+void FormIOControl::updateStatus()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device)
+        return;
+    ParamMeta inputs;
+    ParamMeta outputs;
+    {
+        QMutexLocker lock(&device->m_statusMutex);
+        inputs = device->m_diStateMeta;
+        outputs = device->m_doStateMeta;
+    }
+    // A poll that failed (or was refused while the link was busy) carries no
+    // state: the lamps keep what the last good poll showed.
+    const bool inputsValid = inputs.m_message.isEmpty();
+    const bool outputsValid = outputs.m_message.isEmpty();
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        InputWidgetEx *row = it.value();
+        const QString state = row->stateId();
+        if (state == QLatin1String(InputStateId)) {
+            if (inputsValid)
+                row->setStateColor(uint(inputs.getValue()));
+        } else if (state == QLatin1String(OutputStateId)) {
+            if (outputsValid)
+                row->setStateColor(uint(outputs.getValue()));
+        }
+    }
+}
+
+void FormIOControl::updateActivated()
+{
+    on_btnRead_clicked();
+}
+
+void FormIOControl::on_btnRead_clicked()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    const ParamMeta inputPolarity = device->readParam(QLatin1String(InputPolarityId));
+    const ParamMeta outputPolarity = device->readParam(QLatin1String(OutputPolarityId));
+
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        InputWidgetEx *row = it.value();
+        // A failed read leaves the row as it was: showing its value would
+        // write it to the drive as the row's function code.
+        const ParamMeta function = device->readParam(it.key());
+        if (function.m_message.isEmpty())
+            row->setValue(function.getValue());
+
+        const QString polarity = row->polarityId();
+        if (polarity == QLatin1String(InputPolarityId)) {
+            if (inputPolarity.m_message.isEmpty())
+                row->setPolarity(inputPolarity.getValue());
+        } else if (polarity == QLatin1String(OutputPolarityId)) {
+            if (outputPolarity.m_message.isEmpty())
+                row->setPolarity(outputPolarity.getValue());
+        }
+    }
+}

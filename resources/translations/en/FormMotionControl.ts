@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>FormMotionControl</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>释放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>相对位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绝对位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>速度触发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>运动演示</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
