@@ -10,8 +10,16 @@
 #include <QTranslator>
 
 // The drive family is fixed when the program is built.
-#if defined(DRIVE_FAMILY_VQR) || defined(DRIVE_FAMILY_WHD)
-#error "This drive family's main window is not part of the program yet."
+#if defined(DRIVE_FAMILY_VQR)
+#include "Device_VQR.h"
+#include "MainWindow_VQR.h"
+typedef Device_VQR FamilyDevice;
+typedef MainWindow_VQR FamilyWindow;
+#elif defined(DRIVE_FAMILY_WHD)
+#include "Device_WHD.h"
+#include "MainWindow_WHD.h"
+typedef Device_WHD FamilyDevice;
+typedef MainWindow_WHD FamilyWindow;
 #else
 #include "Device_VQ1.h"
 #include "MainWindow_VQ1.h"

@@ -1,0 +1,529 @@
+// The R family's and the brushless family's main windows and the C variant's
+// window, each with its family's catalogue beside the program and a simulated
+// drive: pages and their order, tool bars, navigation choices, activation
+// re-reads, the language actions, and the C window's empty frame.
+
+#include "DeviceBase.h"
+#include "Device_VQR.h"
+#include "Device_WHD.h"
+#include "DriveSimulator.h"
+#include "DriverForm.h"
+#include "FormHomingControl.h"
+#include "FormIOControl.h"
+#include "FormMotionControl.h"
+#include "IniSettings.h"
+#include "InputWidgetEx.h"
+#include "LeftMenuWidget.h"
+#include "MainWindow_VQC.h"
+#include "MainWindow_VQR.h"
+#include "MainWindow_WHD.h"
+#include "ParamsView.h"
+#include "PublicInfo.h"
+#include "SegmentsForm.h"
+#include "SerialSetting.h"
+#include "StatusThread.h"
+#include "TestGuard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kRCatalogue[] = "VQ4418N_v1.0.csv";
+const char kBrushlessCatalogue[] = "WHD7214QE_v1.0.csv";
+
+QString besideProgram(const QString &name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+QString settingsPath()
+{
+    return besideProgram(QStringLiteral("setup.ini"));
+}
+
+// Records and closes every message box that opens.
+class BoxCatcher : public QObject
+{
+public:
+    BoxCatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+// The tool bar's items in order: action texts, and the label's text.
+QStringList toolBarItems(QMainWindow &w)
+{
+    QStringList items;
+    const QList<QToolBar *> bars = w.findChildren<QToolBar *>();
+    for (QToolBar *bar : bars) {
+        if (bar->isHidden() || w.toolBarArea(bar) == Qt::NoToolBarArea)
+            continue;
+        for (QAction *a : bar->actions()) {
+            if (QWidget *widget = bar->widgetForAction(a)) {
+                if (auto *label = qobject_cast<QLabel *>(widget)) {
+                    items << label->text();
+                    continue;
+                }
+            }
+            items << a->text();
+        }
+    }
+    return items;
+}
+
+QMdiArea *mdi(QMainWindow &w) { return w.findChild<QMdiArea *>("mdiArea"); }
+
+// The action of the tool bar now shown that reads text.
+QAction *toolBarAction(QMainWindow &w, const QString &text)
+{
+    for (QToolBar *bar : w.findChildren<QToolBar *>()) {
+        if (bar->isHidden() || w.toolBarArea(bar) == Qt::NoToolBarArea)
+            continue;
+        for (QAction *a : bar->actions())
+            if (a->text() == text)
+                return a;
+    }
+    return nullptr;
+}
+
+int statusBarLabels(QMainWindow &w)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return w.statusBar()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+QStringList menuTitles(QMainWindow &w)
+{
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions())
+        titles << a->text();
+    return titles;
+}
+
+bool copyCatalogue(const char *name)
+{
+    QFile::remove(besideProgram(name));
+    if (!QFile::copy(QStringLiteral(":/csv/") + name, besideProgram(name)))
+        return false;
+    return QFile::setPermissions(besideProgram(name), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+class tst_FamilyWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    DriveSimulator m_sim;
+    DeviceBase *m_r = nullptr;
+    DeviceBase *m_brushless = nullptr;
+    QTranslator m_translator;
+
+    void store(const QString &key, const QString &value) { IniSettings(settingsPath()).write(key, value); }
+
+    void use(DeviceBase *device)
+    {
+        PublicInfo::m_device = device;
+        device->languageText = QStringLiteral("cn");
+        device->saveLanguage();
+    }
+
+    template <typename Window>
+    std::unique_ptr<Window> shown()
+    {
+        auto w = std::make_unique<Window>(nullptr);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        return w;
+    }
+
+    quint16 address(const QString &id) const { return quint16(PublicInfo::m_device->m_paramMetas.value(id).getAddress()); }
+
+    static int firstRowValue(QWidget *page)
+    {
+        return page->findChildren<InputWidgetEx *>().first()->value();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestGuard::install();
+        QFile::remove(settingsPath());
+        QVERIFY(m_sim.start());
+        store("SerialPort/PortName", m_sim.portPath());
+        store("SerialPort/Baudrate", "115200");
+        store("SerialPort/SlaveId", "1");
+        store("Language/Text", "cn");
+
+        // Each family takes the first catalogue beside the program.
+        QVERIFY(copyCatalogue(kRCatalogue));
+        m_r = new Device_VQR();
+        QFile::remove(besideProgram(kRCatalogue));
+        QVERIFY(copyCatalogue(kBrushlessCatalogue));
+        m_brushless = new Device_WHD();
+        QVERIFY(m_r->m_paramMetas.contains("G09.01"));
+        QVERIFY(m_brushless->m_paramMetas.contains("G00.00"));
+        QVERIFY(!m_brushless->m_paramMetas.contains("G09.01"));
+
+        // Only this test talks to the drive.
+        m_r->m_statusThread->setInterval(3600 * 1000);
+        m_brushless->m_statusThread->setInterval(3600 * 1000);
+
+        QVERIFY(m_translator.load(m_r->translateFile));
+        m_r->m_translator = &m_translator;
+        m_brushless->m_translator = &m_translator;
+        QCoreApplication::installTranslator(&m_translator);
+    }
+
+    void cleanupTestCase()
+    {
+        PublicInfo::m_device = nullptr;
+        delete m_r;
+        delete m_brushless;
+    }
+
+    void init()
+    {
+        m_sim.clearFaults();
+        m_sim.clearRequests();
+    }
+
+    void cleanup()
+    {
+        if (PublicInfo::m_device)
+            PublicInfo::m_device->disconnectDevice();
+    }
+
+    // ---- R family ----------------------------------------------------------
+
+    void rWindowPagesAndToolBar()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QCOMPARE(mdi(*w)->viewMode(), QMdiArea::TabbedView);
+        QCOMPARE(w->m_subWindows.size(), 7);
+        QCOMPARE(w->m_subWindows.at(0)->widget(), static_cast<QWidget *>(w->m_serialSetting));
+        QCOMPARE(w->m_subWindows.at(1)->widget(), static_cast<QWidget *>(w->m_driverForm));
+        QCOMPARE(w->m_subWindows.at(2)->widget(), static_cast<QWidget *>(w->m_paramsView));
+        QVERIFY(qobject_cast<FormMotionControl *>(w->m_subWindows.at(3)->widget()));
+        QVERIFY(qobject_cast<FormHomingControl *>(w->m_subWindows.at(4)->widget()));
+        QVERIFY(qobject_cast<FormIOControl *>(w->m_subWindows.at(5)->widget()));
+        QCOMPARE(w->m_subWindows.at(6)->widget(), static_cast<QWidget *>(w->m_segmentsForm));
+        // The tabs read from page 0 to page 6.
+        QCOMPARE(mdi(*w)->subWindowList(), w->m_subWindows);
+
+        // Once shown, the serial settings page is the active one.
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+        QCOMPARE(toolBarItems(*w),
+                 (QStringList{"连接", "断开", m_sim.portPath() + " 未连接", "清除位置", "清除报警",
+                              "读取掉电参数", "保存掉电参数", "恢复出厂设置"}));
+        QCOMPARE(menuTitles(*w), (QStringList{"文件", "编辑", "工具", "语言（language）", "帮助"}));
+        QVERIFY(w->m_leftMenu->m_statusWidget);
+        QVERIFY(!w->m_leftMenu->m_faultWidget);
+
+        // The communication label keeps its text whatever the link does.
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+
+        // A hidden and shown again window makes the serial page active again.
+        w->m_leftMenu->send(Node(QString(), 0, Node::HomingPage));
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(4));
+        w->hide();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+    }
+
+    void rClearCommands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("position") << "清除位置" << "G16.06";
+        QTest::newRow("alarm") << "清除报警" << "G16.05";
+    }
+
+    void rClearCommands()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.clearRequests();
+        QAction *action = toolBarAction(*w, text);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address(id), 1}}));
+    }
+
+    void rNavigation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("active");   // -1: unchanged
+        QTest::newRow("serial") << 0 << 0 << 0;
+        QTest::newRow("driver") << 1 << 0 << 1;
+        QTest::newRow("driver, group number") << 1 << 2 << -1;
+        QTest::newRow("parameters") << 2 << 0 << 2;
+        QTest::newRow("parameter group") << 2 << 3 << 2;
+        QTest::newRow("motion") << 3 << 0 << 3;
+        QTest::newRow("homing") << 4 << 0 << 4;
+        QTest::newRow("homing, group number") << 4 << 1 << -1;
+        QTest::newRow("inputs and outputs") << 5 << 0 << 5;
+        QTest::newRow("segments") << 6 << 0 << 6;
+        QTest::newRow("unknown kind") << 7 << 0 << -1;
+    }
+
+    void rNavigation()
+    {
+        QFETCH(int, type);
+        QFETCH(int, id);
+        QFETCH(int, active);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        // Start from a page no row of the table names.
+        w->m_leftMenu->send(Node(QString(), 0, Node::ParamsPage));
+        QMdiSubWindow *before = mdi(*w)->activeSubWindow();
+        w->m_leftMenu->send(Node(QStringLiteral("G03 滤波参数"), id, type));
+        QMdiSubWindow *expected = active < 0 ? before : w->m_subWindows.at(active);
+        QCOMPARE(mdi(*w)->activeSubWindow(), expected);
+        // A group node filters the parameter page to its group.
+        auto *selectAll = w->m_paramsView->findChild<QPushButton *>("btnSelectAll");
+        QCOMPARE(selectAll->text(), QString(type == 2 && id != 0 ? "页全选" : "全选"));
+    }
+
+    void rActivationReadsThePage()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegister(address("G08.00"), 321);
+        m_sim.setRegister(address("G09.01"), 5);
+        m_sim.setRegister(address("G10.10"), 7);
+        QWidget *motion = w->m_subWindows.at(3)->widget();
+        QWidget *homing = w->m_subWindows.at(4)->widget();
+        QWidget *io = w->m_subWindows.at(5)->widget();
+
+        // By the navigation tree.
+        w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+        QCOMPARE(firstRowValue(motion), 321);
+        // Choosing the page that is already active reads nothing.
+        m_sim.setRegister(address("G08.00"), 654);
+        w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+        QCOMPARE(firstRowValue(motion), 321);
+
+        // By the tabs.
+        QTabBar *tabs = mdi(*w)->findChild<QTabBar *>();
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(4);
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(4));
+        QCOMPARE(firstRowValue(homing), 5);
+        tabs->setCurrentIndex(5);
+        QCOMPARE(io->findChild<QComboBox *>("comboBox")->currentIndex(), 7);
+
+        // The segment page's hook does nothing: no request, no other page read.
+        m_sim.clearRequests();
+        m_sim.setRegister(0x0071, 1);
+        tabs->setCurrentIndex(6);
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(6));
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(w->m_segmentsForm->findChild<QComboBox *>("comboBox")->currentIndex(), 0);
+    }
+
+    void rLanguageActions()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QAction *chinese = w->findChild<QAction *>("actionChinese");
+        QAction *english = w->findChild<QAction *>("actionEnglish");
+        QVERIFY(chinese->isChecked());
+        QVERIFY(!english->isChecked());
+        const int labels = statusBarLabels(*w);
+
+        english->trigger();
+        QVERIFY(!chinese->isChecked());
+        QVERIFY(english->isChecked());
+        // Stored, catalogue reloaded, window retranslated.
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("en"));
+        QCOMPARE(w->windowTitle(), QString("Driver Debuging Software"));
+        QCOMPARE(toolBarItems(*w).first(), QString("Connect"));
+        QCOMPARE(toolBarItems(*w).at(2), m_sim.portPath() + " unconnect");
+        QCOMPARE(menuTitles(*w).first(), QString("File"));
+        QCOMPARE(w->m_segmentsForm->findChild<QPushButton *>("btnUpload")->text(), QString("Upload"));
+        // The rebuilt tool bar still runs the commands.
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.clearRequests();
+        QAction *clearAlarm = toolBarAction(*w, "清除报警");
+        QVERIFY(clearAlarm);
+        clearAlarm->trigger();
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G16.05"), 1}}));
+
+        chinese->trigger();
+        QVERIFY(chinese->isChecked());
+        QVERIFY(!english->isChecked());
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("cn"));
+        QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
+        QCOMPARE(toolBarItems(*w).first(), QString("连接"));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        // One status bar's worth of items, not two.
+        QCOMPARE(statusBarLabels(*w), labels);
+    }
+
+    void rStoredEnglishShownAtFirstShow()
+    {
+        use(m_r);
+        m_r->languageText = "en";
+        m_r->saveLanguage();
+        // Built before the catalogue is installed, as at start-up.
+        QCoreApplication::removeTranslator(&m_translator);
+        auto w = std::make_unique<MainWindow_VQR>(nullptr);
+        QCOMPARE(toolBarItems(*w).first(), QString("连接"));
+        QCoreApplication::installTranslator(&m_translator);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(toolBarItems(*w).first(), QString("Connect"));
+        QVERIFY(w->findChild<QAction *>("actionEnglish")->isChecked());
+        QVERIFY(!w->findChild<QAction *>("actionChinese")->isChecked());
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+    }
+
+    // ---- brushless family --------------------------------------------------
+
+    void brushlessWindow()
+    {
+        use(m_brushless);
+        auto w = shown<MainWindow_WHD>();
+        QCOMPARE(w->m_subWindows.size(), 3);
+        QCOMPARE(w->m_subWindows.at(2)->widget(), static_cast<QWidget *>(w->m_paramsView));
+        QVERIFY(!w->m_segmentsForm);
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+        QCOMPARE(toolBarItems(*w),
+                 (QStringList{"连接", "断开", m_sim.portPath() + " 未连接", "读取掉电参数",
+                              "保存掉电参数", "恢复出厂设置"}));
+        QCOMPARE(menuTitles(*w), (QStringList{"文件", "编辑", "工具", "语言（language）", "帮助"}));
+        QVERIFY(w->findChild<QMenu *>("actionHelp"));
+        QVERIFY(w->m_leftMenu->m_faultWidget);
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+    }
+
+    void brushlessNavigation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("active");   // -1: unchanged
+        QTest::newRow("driver") << 1 << 0 << 1;
+        QTest::newRow("driver, group number") << 1 << 1 << -1;
+        QTest::newRow("parameter group") << 2 << 4 << 2;
+        QTest::newRow("motion") << 3 << 0 << -1;
+        QTest::newRow("homing") << 4 << 0 << -1;
+        QTest::newRow("inputs and outputs") << 5 << 0 << -1;
+        QTest::newRow("segments, group number") << 6 << 1 << -1;
+    }
+
+    void brushlessNavigation()
+    {
+        QFETCH(int, type);
+        QFETCH(int, id);
+        QFETCH(int, active);
+        use(m_brushless);
+        auto w = shown<MainWindow_WHD>();
+        BoxCatcher boxes;
+        QMdiSubWindow *before = mdi(*w)->activeSubWindow();
+        w->m_leftMenu->send(Node(QString(), id, type));
+        QCOMPARE(mdi(*w)->activeSubWindow(), active < 0 ? before : w->m_subWindows.at(active));
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void brushlessSegmentsNotImplemented()
+    {
+        use(m_brushless);
+        auto w = shown<MainWindow_WHD>();
+        w->m_leftMenu->send(Node(QString(), 0, Node::DriverInfoPage));
+        BoxCatcher boxes;
+        w->m_leftMenu->send(Node(QString(), 0, Node::SegmentsPage));
+        QCOMPARE(boxes.texts, QStringList{"多段参数功能未实现"});
+        QCOMPARE(boxes.titles, QStringList{"提示"});
+        QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(1));
+    }
+
+    void brushlessLanguageActions()
+    {
+        use(m_brushless);
+        auto w = shown<MainWindow_WHD>();
+        QAction *chinese = w->findChild<QAction *>("actionChinese");
+        QAction *english = w->findChild<QAction *>("actionEnglish");
+        english->trigger();
+        QVERIFY(english->isChecked());
+        QVERIFY(!chinese->isChecked());
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("en"));
+        QCOMPARE(w->windowTitle(), QString("Driver Debuging Software"));
+        QCOMPARE(toolBarItems(*w).last(), QString("Restore factory settings"));
+        chinese->trigger();
+        QVERIFY(chinese->isChecked());
+        QVERIFY(!english->isChecked());
+        QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
+        QCOMPARE(toolBarItems(*w).last(), QString("恢复出厂设置"));
+    }
+
+    // ---- C variant ---------------------------------------------------------
+
+    void cVariantEmptyFrame()
+    {
+        use(m_r);
+        m_sim.clearRequests();
+        auto w = shown<MainWindow_VQC>();
+        QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
+        QVERIFY(w->findChildren<QToolBar *>().isEmpty());
+        QVERIFY(w->findChild<QWidget *>("widget111")->findChildren<QWidget *>().isEmpty());
+        QVERIFY(mdi(*w)->subWindowList().isEmpty());
+        QCOMPARE(mdi(*w)->viewMode(), QMdiArea::SubWindowView);
+        for (QWidget *child : w->statusBar()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(qobject_cast<QSizeGrip *>(child), qPrintable(child->metaObject()->className()));
+        QVERIFY(w->m_subWindows.isEmpty());
+        QVERIFY(!w->m_leftMenu);
+        QCOMPARE(menuTitles(*w), (QStringList{"文件", "编辑", "工具", "语言（language）", "帮助"}));
+
+        // The language entries only toggle their own check marks.
+        QAction *english = w->findChild<QAction *>("actionEnglish");
+        english->trigger();
+        QVERIFY(english->isChecked());
+        QVERIFY(w->findChild<QAction *>("actionChinese")->isChecked());
+        QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("cn"));
+        QCOMPARE(m_sim.requestCount(), 0);
+    }
+};
+
+DRIVE_TEST_MAIN(tst_FamilyWindows)
+#include "tst_FamilyWindows.moc"
