@@ -70,23 +70,28 @@ QList<double> WaveCurve::visibleSamples() const
     return m_samples.mid(begin, end - begin);
 }
 
+// A window without samples (a zoom left behind by a shorter record) scales
+// like a curve without samples: the extremes of an empty list would give the
+// axis an inverted range, whose tick search runs for billions of steps.
 int WaveCurve::maxVisible() const
 {
-    if (m_samples.isEmpty())
+    const QList<double> visible = visibleSamples();
+    if (visible.isEmpty())
         return 100;
-    return truncated(maxOf(visibleSamples()));
+    return truncated(maxOf(visible));
 }
 
 int WaveCurve::minVisible() const
 {
-    if (m_samples.isEmpty())
+    const QList<double> visible = visibleSamples();
+    if (visible.isEmpty())
         return -100;
-    return truncated(minOf(visibleSamples()));
+    return truncated(minOf(visible));
 }
 
 qint64 WaveCurve::maxAbsVisible() const
 {
-    if (m_samples.isEmpty())
+    if (std::max(m_owner->from(), 0) >= std::min(m_owner->to(), m_samples.size()))
         return 100;
     return std::max(std::llabs(qint64(minVisible())), std::llabs(qint64(maxVisible())));
 }

@@ -32,7 +32,7 @@ public:
     static double minOf(const QList<double> &values);
 
     // Over the shown window's positions from..to - 1 that hold a sample,
-    // truncated toward zero; 100, -100 and 100 for a curve without samples.
+    // truncated toward zero; 100, -100 and 100 when no sample lies there.
     int maxVisible() const;
     int minVisible() const;
     // 64 bits: the magnitude of the lowest 32-bit value does not fit in 32.

@@ -385,6 +385,28 @@ private slots:
         QCOMPARE(w->curves()[1]->samples().last(), 8.0);
     }
 
+    // A zoomed window keeps its place when AddLine brings a shorter record,
+    // so no sample lies in it: the y axes scale as for a curve without
+    // samples (an inverted range from the empty extremes would stall the
+    // redraw in its tick search), and no segment is drawn.
+    void addLineShorterThanTheZoomWindow()
+    {
+        Waveform *w = plotWith(2000);
+        QVERIFY(w);
+        drag(0.5, 0.75);
+        QCOMPARE(w->from(), 1000);
+        w->AddLine({ChannelData(1, 2), ChannelData(3, 4), ChannelData(5, 6)});
+        redraw();
+        QCOMPARE(w->from(), 1000);
+        for (WaveCurve *curve : w->curves()) {
+            QCOMPARE(curve->axis()->min(), -100);
+            QCOMPARE(curve->axis()->max(), 100);
+            QVERIFY(curve->axis()->hasScale());
+            QVERIFY(curve->axis()->ticks().size() >= 2);
+            QVERIFY(curve->line()->points().isEmpty());
+        }
+    }
+
     void crosshairBorder_data()
     {
         QTest::addColumn<int>("dx");   // from the plot's left edge
