@@ -95,7 +95,7 @@ void ParamsView::on_btnUpload_clicked()
     startJob(job, false);
 }
 
-void ParamsView::DownloadAll()
+ModbusThread *ParamsView::DownloadAll()
 {
     qDebug() << "DownloadAllParams";
     TableWidgetEx *table = ui->tableWidget;
@@ -105,10 +105,10 @@ void ParamsView::DownloadAll()
             job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
         emit sendProgress(r + 1);
     }
-    startJob(job, true);
+    return startJob(job, true);
 }
 
-void ParamsView::UploadAll()
+ModbusThread *ParamsView::UploadAll()
 {
     qDebug() << "UploadAllParams";
     TableWidgetEx *table = ui->tableWidget;
@@ -117,10 +117,10 @@ void ParamsView::UploadAll()
         job.insert(table->cellText(r, table->m_idIndex), 0);
         emit sendProgress(r + 1);
     }
-    startJob(job, false);
+    return startJob(job, false);
 }
 
-void ParamsView::startJob(const QMap<QString, int> &job, bool write)
+ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write)
 {
     ModbusThread *thread = new ModbusThread();
     // Queued to this (GUI) thread: failedIds arrives just before the map.
@@ -136,6 +136,7 @@ void ParamsView::startJob(const QMap<QString, int> &job, bool write)
     connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
     thread->setParams(job, write);
     thread->start();
+    return thread;
 }
 
 void ParamsView::recordFailedIds(QStringList ids)

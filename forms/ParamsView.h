@@ -13,6 +13,8 @@ namespace Ui {
 class ParamsView;
 }
 
+class ModbusThread;
+
 // The parameter page: the parameter grid under six buttons (select all, select
 // none, download, upload, import, export). Every transfer is a batch job on a
 // ModbusThread of its own; the page never waits for the drive.
@@ -36,9 +38,12 @@ public slots:
     // Write / read the marked rows of the page.
     void on_btnDownLoad_clicked();
     void on_btnUpload_clicked();
-    // Write every row of access type "Save" / read every row.
-    void DownloadAll();
-    void UploadAll();
+    // Write every row of access type "Save" / read every row. The job's
+    // thread is returned so that a caller can wait for the transfer to end
+    // before its next step (it deletes itself once finished and has been
+    // handed back to the event loop; the page keeps no reference).
+    ModbusThread *DownloadAll();
+    ModbusThread *UploadAll();
     // Results of a read job (values applied) and of a write job.
     void updateResult(QMap<QString, int> modbusmap);
     void updateResult2(QMap<QString, int> modbusmap);
@@ -54,7 +59,7 @@ private slots:
     void recordFailedIds(QStringList ids);
 
 private:
-    void startJob(const QMap<QString, int> &job, bool write);
+    ModbusThread *startJob(const QMap<QString, int> &job, bool write);
     void showResult(int failed);
 
     Ui::ParamsView *ui;

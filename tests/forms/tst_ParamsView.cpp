@@ -6,6 +6,7 @@
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
+#include "ModbusThread.h"
 #include "Node.h"
 #include "ParamMeta.h"
 #include "ParamsView.h"
@@ -193,7 +194,11 @@ private slots:
         // UploadAll reads marked and unmarked rows alike.
         view.on_btnSelectNone_clicked();
         ModalCatcher catcher;
-        view.UploadAll();
+        // The job's thread: a caller may wait for the transfer to end.
+        ModbusThread *job = view.UploadAll();
+        QVERIFY(job);
+        QVERIFY(job->wait(60000));
+        QCOMPARE(m_sim.requestCount(), 58);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
         QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
         QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
