@@ -43,6 +43,9 @@ DeviceBase::DeviceBase()
             poller->stop();
             poller->wait();
         });
+        // Likewise a capture still running: its thread uses the master.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this]() { stopScopeThread(); });
     }
 }
 
@@ -58,12 +61,9 @@ DeviceBase::~DeviceBase()
         m_statusThread = nullptr;
     }
     // scope: stop the ScopeThread before the master goes away
-    if (m_scopeThread) {
-        m_scopeThread->stop();
-        m_scopeThread->wait();
-        delete m_scopeThread;
-        m_scopeThread = nullptr;
-    }
+    stopScopeThread();
+    delete m_scopeThread;
+    m_scopeThread = nullptr;
 
     if (PublicInfo::m_device == this)
         PublicInfo::m_device = nullptr;
@@ -454,6 +454,16 @@ void DeviceBase::startScopeThread()
         thread->deleteLater();
     });
     thread->start(QThread::InheritPriority);
+}
+
+void DeviceBase::stopScopeThread()
+{
+    if (!m_scopeThread)
+        return;
+    m_scopeThread->stop();
+    m_scopeThread->wait();
+    // Stopped from outside, the last step did not clear the flag.
+    m_modbusBusy = false;
 }
 
 void DeviceBase::endCapture(bool completed)

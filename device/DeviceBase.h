@@ -165,6 +165,8 @@ private:
     bool claimLink();
     void startScopeThread();
     void endCapture(bool completed);
+    // Stops the current acquisition thread and waits for it (program exit).
+    void stopScopeThread();
 };
 
 #endif // DEVICEBASE_H

@@ -142,6 +142,10 @@ ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &requ
 
 QByteArray ModbusSimplify::ReadBytes()
 {
+    // Connect replaces the port object under the lock; reading it unlocked
+    // from the acquisition thread could touch a deleted port. Holding the
+    // lock also keeps the stream read from taking part of another reply.
+    QMutexLocker lock(&m_mutex);
     return m_serialPort ? m_serialPort->readAll() : QByteArray();
 }
 
@@ -232,7 +236,9 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
 ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)
 {
     ModbusResult result;
-    result.msg = m_serialPort ? m_serialPort->errorString() : QString();
+    // The port has no error text of its own (CSerialPort::errorString is
+    // always empty); it is not touched here, outside the lock.
+    result.msg = QString();
 
     const quint8 slave = quint8(m_slaveId & 0xFF);
     const int expected = request.isEmpty() ? 0 : expectedReplyLength(request);

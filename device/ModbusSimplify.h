@@ -41,7 +41,8 @@ public slots:
     ModbusResult write16(quint16 address, int value);
     ModbusResult write32(quint16 address, int value);
 
-    // Whatever the port holds, up to 1024 bytes; no lock, no framing.
+    // Whatever the port holds, up to 1024 bytes, no framing. Waits only for
+    // an exchange or a connect in progress.
     QByteArray ReadBytes();
 
     // Acceptance of the last decoded reply (true before any exchange).

@@ -85,6 +85,8 @@ private slots:
     void singleCaptureTimesOut();
     void continuousCaptureThroughGarbage();
     void continuousCaptureTimesOut();
+    void reconnectDuringStream();
+    void quitStopsTheThreads();
 
 private:
     void connectSim();
@@ -385,6 +387,55 @@ void tst_ScopeAcquisition::continuousCaptureTimesOut()
     QVERIFY(!m_dev->m_modbusBusy);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
     verifyFramesInOrder(m_got->all(), 50);
+}
+
+// A connect replaces the master's port object while the acquisition thread
+// reads the stream from it: the stream read must never touch a replaced port
+// (a use after free, which the address sanitizer reports).
+void tst_ScopeAcquisition::reconnectDuringStream()
+{
+    connectSim();
+    m_sim->setLineSpeed(115200);   // about two seconds of stream
+    m_dev->m_streamTimeoutMs = 1000;
+
+    QVERIFY(m_dev->multiSample(4, 6, 2000));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->streamsStarted(), 1, 10000);
+    for (int i = 0; i < 30; ++i) {
+        m_dev->connectDevice(m_sim->portPath(), 115200, 1);
+        QTest::qWait(10);
+    }
+
+    // Reconnects lose stream bytes, so the capture may fall short: it ends
+    // either way, with the link free again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+}
+
+// The device object outlives the event loop; when the program quits, a
+// capture still running and the poller are stopped and waited for.
+void tst_ScopeAcquisition::quitStopsTheThreads()
+{
+    // init() stopped the poller; this device keeps its own running.
+    std::unique_ptr<DeviceBase> dev(new DeviceBase);
+    QTRY_VERIFY_WITH_TIMEOUT(dev->m_statusThread->isRunning(), 10000);
+
+    connectSim();
+    m_sim->setCaptureNeverCompletes(true);
+    m_dev->m_singleTimeoutMs = 60000;
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QVERIFY(thread);
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isRunning(), 10000);
+
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+
+    QVERIFY(dev->m_statusThread->isFinished());
+    QVERIFY(thread);
+    QVERIFY(thread->isFinished());
+    QVERIFY(!m_dev->m_modbusBusy);
+    m_sim->setCaptureNeverCompletes(false);
 }
 
 DRIVE_TEST_MAIN(tst_ScopeAcquisition)
