@@ -5,6 +5,7 @@
 #include "DriverForm.h"
 #include "IniSettings.h"
 #include "ModbusForm.h"
+#include "ModbusThread.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
 
@@ -23,8 +24,6 @@ const char kYellow[] = "background-color: rgb(255, 255, 0);";
 
 // The drive needs this long to finish a reload, save or factory reset.
 const unsigned long kFlashWaitMs = 3000;
-// Head start of the download job before the save command is written.
-const unsigned long kDownloadWaitMs = 200;
 
 } // namespace
 
@@ -141,9 +140,13 @@ void MainWindow_Ex::triggered_readflash(bool checked)
 void MainWindow_Ex::triggered_saveflash(bool checked)
 {
     Q_UNUSED(checked)
-    if (m_paramsView)
-        m_paramsView->DownloadAll();
-    QThread::msleep(kDownloadWaitMs);
+    // The save command must reach the drive after the last downloaded
+    // parameter, so wait for the download job rather than a fixed pause.
+    // The job releases itself only once the event loop runs again.
+    if (m_paramsView) {
+        if (QThread *job = m_paramsView->DownloadAll())
+            job->wait();
+    }
     PublicInfo::m_device->writeRegister(CommandRegister, 1);
     QThread::msleep(kFlashWaitMs);
     showResult(tr("保存掉电参数成功"));

@@ -363,11 +363,10 @@ private slots:
                     lastWrite = i;
                 }
             QCOMPARE(writes, saved.size());
-            // Every download write should reach the drive before the save
-            // command; the command follows a fixed 200 ms head start, while
-            // this download takes longer.
-            QEXPECT_FAIL("save", "the save command does not wait for the download job", Continue);
+            // Every download write reaches the drive before the save command,
+            // however long the download takes.
             QVERIFY2(lastWrite < commandAt, "a parameter was written after the save command");
+            QCOMPARE(commandAt, frames.size() - 1);
         } else {
             // The upload of every parameter follows the command.
             QCOMPARE(commandAt, 0);
