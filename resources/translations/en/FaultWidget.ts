@@ -49,11 +49,11 @@
     </message>
     <message>
         <source>霍尔故障</source>
-        <translation type="unfinished"></translation>
+        <translation>Hall sensor fault</translation>
     </message>
     <message>
         <source>超速</source>
-        <translation type="unfinished"></translation>
+        <translation>Overspeed</translation>
     </message>
 </context>
 </TS>

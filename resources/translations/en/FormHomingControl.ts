@@ -9,15 +9,15 @@
     </message>
     <message>
         <source>读取</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>启动</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>停止</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>回零点</source>
-        <translation type="unfinished"></translation>
+        <translation>Homing</translation>
     </message>
 </context>
 </TS>

@@ -9,19 +9,19 @@
     </message>
     <message>
         <source>DI配置</source>
-        <translation type="unfinished"></translation>
+        <translation>DI config</translation>
     </message>
     <message>
         <source>DO配置</source>
-        <translation type="unfinished"></translation>
+        <translation>DO config</translation>
     </message>
     <message>
         <source>读取</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>DIDO配置</source>
-        <translation type="unfinished"></translation>
+        <translation>DIDO config</translation>
     </message>
 </context>
 </TS>

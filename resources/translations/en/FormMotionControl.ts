@@ -9,31 +9,31 @@
     </message>
     <message>
         <source>读取</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>使能</source>
-        <translation type="unfinished"></translation>
+        <translation>Enable</translation>
     </message>
     <message>
         <source>释放</source>
-        <translation type="unfinished"></translation>
+        <translation>Release</translation>
     </message>
     <message>
         <source>相对位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Relative move</translation>
     </message>
     <message>
         <source>绝对位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Absolute move</translation>
     </message>
     <message>
         <source>速度触发</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed move</translation>
     </message>
     <message>
         <source>停止</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>运动演示</source>
-        <translation type="unfinished"></translation>
+        <translation>Motion demo</translation>
     </message>
 </context>
 </TS>

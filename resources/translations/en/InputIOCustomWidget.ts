@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>极性</source>
-        <translation type="unfinished"></translation>
+        <translation>Polarity</translation>
     </message>
 </context>
 </TS>
