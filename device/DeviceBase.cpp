@@ -351,6 +351,9 @@ void DeviceBase::initStatusBar(QStatusBar *statusBar)
         {"0x0016", tr("给定速度")}, {"0x0017", tr("反馈速度")}, {"0x0018", tr("母线电压")},
         {"0x0019", tr("运行电流")}, {"0x001A", tr("当前角度")},
     };
+    // A rebuild replaces the items; their labels belong to the status bar.
+    qDeleteAll(m_statusItems);
+    m_statusItems.clear();
     for (const auto &entry : items) {
         StatusItem *item = new StatusItem(entry.second, QString());
         item->setParent(this);

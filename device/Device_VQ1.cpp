@@ -35,7 +35,9 @@ QStringList Device_VQ1::getGroupTitles()
 
 void Device_VQ1::initStatusBar(QStatusBar *statusBar)
 {
-    // Rebuilt on every show and language switch: the old items are dropped.
+    // Rebuilt on every show and language switch: the old items go (their
+    // labels belong to the status bar, which the window empties itself).
+    qDeleteAll(m_statusItems);
     m_statusItems.clear();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (const ParamMeta &meta : metas) {

@@ -21,6 +21,10 @@ QStringList Device_VQR::getGroupTitles()
 
 void Device_VQR::initStatusBar(QStatusBar *statusBar)
 {
+    // Rebuilt on the first show and each language switch: the old items go (their
+    // labels belong to the status bar, which the window empties itself).
+    qDeleteAll(m_statusItems);
+    m_statusItems.clear();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (int i = 0; i < metas.size(); ++i) {
         // The 12th to 14th status parameters are flag words that the lamps

@@ -30,6 +30,10 @@ QStringList Device_WHD::getGroupTitles()
 
 void Device_WHD::initStatusBar(QStatusBar *statusBar)
 {
+    // Rebuilt on the first show and each language switch: the old items go (their
+    // labels belong to the status bar, which the window empties itself).
+    qDeleteAll(m_statusItems);
+    m_statusItems.clear();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (const ParamMeta &meta : metas) {
         const QString id = meta.getId();

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QMutexLocker>
 #include <QStatusBar>
 #include <QtTest/QtTest>
@@ -131,6 +132,8 @@ private slots:
     void statusBarWidgets_data();
     void statusBarWidgets();
     void builtFamilyRebuildsItems();
+    void rebuildReleasesOldItems_data();
+    void rebuildReleasesOldItems();
     void linkAddressSetting();
     void decoding_data();
     void decoding();
@@ -284,6 +287,44 @@ void tst_StatusPolling::builtFamilyRebuildsItems()
     QVERIFY(m_dev->m_statusItems.value("G15.04") != old);
     // The catalogue's G15 rows have no English names.
     QCOMPARE(m_dev->m_statusItems.value("G15.04")->label()->text(), QString(":null"));
+}
+
+void tst_StatusPolling::rebuildReleasesOldItems_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("VQ1") << "VQ1" << "compiled";
+    QTest::newRow("VQR") << "VQR" << "r";
+    QTest::newRow("WHD") << "WHD" << "brushless";
+    QTest::newRow("base") << "base" << "empty";
+}
+
+void tst_StatusPolling::rebuildReleasesOldItems()
+{
+    // The windows rebuild the bar on language switches (the built family's
+    // also on every show): each rebuild must leave one set of items, not add
+    // another, and must leave the old labels to the bar that holds them.
+    QFETCH(QString, family);
+    QFETCH(QString, catalogue);
+    if (catalogue == "compiled")
+        m_dev = makeDevice(family, {}, true);
+    else
+        m_dev = makeDevice(family, catalogue == "r" ? rCatalogue()
+                                   : catalogue == "brushless" ? brushlessCatalogue()
+                                                              : QList<QStringList>{});
+    QStatusBar bar;
+    m_dev->initStatusBar(&bar);
+    const int count = m_dev->m_statusItems.size();
+    QVERIFY(count > 0);
+    QCOMPARE(m_dev->findChildren<StatusItem *>().size(), count);
+    QPointer<QLabel> oldLabel = m_dev->m_statusItems.first()->label();
+
+    for (int i = 0; i < 3; ++i)
+        m_dev->initStatusBar(&bar);
+    QCOMPARE(m_dev->m_statusItems.size(), count);
+    QCOMPARE(m_dev->findChildren<StatusItem *>().size(), count);
+    QVERIFY(!oldLabel.isNull());
+    QCOMPARE(oldLabel->parent(), static_cast<QObject *>(&bar));
 }
 
 void tst_StatusPolling::linkAddressSetting()

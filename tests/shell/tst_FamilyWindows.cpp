@@ -21,6 +21,7 @@
 #include "PublicInfo.h"
 #include "SegmentsForm.h"
 #include "SerialSetting.h"
+#include "StatusItem.h"
 #include "StatusThread.h"
 #include "TestGuard.h"
 
@@ -385,7 +386,9 @@ private slots:
         // The rebuilt tool bar still runs the commands.
         QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
         m_sim.clearRequests();
-        QAction *clearAlarm = toolBarAction(*w, "清除报警");
+        // Found by its text in the language now shown, whatever the catalogue
+        // renders it as.
+        QAction *clearAlarm = toolBarAction(*w, QCoreApplication::translate("MainWindow_VQR", "清除报警"));
         QVERIFY(clearAlarm);
         clearAlarm->trigger();
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G16.05"), 1}}));
@@ -397,8 +400,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
         QCOMPARE(toolBarItems(*w).first(), QString("连接"));
         QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
-        // One status bar's worth of items, not two.
+        // One status bar's worth of items, not two, and the device keeps no
+        // items of the bars it built before.
         QCOMPARE(statusBarLabels(*w), labels);
+        QCOMPARE(m_r->findChildren<StatusItem *>().size(), m_r->m_statusItems.size());
     }
 
     void rStoredEnglishShownAtFirstShow()
@@ -495,6 +500,7 @@ private slots:
         QVERIFY(!english->isChecked());
         QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
         QCOMPARE(toolBarItems(*w).last(), QString("恢复出厂设置"));
+        QCOMPARE(m_brushless->findChildren<StatusItem *>().size(), m_brushless->m_statusItems.size());
     }
 
     // ---- C variant ---------------------------------------------------------
