@@ -56,8 +56,10 @@ InputWidgetEx *FormControl::addParamRow(QBoxLayout *layout, const ParamMeta &met
 void FormControl::readRows()
 {
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        ParamMeta meta = PublicInfo::m_device->readParam(it.key());
-        it.value()->setValue(meta.getValue());
+        const ParamMeta meta = PublicInfo::m_device->readParam(it.key());
+        // A failed read carries no drive value; 0 shown here would be saved later.
+        if (meta.m_message.isEmpty())
+            it.value()->setValue(meta.getValue());
     }
 }
 

@@ -47,22 +47,12 @@ void FormHomingControl::updateStatus()
 
 void FormHomingControl::updateActivated()
 {
-    readShownRows();
-}
-
-void FormHomingControl::readShownRows()
-{
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        const ParamMeta meta = PublicInfo::m_device->readParam(it.key());
-        // A failed read carries no drive value; 0 shown here would be saved later.
-        if (meta.m_message.isEmpty())
-            it.value()->setValue(meta.getValue());
-    }
+    readRows();
 }
 
 void FormHomingControl::on_pushButton_4_clicked()
 {
-    readShownRows();
+    readRows();
 }
 
 void FormHomingControl::on_pushButton_clicked()

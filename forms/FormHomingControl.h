@@ -32,8 +32,6 @@ private slots:
     void on_pushButton_3_clicked();   // 停止
 
 private:
-    // Like FormControl::readRows, but a row whose read fails keeps what it shows.
-    void readShownRows();
 
     Ui::FormHomingControl *ui;
 };

@@ -58,22 +58,12 @@ void FormMotionControl::updateStatus()
 
 void FormMotionControl::updateActivated()
 {
-    readShownRows();
-}
-
-void FormMotionControl::readShownRows()
-{
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        const ParamMeta meta = PublicInfo::m_device->readParam(it.key());
-        // A failed read carries no drive value; 0 shown here would be saved later.
-        if (meta.m_message.isEmpty())
-            it.value()->setValue(meta.getValue());
-    }
+    readRows();
 }
 
 void FormMotionControl::on_pushButton_4_clicked()
 {
-    readShownRows();
+    readRows();
 }
 
 void FormMotionControl::on_pushButton_7_clicked()
