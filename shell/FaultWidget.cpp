@@ -27,6 +27,8 @@ FaultWidget::~FaultWidget()
 void FaultWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    // The form's texts are the general ones; a brushless panel keeps its own.
+    applyDeviceLabels();
 }
 
 void FaultWidget::updateStatus(int value)
@@ -42,11 +44,19 @@ void FaultWidget::setDeviceType(QString type)
 {
     if (type != QLatin1String("WHD"))
         return;
+    m_brushless = true;
+    applyDeviceLabels();
+    ui->pushButton->hide();
+}
+
+void FaultWidget::applyDeviceLabels()
+{
+    if (!m_brushless)
+        return;
     // The brushless drives report Hall and overspeed faults on these bits and
     // have no alarm-clear command.
     ui->btnbit_3->setText(tr("霍尔故障"));
     ui->btnbit_4->setText(tr("超速"));
-    ui->pushButton->hide();
 }
 
 void FaultWidget::on_pushButton_clicked()

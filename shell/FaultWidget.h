@@ -31,7 +31,11 @@ protected slots:
     void on_pushButton_clicked();
 
 private:
+    void applyDeviceLabels();
+
     Ui::FaultWidget *ui;
+    // Set by setDeviceType("WHD"): a retranslation keeps the brushless labels.
+    bool m_brushless = false;
 };
 
 #endif // FAULTWIDGET_H

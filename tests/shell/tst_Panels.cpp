@@ -96,9 +96,15 @@ private slots:
         FaultWidget panel;
         panel.setDeviceType(type);
         panel.show();
-        QCOMPARE(button(panel, "btnbit_3")->text(), brushless ? QStringLiteral("霍尔故障") : QStringLiteral("编码器故障"));
-        QCOMPARE(button(panel, "btnbit_4")->text(), brushless ? QStringLiteral("超速") : QStringLiteral("位置超差"));
-        QCOMPARE(button(panel, "pushButton")->isVisible(), !brushless);
+        // The column retranslates its panel on every language change (and the
+        // brushless window on its first show): the labels stay the family's.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(button(panel, "btnbit_3")->text(), brushless ? QStringLiteral("霍尔故障") : QStringLiteral("编码器故障"));
+            QCOMPARE(button(panel, "btnbit_4")->text(), brushless ? QStringLiteral("超速") : QStringLiteral("位置超差"));
+            QCOMPARE(button(panel, "btnbit_0")->text(), QStringLiteral("过流"));
+            QCOMPARE(button(panel, "pushButton")->isVisible(), !brushless);
+            panel.retranslateUi();
+        }
     }
 
     void alarmClearWritesOnePerClick()
