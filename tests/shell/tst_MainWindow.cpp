@@ -513,6 +513,52 @@ private slots:
         QCOMPARE(w->m_baudrate, 19200);
     }
 
+    void showWhileACommandBoxIsOpen()
+    {
+        auto w = shownWindow();
+        const int actions = w->findChildren<QAction *>().size();
+        const int barWidgets = w->statusBar()->findChildren<QWidget *>().size();
+        QPointer<QAction> command = w->m_actionConnect;
+        QPointer<QToolBar> bar = w->m_toolBar;
+
+        // The window is restored while the connect command's box is open: it
+        // rebuilds its tool bar, but the running command's action and tool
+        // bar must outlive the box.
+        bool rebuiltUnderTheBox = false;
+        bool survived = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!rebuiltUnderTheBox) {
+                rebuiltUnderTheBox = true;
+                w->hide();
+                w->show();
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                survived = command && bar && w->m_actionConnect != command;
+            }
+            box->close();
+        });
+        poll.start(20);
+        command->trigger();
+        QVERIFY(rebuiltUnderTheBox);
+        QVERIFY(survived);
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 未连接").arg(m_sim.portPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
+        QTest::qWait(200);
+
+        // The next rebuild releases what the box held back.
+        w->hide();
+        w->show();
+        QVERIFY(!command && !bar);
+        QCOMPARE(w->findChildren<QToolBar *>().size(), 1);
+        QCOMPARE(w->findChildren<QAction *>().size(), actions);
+        QCOMPARE(w->statusBar()->findChildren<QWidget *>().size(), barWidgets);
+        QVERIFY(m_device->m_connected);
+    }
+
     void settingsAppliedWhileConnected()
     {
         auto w = shownWindow();
