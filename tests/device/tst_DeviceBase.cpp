@@ -13,6 +13,7 @@
 #include "DriveSimulator.h"
 #include "PublicInfo.h"
 #include "StatusThread.h"
+#include "TestFrames.h"
 #include "TestGuard.h"
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
@@ -21,10 +22,7 @@ namespace {
 
 const char *const Catalogue = ":/csv/YM系列_V1.0.csv";
 
-QByteArray hex(const char *spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
+using TestFrames::hex;
 
 // A 16-bit parameter with a negative lower limit (no such row in the built catalogue).
 QStringList signedRow()

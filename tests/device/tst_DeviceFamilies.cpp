@@ -3,11 +3,10 @@
 
 #include "CsvFile.h"
 #include "DeviceBase.h"
-#include "Device_VQ1.h"
-#include "Device_VQR.h"
-#include "Device_WHD.h"
 #include "PublicInfo.h"
 #include "StatusItem.h"
+#include "TestDevices.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 
 #include <QApplication>
@@ -21,10 +20,7 @@
 
 namespace {
 
-QString besideProgram(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + "/" + name;
-}
+using TestFiles::besideProgram;
 
 void removeCsvFiles()
 {
@@ -53,13 +49,7 @@ DeviceBase *makeDevice(const QString &family)
 {
     // Start-up stores the object only after its constructor has returned.
     PublicInfo::m_device = nullptr;
-    DeviceBase *d = nullptr;
-    if (family == "VQ1")
-        d = new Device_VQ1();
-    else if (family == "WHD")
-        d = new Device_WHD();
-    else
-        d = new Device_VQR();
+    DeviceBase *d = TestDevices::create(family);
     PublicInfo::m_device = d;
     return d;
 }

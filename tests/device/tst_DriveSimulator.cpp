@@ -3,6 +3,7 @@
 // and the oscilloscope capture behaviour.
 
 #include "DriveSimulator.h"
+#include "TestFrames.h"
 #include "TestGuard.h"
 
 #include <QtTest/QtTest>
@@ -18,10 +19,7 @@ Q_DECLARE_METATYPE(DriveSimulator::Fault)
 
 namespace {
 
-QByteArray hex(const char *spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
+using TestFrames::hex;
 
 // Bytes arriving on fd: waits up to firstMs for the first one, then reads
 // until the line has been quiet for quietMs.

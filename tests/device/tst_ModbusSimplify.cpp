@@ -1,3 +1,4 @@
+#include "TestFrames.h"
 #include "TestGuard.h"
 
 #include "Crc16.h"
@@ -14,10 +15,7 @@ Q_DECLARE_METATYPE(DriveSimulator::Fault)
 
 namespace {
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
+using TestFrames::hex;
 
 QByteArray withCrc(const QByteArray &frame)
 {

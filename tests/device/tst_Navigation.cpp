@@ -3,11 +3,9 @@
 
 #include "CsvFile.h"
 #include "DeviceBase.h"
-#include "Device_VQ1.h"
-#include "Device_VQR.h"
-#include "Device_WHD.h"
 #include "Node.h"
 #include "PublicInfo.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 
 #include <QCoreApplication>
@@ -36,15 +34,7 @@ QList<QStringList> catalogue(const QList<QStringList> &rows)
 
 DeviceBase *makeDevice(const QString &family)
 {
-    DeviceBase *d = nullptr;
-    if (family == "VQ1")
-        d = new Device_VQ1();
-    else if (family == "WHD")
-        d = new Device_WHD();
-    else if (family == "VQR")
-        d = new Device_VQR();
-    else
-        d = new DeviceBase();
+    DeviceBase *d = TestDevices::create(family);
     PublicInfo::m_device = d;
     return d;
 }

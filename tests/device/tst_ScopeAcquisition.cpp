@@ -14,14 +14,12 @@
 #include "ScopeThread.h"
 #include "StatusThread.h"
 #include "StreamParser.h"
+#include "TestFrames.h"
 #include "TestGuard.h"
 
 namespace {
 
-QByteArray hex(const char *spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
+using TestFrames::hex;
 
 QByteArray frames(int first, int count)
 {

@@ -3,14 +3,12 @@
 
 #include "CsvFile.h"
 #include "DeviceBase.h"
-#include "Device_VQ1.h"
-#include "Device_VQR.h"
-#include "Device_WHD.h"
 #include "DriveSimulator.h"
 #include "IniSettings.h"
 #include "PublicInfo.h"
 #include "StatusItem.h"
 #include "StatusThread.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 #include "WebLink.h"
 
@@ -63,15 +61,7 @@ QByteArray payload(const QVector<quint16> &regs)
 
 DeviceBase *makeDevice(const QString &family, const QList<QStringList> &rows = {}, bool keepCatalogue = false)
 {
-    DeviceBase *d = nullptr;
-    if (family == "VQ1")
-        d = new Device_VQ1();
-    else if (family == "WHD")
-        d = new Device_WHD();
-    else if (family == "VQR")
-        d = new Device_VQR();
-    else
-        d = new DeviceBase();
+    DeviceBase *d = TestDevices::create(family);
     PublicInfo::m_device = d;
     if (!keepCatalogue) {
         d->m_paramMetas.clear();

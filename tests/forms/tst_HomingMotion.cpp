@@ -4,15 +4,15 @@
 // failed read leaves the rows as they were.
 
 #include "DeviceBase.h"
-#include "Device_VQR.h"
 #include "DriveSimulator.h"
 #include "FormHomingControl.h"
 #include "FormMotionControl.h"
 #include "InputComboBoxWidget.h"
 #include "InputSpinBoxWidget.h"
+#include "LayoutRows.h"
 #include "ParamMeta.h"
-#include "PublicInfo.h"
-#include "StatusThread.h"
+#include "TestDevices.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 
 #include <QComboBox>
@@ -26,20 +26,10 @@ namespace {
 
 const char kCatalogue[] = "VQ4418N_v1.0.csv";
 
-QString besideProgram(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
-
 // The rows of a page in layout order, as the user sees them.
 QList<InputWidgetEx *> rowsOf(QWidget *container)
 {
-    QList<InputWidgetEx *> rows;
-    QLayout *layout = container->layout();
-    for (int i = 0; i < layout->count(); ++i)
-        if (auto *row = qobject_cast<InputWidgetEx *>(layout->itemAt(i)->widget()))
-            rows << row;
-    return rows;
+    return layoutRows<InputWidgetEx>(container);
 }
 
 QString labelOf(InputWidgetEx *row)
@@ -93,26 +83,17 @@ private slots:
     void initTestCase()
     {
         TestGuard::install();
-        QFile::remove(besideProgram(kCatalogue));
-        QVERIFY(QFile::copy(QStringLiteral(":/csv/") + kCatalogue, besideProgram(kCatalogue)));
-        QFile::setPermissions(besideProgram(kCatalogue), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(TestFiles::copyCatalogue(kCatalogue));
 
         QVERIFY(m_sim.start());
-        m_device = new Device_VQR();
-        PublicInfo::m_device = m_device;
         // Only this test talks to the drive: the request log stays ours.
-        m_device->m_statusThread->setInterval(3600 * 1000);
+        m_device = TestDevices::createQuiet("VQR");
         m_rows = m_device->m_paramRows;
         QVERIFY(m_device->m_paramMetas.contains("G09.10"));
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
     }
 
-    void cleanupTestCase()
-    {
-        m_device->disconnectDevice();
-        PublicInfo::m_device = nullptr;
-        delete m_device;
-    }
+    void cleanupTestCase() { TestDevices::release(m_device); }
 
     void init()
     {

@@ -4,13 +4,14 @@
 // and the lamps from the device's cached state words.
 
 #include "DeviceBase.h"
-#include "Device_VQR.h"
 #include "DriveSimulator.h"
 #include "FormIOControl.h"
 #include "InputIOCustomWidget.h"
+#include "LayoutRows.h"
 #include "ParamMeta.h"
-#include "PublicInfo.h"
 #include "StatusThread.h"
+#include "TestDevices.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 
 #include <QCheckBox>
@@ -27,19 +28,11 @@ namespace {
 const char kVq4418n[] = "VQ4418N_v1.0.csv";
 const char kJx[] = "JX_485V1.0.csv";
 
-QString besideProgram(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
+using TestFiles::besideProgram;
 
 QList<InputIOCustomWidget *> rowsOf(QGroupBox *box)
 {
-    QList<InputIOCustomWidget *> rows;
-    QLayout *layout = box->layout();
-    for (int i = 0; i < layout->count(); ++i)
-        if (auto *row = qobject_cast<InputIOCustomWidget *>(layout->itemAt(i)->widget()))
-            rows << row;
-    return rows;
+    return layoutRows<InputIOCustomWidget>(box);
 }
 
 QComboBox *combo(InputIOCustomWidget *row) { return row->findChild<QComboBox *>("comboBox"); }
@@ -77,22 +70,14 @@ private:
     {
         QFile::remove(besideProgram(kVq4418n));
         QFile::remove(besideProgram(kJx));
-        QVERIFY(QFile::copy(QStringLiteral(":/csv/") + name, besideProgram(name)));
-        QFile::setPermissions(besideProgram(name), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(TestFiles::copyCatalogue(name));
     }
 
     void makeDevice(const char *catalogue)
     {
-        if (m_device) {
-            m_device->disconnectDevice();
-            PublicInfo::m_device = nullptr;
-            delete m_device;
-            m_device = nullptr;
-        }
+        TestDevices::release(m_device);
         useCatalogue(catalogue);
-        m_device = new Device_VQR();
-        PublicInfo::m_device = m_device;
-        m_device->m_statusThread->setInterval(3600 * 1000);
+        m_device = TestDevices::createQuiet("VQR");
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
     }
 
@@ -104,12 +89,7 @@ private slots:
         makeDevice(kVq4418n);
     }
 
-    void cleanupTestCase()
-    {
-        m_device->disconnectDevice();
-        PublicInfo::m_device = nullptr;
-        delete m_device;
-    }
+    void cleanupTestCase() { TestDevices::release(m_device); }
 
     void init()
     {

@@ -3,6 +3,7 @@
 // runs, single and continuous captures reaching the plot, and the main
 // window's hidden oscilloscope entry.
 
+#include "BoxCatcher.h"
 #include "ChannelData.h"
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
@@ -29,26 +30,6 @@
 #include <memory>
 
 namespace {
-
-// Records and closes every message box that opens.
-class BoxCatcher : public QObject
-{
-public:
-    BoxCatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->close();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 template <typename T>
 T *child(QWidget *w, const char *name)

@@ -4,12 +4,11 @@
 
 #include "CsvFile.h"
 #include "DeviceBase.h"
-#include "Device_VQR.h"
 #include "DriveSimulator.h"
-#include "PublicInfo.h"
 #include "SegmentsForm.h"
 #include "SpinBoxEx.h"
-#include "StatusThread.h"
+#include "TestDevices.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 
 #include <QComboBox>
@@ -26,11 +25,6 @@
 namespace {
 
 const char kCatalogue[] = "VQ4418N_v1.0.csv";
-
-QString besideProgram(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
 
 // Types a path into the file dialog a slot opens and accepts it.
 class DialogAnswer : public QObject
@@ -93,21 +87,12 @@ private slots:
     {
         TestGuard::install();
         QVERIFY(m_dir.isValid());
-        QFile::remove(besideProgram(kCatalogue));
-        QVERIFY(QFile::copy(QStringLiteral(":/csv/") + kCatalogue, besideProgram(kCatalogue)));
-        QFile::setPermissions(besideProgram(kCatalogue), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(TestFiles::copyCatalogue(kCatalogue));
         QVERIFY(m_sim.start());
-        m_device = new Device_VQR();
-        PublicInfo::m_device = m_device;
-        m_device->m_statusThread->setInterval(3600 * 1000);
+        m_device = TestDevices::createQuiet("VQR");
     }
 
-    void cleanupTestCase()
-    {
-        m_device->disconnectDevice();
-        PublicInfo::m_device = nullptr;
-        delete m_device;
-    }
+    void cleanupTestCase() { TestDevices::release(m_device); }
 
     void init()
     {

@@ -7,6 +7,7 @@
 #include "ModbusForm.h"
 #include "PublicInfo.h"
 #include "SerialSetting.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 #include "WebLink.h"
 
@@ -24,10 +25,7 @@
 
 namespace {
 
-QString settingsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/setup.ini");
-}
+using TestFiles::settingsPath;
 
 void store(const QString &key, const QString &value)
 {

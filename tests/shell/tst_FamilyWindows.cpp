@@ -3,6 +3,7 @@
 // drive: pages and their order, tool bars, navigation choices, activation
 // re-reads, the language actions, and the C window's empty frame.
 
+#include "BoxCatcher.h"
 #include "DeviceBase.h"
 #include "Device_VQR.h"
 #include "Device_WHD.h"
@@ -23,6 +24,7 @@
 #include "SerialSetting.h"
 #include "StatusItem.h"
 #include "StatusThread.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 
 #include <QAction>
@@ -48,37 +50,9 @@ namespace {
 const char kRCatalogue[] = "VQ4418N_v1.0.csv";
 const char kBrushlessCatalogue[] = "WHD7214QE_v1.0.csv";
 
-QString besideProgram(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
-
-QString settingsPath()
-{
-    return besideProgram(QStringLiteral("setup.ini"));
-}
-
-// Records and closes every message box that opens.
-class BoxCatcher : public QObject
-{
-public:
-    BoxCatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                titles << box->windowTitle();
-                texts << box->text();
-                box->close();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList titles;
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
+using TestFiles::besideProgram;
+using TestFiles::copyCatalogue;
+using TestFiles::settingsPath;
 
 // The tool bar's items in order: action texts, and the label's text.
 QStringList toolBarItems(QMainWindow &w)
@@ -128,14 +102,6 @@ QStringList menuTitles(QMainWindow &w)
     for (QAction *a : w.menuBar()->actions())
         titles << a->text();
     return titles;
-}
-
-bool copyCatalogue(const char *name)
-{
-    QFile::remove(besideProgram(name));
-    if (!QFile::copy(QStringLiteral(":/csv/") + name, besideProgram(name)))
-        return false;
-    return QFile::setPermissions(besideProgram(name), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace

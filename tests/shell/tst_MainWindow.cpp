@@ -4,6 +4,7 @@
 // windows opened from the menus.
 
 #include "AboutForm.h"
+#include "BoxCatcher.h"
 #include "ChildNode.h"
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
@@ -18,6 +19,7 @@
 #include "PublicInfo.h"
 #include "SerialSetting.h"
 #include "TableWidgetEx.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
 #include "TreeNode.h"
 #include "TreeView.h"
@@ -44,32 +46,7 @@ const QString kGreen = QStringLiteral("background-color: rgb(170, 255, 127);");
 const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
 const QString kGrey = QStringLiteral("background-color: rgb(210, 210, 210);");
 
-// Records and closes every message box a command opens.
-class BoxCatcher : public QObject
-{
-public:
-    BoxCatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                titles << box->windowTitle();
-                texts << box->text();
-                box->close();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList texts;
-    QStringList titles;
-
-private:
-    QTimer m_timer;
-};
-
-QString settingsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/setup.ini");
-}
+using TestFiles::settingsPath;
 
 // One request frame, decoded enough for ordering checks.
 struct Frame
