@@ -70,6 +70,18 @@ DeviceBase *makeDevice(const QString &family, const QList<QStringList> &rows = {
     return d;
 }
 
+// The device of the family with a catalogue by its test-row name: "compiled"
+// keeps the one it read itself, "r" and "brushless" are the ones above, any
+// other an empty one.
+DeviceBase *makeDeviceWith(const QString &family, const QString &catalogue)
+{
+    if (catalogue == "compiled")
+        return makeDevice(family, {}, true);
+    return makeDevice(family, catalogue == "r" ? rCatalogue()
+                              : catalogue == "brushless" ? brushlessCatalogue()
+                                                         : QList<QStringList>{});
+}
+
 // What an item shows after its name and the colon.
 QString shown(DeviceBase *d, const QString &key)
 {
@@ -226,12 +238,7 @@ void tst_StatusPolling::statusBarWidgets()
     QFETCH(QStringList, keys);
     QFETCH(bool, trailer);
 
-    if (catalogue == "compiled")
-        m_dev = makeDevice(family, {}, true);
-    else
-        m_dev = makeDevice(family, catalogue == "r" ? rCatalogue()
-                                   : catalogue == "brushless" ? brushlessCatalogue()
-                                                              : QList<QStringList>{});
+    m_dev = makeDeviceWith(family, catalogue);
 
     QStatusBar bar;
     QLabel *comm = new QLabel("通讯状态");
@@ -296,12 +303,7 @@ void tst_StatusPolling::rebuildReleasesOldItems()
     // another, and must leave the old labels to the bar that holds them.
     QFETCH(QString, family);
     QFETCH(QString, catalogue);
-    if (catalogue == "compiled")
-        m_dev = makeDevice(family, {}, true);
-    else
-        m_dev = makeDevice(family, catalogue == "r" ? rCatalogue()
-                                   : catalogue == "brushless" ? brushlessCatalogue()
-                                                              : QList<QStringList>{});
+    m_dev = makeDeviceWith(family, catalogue);
     QStatusBar bar;
     m_dev->initStatusBar(&bar);
     const int count = m_dev->m_statusItems.size();
