@@ -4,18 +4,26 @@
 #include "DeviceBase.h"
 #include "DriverForm.h"
 #include "IniSettings.h"
+#include "LeftMenuWidget.h"
 #include "ModbusForm.h"
 #include "ModbusThread.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
+#include "SerialSetting.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -66,6 +74,192 @@ void MainWindow_Ex::activatePage(QMdiArea *area, int kind)
     if (subWindow->isHidden())
         subWindow->show();
     area->setActiveSubWindow(subWindow);
+}
+
+QToolBar *MainWindow_Ex::buildFrame(QMdiArea *area, QStatusBar *statusBar,
+                                    const QString &statusText, const char *toolBarTag,
+                                    const char *toolBarDoneTag, const char *statusTag)
+{
+    qDebug() << "1920x1200" << "real size" << size();
+    setWindowTitle(familyTr("驱动器调试软件"));
+
+    qDebug() << toolBarTag;
+    QToolBar *toolBar = initToolBar();
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    qDebug() << toolBarDoneTag;
+
+    connect(PublicInfo::m_device, SIGNAL(send_status(bool)), this, SLOT(recv_status(bool)));
+    area->setViewMode(QMdiArea::TabbedView);
+
+    initLeftWidget();
+    initSubWindow();
+
+    addStatusItems(statusBar, statusText, statusTag);
+
+    auto *timer = new QTimer(this);
+    connect(timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
+    timer->start(1000);
+    return toolBar;
+}
+
+QString MainWindow_Ex::familyTr(const char *text) const
+{
+    return QCoreApplication::translate(metaObject()->className(), text);
+}
+
+void MainWindow_Ex::createConnectActions()
+{
+    m_actionConnect = new QAction(familyTr("连接"), this);
+    m_actionDisconnect = new QAction(familyTr("断开"), this);
+}
+
+void MainWindow_Ex::createFlashActions()
+{
+    m_actionReadflash = new QAction(familyTr("读取掉电参数"), this);
+    m_actionSaveflash = new QAction(familyTr("保存掉电参数"), this);
+    m_actionResetflash = new QAction(familyTr("恢复出厂设置"), this);
+}
+
+QList<QAction *> MainWindow_Ex::commandActions() const
+{
+    return {m_actionConnect, m_actionDisconnect, m_actionReadflash, m_actionSaveflash,
+            m_actionResetflash};
+}
+
+void MainWindow_Ex::createConnectLabel()
+{
+    readSerialSettings();
+    qDebug() << "read ini config file1" << m_portName << m_baudrate << m_slaveId;
+    m_connectLabel = new QLabel(familyTr("%1 未连接").arg(m_portName), this);
+}
+
+void MainWindow_Ex::fillToolBar(QToolBar *toolBar, const QList<QAction *> &extra)
+{
+    toolBar->addAction(m_actionConnect);
+    toolBar->addAction(m_actionDisconnect);
+    toolBar->addWidget(m_connectLabel);
+    for (QAction *action : extra)
+        toolBar->addAction(action);
+    toolBar->addAction(m_actionReadflash);
+    toolBar->addAction(m_actionSaveflash);
+    toolBar->addAction(m_actionResetflash);
+}
+
+void MainWindow_Ex::connectCommandActions()
+{
+    connect(m_actionConnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Connect(bool)));
+    connect(m_actionDisconnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Disconnect(bool)));
+    connect(m_actionReadflash, SIGNAL(triggered(bool)), this, SLOT(triggered_readflash(bool)));
+    connect(m_actionSaveflash, SIGNAL(triggered(bool)), this, SLOT(triggered_saveflash(bool)));
+    connect(m_actionResetflash, SIGNAL(triggered(bool)), this, SLOT(triggered_resetflash(bool)));
+}
+
+void MainWindow_Ex::addLeftMenu(QBoxLayout *layout, void (LeftMenuWidget::*setUp)())
+{
+    m_leftMenu = new LeftMenuWidget();
+    (m_leftMenu->*setUp)();
+    connect(m_leftMenu, SIGNAL(send(Node)), this, SLOT(accepted(Node)));
+    layout->addWidget(m_leftMenu, 0);
+}
+
+void MainWindow_Ex::addCommonPages(QMdiArea *area)
+{
+    m_serialSetting = new SerialSetting(this);
+    connect(m_serialSetting, SIGNAL(send_finished(QString)), this, SLOT(recv_finished(QString)));
+    addPage(area, m_serialSetting);
+    m_driverForm = new DriverForm(this);
+    addPage(area, m_driverForm);
+    m_paramsView = new ParamsView(this);
+    addPage(area, m_paramsView);
+}
+
+bool MainWindow_Ex::showCommonPage(QMdiArea *area, const Node &node)
+{
+    switch (node.m_type) {
+    case Node::SerialPage:
+        if (node.m_id == 0)
+            activatePage(area, Node::SerialPage);
+        return true;
+    case Node::DriverInfoPage:
+        if (node.m_id == 0) {
+            m_driverForm->showDeviceInfo();
+            activatePage(area, Node::DriverInfoPage);
+        }
+        return true;
+    case Node::ParamsPage:
+        activatePage(area, Node::ParamsPage);
+        m_paramsView->setGroupNode(node);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow_Ex::storeLanguage(const QString &language)
+{
+    DeviceBase *device = PublicInfo::m_device;
+    device->languageText = language;
+    device->saveLanguage();
+}
+
+void MainWindow_Ex::showLanguageChecks(QAction *chinese, QAction *english)
+{
+    const bool isChinese = PublicInfo::m_device->languageText == QLatin1String("cn");
+    chinese->setChecked(isChinese);
+    english->setChecked(!isChinese);
+}
+
+void MainWindow_Ex::retranslatePages(const char *tag)
+{
+    m_driverForm->retranslateUi();
+    m_paramsView->retranslateUi();
+    m_serialSetting->retranslateUi();
+    qDebug() << tag;
+    PublicInfo::m_device->initDeviceNode();
+}
+
+void MainWindow_Ex::releaseLater(QObject *object)
+{
+    object->deleteLater();
+}
+
+QToolBar *MainWindow_Ex::replaceToolBar(QToolBar *oldBar, QList<QAction *> oldActions,
+                                        const Release &release)
+{
+    if (oldBar) {
+        removeToolBar(oldBar);
+        release(oldBar);
+    }
+    for (QAction *action : qAsConst(oldActions))
+        release(action);
+    QToolBar *toolBar = initToolBar();
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    toolBar->show();
+    return toolBar;
+}
+
+void MainWindow_Ex::clearStatusBar(QStatusBar *statusBar, const Release &release)
+{
+    const QList<QWidget *> widgets =
+        statusBar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *widget : widgets) {
+        if (qobject_cast<QSizeGrip *>(widget))
+            continue;
+        statusBar->removeWidget(widget);
+        widget->hide();
+        release(widget);
+    }
+}
+
+void MainWindow_Ex::addStatusItems(QStatusBar *statusBar, const QString &text, const char *tag)
+{
+    m_statusLabel = new QLabel(text, this);
+    statusBar->addWidget(m_statusLabel, 0);
+    if (tag)
+        qDebug() << tag << 1;
+    PublicInfo::m_device->initStatusBar(statusBar);
+    if (tag)
+        qDebug() << tag << 2;
 }
 
 QToolBar *MainWindow_Ex::initToolBar()

@@ -5,16 +5,20 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 #include "Node.h"
 
 class DriverForm;
 class LeftMenuWidget;
 class ParamsView;
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+class QStatusBar;
 class SegmentsForm;
 class SerialSetting;
 
@@ -82,6 +86,65 @@ protected:
     // Brings the sub-window of a page kind to the front, showing it again
     // when it was closed. A kind without a sub-window is ignored.
     void activatePage(QMdiArea *area, int kind);
+
+    // What a family window with pages builds once its form is set up, in
+    // this order: title, tool bar, link to the device, navigation column and
+    // pages, status bar, one-second refresh. The tags are the window's debug
+    // lines before and after the tool bar and around the status items.
+    // Returns the tool bar.
+    QToolBar *buildFrame(QMdiArea *area, QStatusBar *statusBar, const QString &statusText,
+                         const char *toolBarTag, const char *toolBarDoneTag,
+                         const char *statusTag);
+
+    // A text translated in the context of the family window itself, so that
+    // what these helpers build reads as the window's own texts.
+    QString familyTr(const char *text) const;
+
+    // Tool-bar pieces. The actions are children of the window, created in
+    // two groups so that a family can place its own between them.
+    void createConnectActions();
+    void createFlashActions();
+    // The five command actions in the order they are created.
+    QList<QAction *> commandActions() const;
+    // Reads the serial settings again and creates m_connectLabel, uncoloured.
+    void createConnectLabel();
+    // Connect, disconnect, the connection label, `extra`, then the three
+    // power-down commands.
+    void fillToolBar(QToolBar *toolBar, const QList<QAction *> &extra = {});
+    void connectCommandActions();
+
+    // Creates the navigation column, sets it up for the family and puts it
+    // into the left column.
+    void addLeftMenu(QBoxLayout *layout, void (LeftMenuWidget::*setUp)());
+    // Serial settings, drive information and parameter pages, each created
+    // and shown in turn (page kinds 0, 1, 2).
+    void addCommonPages(QMdiArea *area);
+    // The navigation choices all family windows share: serial settings and
+    // drive information (group 0 only) and the parameter page (any group).
+    // False for every other page kind, which the family handles.
+    bool showCommonPage(QMdiArea *area, const Node &node);
+
+    // The device's language: stores the choice and reloads the installed
+    // catalogue; check marks that follow the stored choice.
+    void storeLanguage(const QString &language);
+    void showLanguageChecks(QAction *chinese, QAction *english);
+    // Retranslates the pages every family has, writes `tag` and rebuilds the
+    // device's navigation model with the catalogue now installed.
+    void retranslatePages(const char *tag);
+
+    // How a family disposes of tool-bar and status-bar widgets it replaces.
+    using Release = std::function<void(QObject *)>;
+    static void releaseLater(QObject *object);
+    // Takes `oldBar` out of the window and shows a new tool bar from
+    // initToolBar() in its place; the old bar (with its connection label)
+    // and `oldActions` go to `release`.
+    QToolBar *replaceToolBar(QToolBar *oldBar, QList<QAction *> oldActions,
+                             const Release &release);
+    // Takes every widget but the size grip out of the status bar, hidden.
+    void clearStatusBar(QStatusBar *statusBar, const Release &release);
+    // m_statusLabel with `text`, then the device's status items; `tag`, when
+    // given, is written before and after the items.
+    void addStatusItems(QStatusBar *statusBar, const QString &text, const char *tag = nullptr);
 };
 
 #endif // MAINWINDOW_EX_H

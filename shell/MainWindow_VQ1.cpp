@@ -13,11 +13,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QShowEvent>
-#include <QSizeGrip>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -33,29 +29,8 @@ MainWindow_VQ1::MainWindow_VQ1(QWidget *parent)
     , ui(new Ui::MainWindow_VQ1)
 {
     ui->setupUi(this);
-    qDebug() << "1920x1200" << "real size" << size();
-    setWindowTitle(tr("驱动器调试软件"));
-
-    qDebug() << "initLeftWidget";
-    m_toolBar = initToolBar();
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    qDebug() << "initLeftWidget";
-
-    connect(PublicInfo::m_device, SIGNAL(send_status(bool)), this, SLOT(recv_status(bool)));
-    ui->mdiArea->setViewMode(QMdiArea::TabbedView);
-
-    initLeftWidget();
-    initSubWindow();
-
-    m_statusLabel = new QLabel(tr("通信状态："), this);
-    ui->statusbar->addWidget(m_statusLabel, 0);
-    qDebug() << "MainWindow_VQ1" << 1;
-    PublicInfo::m_device->initStatusBar(ui->statusbar);
-    qDebug() << "MainWindow_VQ1" << 2;
-
-    auto *timer = new QTimer(this);
-    connect(timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
-    timer->start(1000);
+    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, tr("通信状态："),
+                           "initLeftWidget", "initLeftWidget", "MainWindow_VQ1");
 }
 
 MainWindow_VQ1::~MainWindow_VQ1()
@@ -67,37 +42,17 @@ MainWindow_VQ1::~MainWindow_VQ1()
 QToolBar *MainWindow_VQ1::initToolBar()
 {
     auto *toolBar = new QToolBar();
-    m_actionConnect = new QAction(tr("连接"), this);
-    m_actionDisconnect = new QAction(tr("断开"), this);
-    m_actionReadflash = new QAction(tr("读取掉电参数"), this);
-    m_actionSaveflash = new QAction(tr("保存掉电参数"), this);
-    m_actionResetflash = new QAction(tr("恢复出厂设置"), this);
-
-    readSerialSettings();
-    qDebug() << "read ini config file1" << m_portName << m_baudrate << m_slaveId;
-    m_connectLabel = new QLabel(tr("%1 未连接").arg(m_portName), this);
-
-    toolBar->addAction(m_actionConnect);
-    toolBar->addAction(m_actionDisconnect);
-    toolBar->addWidget(m_connectLabel);
-    toolBar->addAction(m_actionReadflash);
-    toolBar->addAction(m_actionSaveflash);
-    toolBar->addAction(m_actionResetflash);
-
-    connect(m_actionConnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Connect(bool)));
-    connect(m_actionDisconnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Disconnect(bool)));
-    connect(m_actionReadflash, SIGNAL(triggered(bool)), this, SLOT(triggered_readflash(bool)));
-    connect(m_actionSaveflash, SIGNAL(triggered(bool)), this, SLOT(triggered_saveflash(bool)));
-    connect(m_actionResetflash, SIGNAL(triggered(bool)), this, SLOT(triggered_resetflash(bool)));
+    createConnectActions();
+    createFlashActions();
+    createConnectLabel();
+    fillToolBar(toolBar);
+    connectCommandActions();
     return toolBar;
 }
 
 void MainWindow_VQ1::initLeftWidget()
 {
-    m_leftMenu = new LeftMenuWidget();
-    m_leftMenu->initMenuVQ1();
-    connect(m_leftMenu, SIGNAL(send(Node)), this, SLOT(accepted(Node)));
-    ui->verticalLayout->addWidget(m_leftMenu, 0);
+    addLeftMenu(ui->verticalLayout, &LeftMenuWidget::initMenuVQ1);
 }
 
 void MainWindow_VQ1::initSubWindow()
@@ -115,21 +70,9 @@ void MainWindow_VQ1::initSubWindow()
 void MainWindow_VQ1::accepted(Node node)
 {
     qDebug() << "accepted" << "node.m_name" << node.m_name;
+    if (showCommonPage(ui->mdiArea, node))
+        return;
     switch (node.m_type) {
-    case Node::SerialPage:
-        if (node.m_id == 0)
-            activatePage(ui->mdiArea, Node::SerialPage);
-        break;
-    case Node::DriverInfoPage:
-        if (node.m_id == 0) {
-            m_driverForm->showDeviceInfo();
-            activatePage(ui->mdiArea, Node::DriverInfoPage);
-        }
-        break;
-    case Node::ParamsPage:
-        activatePage(ui->mdiArea, Node::ParamsPage);
-        m_paramsView->setGroupNode(node);
-        break;
     case Node::MotionPage:
         if (node.m_id == 0)
             activatePage(ui->mdiArea, Node::MotionPage); // this window has no such page
@@ -174,8 +117,7 @@ void MainWindow_VQ1::on_action_triggered()
 
 void MainWindow_VQ1::on_actionChinese_triggered()
 {
-    PublicInfo::m_device->languageText = QStringLiteral("cn");
-    PublicInfo::m_device->saveLanguage();
+    storeLanguage(QStringLiteral("cn"));
     ui->actionChinese->setChecked(true);
     ui->actionEnglish->setChecked(false);
     retranslateUi();
@@ -183,8 +125,7 @@ void MainWindow_VQ1::on_actionChinese_triggered()
 
 void MainWindow_VQ1::on_actionEnglish_triggered()
 {
-    PublicInfo::m_device->languageText = QStringLiteral("en");
-    PublicInfo::m_device->saveLanguage();
+    storeLanguage(QStringLiteral("en"));
     ui->actionChinese->setChecked(false);
     ui->actionEnglish->setChecked(true);
     retranslateUi();
@@ -206,46 +147,17 @@ void MainWindow_VQ1::releaseRetired()
 
 void MainWindow_VQ1::retranslateUi()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    const bool chinese = device->languageText == QLatin1String("cn");
-    ui->actionChinese->setChecked(chinese);
-    ui->actionEnglish->setChecked(!chinese);
-
+    showLanguageChecks(ui->actionChinese, ui->actionEnglish);
     ui->retranslateUi(this);
-    m_driverForm->retranslateUi();
-    m_paramsView->retranslateUi();
-    m_serialSetting->retranslateUi();
-    qDebug() << "on_action_triggered";
-    device->initDeviceNode();
+    retranslatePages("on_action_triggered");
 
-    // New tool bar: new actions and a connection label without colour.
-    QObject *const oldActions[] = {m_actionConnect, m_actionDisconnect, m_actionReadflash,
-                                   m_actionSaveflash, m_actionResetflash};
-    if (m_toolBar) {
-        removeToolBar(m_toolBar);
-        retire(m_toolBar); // takes the old connection label with it
-    }
-    for (QObject *action : oldActions)
-        retire(action);
-    m_toolBar = initToolBar();
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_toolBar->show();
-
-    // New status bar: every widget in it goes, the size grip excepted.
-    const QList<QWidget *> widgets =
-        ui->statusbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *widget : widgets) {
-        if (qobject_cast<QSizeGrip *>(widget))
-            continue;
-        ui->statusbar->removeWidget(widget);
-        widget->hide();
-        retire(widget);
-    }
-    m_statusLabel = new QLabel(tr("通信状态："), this);
-    ui->statusbar->addWidget(m_statusLabel, 0);
-    qDebug() << "MainWindow_VQ1" << 1;
-    device->initStatusBar(ui->statusbar);
-    qDebug() << "MainWindow_VQ1" << 2;
+    // New tool bar (new actions, a connection label without colour) and new
+    // status bar: every widget in it goes, the size grip excepted. What they
+    // replace is kept until no command runs.
+    const Release keep = [this](QObject *object) { retire(object); };
+    m_toolBar = replaceToolBar(m_toolBar, commandActions(), keep);
+    clearStatusBar(ui->statusbar, keep);
+    addStatusItems(ui->statusbar, tr("通信状态："), "MainWindow_VQ1");
 
     m_leftMenu->retranslateMenu();
 

@@ -2,25 +2,18 @@
 #include "ui_MainWindow_VQR.h"
 
 #include "DeviceBase.h"
-#include "DriverForm.h"
 #include "FormHomingControl.h"
 #include "FormIOControl.h"
 #include "FormMotionControl.h"
 #include "LeftMenuWidget.h"
-#include "ParamsView.h"
 #include "PublicInfo.h"
 #include "SegmentsForm.h"
-#include "SerialSetting.h"
 #include "SlotsByNameFilter.h"
 
 #include <QAction>
 #include <QDebug>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QShowEvent>
-#include <QSizeGrip>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 MainWindow_VQR::MainWindow_VQR(QWidget *parent)
@@ -34,30 +27,9 @@ MainWindow_VQR::MainWindow_VQR(QWidget *parent)
         ui->setupUi(this);
     }
     connect(ui->actionChinese, SIGNAL(triggered()), this, SLOT(on_action_triggered()));
-    qDebug() << "1920x1200" << "real size" << size();
-    setWindowTitle(tr("驱动器调试软件"));
-
-    qDebug() << "initLeftWidget 1";
-    m_toolBar = initToolBar();
-    addToolBar(m_toolBar);
-    qDebug() << "initLeftWidget 2";
-
-    connect(PublicInfo::m_device, SIGNAL(send_status(bool)), this, SLOT(recv_status(bool)));
-    ui->mdiArea->setViewMode(QMdiArea::TabbedView);
-
-    initLeftWidget();
-    initSubWindow();
-
-    // Nothing changes this label afterwards in this window.
-    m_statusLabel = new QLabel(QStringLiteral("通信状态："), this);
-    ui->statusbar->addWidget(m_statusLabel, 0);
-    qDebug() << "MainWindow_VQR" << 1;
-    PublicInfo::m_device->initStatusBar(ui->statusbar);
-    qDebug() << "MainWindow_VQR" << 2;
-
-    auto *timer = new QTimer(this);
-    connect(timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
-    timer->start(1000);
+    // Nothing changes the status label afterwards in this window.
+    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, QStringLiteral("通信状态："),
+                           "initLeftWidget 1", "initLeftWidget 2", "MainWindow_VQR");
 }
 
 MainWindow_VQR::~MainWindow_VQR()
@@ -68,49 +40,30 @@ MainWindow_VQR::~MainWindow_VQR()
 QToolBar *MainWindow_VQR::initToolBar()
 {
     auto *toolBar = new QToolBar();
-    m_actionConnect = new QAction(tr("连接"), this);
-    m_actionDisconnect = new QAction(tr("断开"), this);
+    createConnectActions();
     auto *clearPos = new QAction(tr("清除位置"), this);
     auto *clearAlm = new QAction(tr("清除报警"), this);
-    m_actionReadflash = new QAction(tr("读取掉电参数"), this);
-    m_actionSaveflash = new QAction(tr("保存掉电参数"), this);
-    m_actionResetflash = new QAction(tr("恢复出厂设置"), this);
+    createFlashActions();
     m_toolActions = {m_actionConnect, m_actionDisconnect, clearPos, clearAlm,
                      m_actionReadflash, m_actionSaveflash, m_actionResetflash};
 
     qDebug() << "initToolBar 1";
-    readSerialSettings();
-    qDebug() << "read ini config file1" << m_portName << m_baudrate << m_slaveId;
-    m_connectLabel = new QLabel(tr("%1 未连接").arg(m_portName), this);
+    createConnectLabel();
     qDebug() << "initToolBar 2";
 
-    toolBar->addAction(m_actionConnect);
-    toolBar->addAction(m_actionDisconnect);
-    toolBar->addWidget(m_connectLabel);
-    toolBar->addAction(clearPos);
-    toolBar->addAction(clearAlm);
-    toolBar->addAction(m_actionReadflash);
-    toolBar->addAction(m_actionSaveflash);
-    toolBar->addAction(m_actionResetflash);
+    fillToolBar(toolBar, {clearPos, clearAlm});
     qDebug() << "initToolBar 3";
 
-    connect(m_actionConnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Connect(bool)));
-    connect(m_actionDisconnect, SIGNAL(triggered(bool)), this, SLOT(triggered_Disconnect(bool)));
+    connectCommandActions();
     connect(clearPos, SIGNAL(triggered(bool)), this, SLOT(triggered_clearpos(bool)));
     connect(clearAlm, SIGNAL(triggered(bool)), this, SLOT(triggered_clearalm(bool)));
-    connect(m_actionReadflash, SIGNAL(triggered(bool)), this, SLOT(triggered_readflash(bool)));
-    connect(m_actionSaveflash, SIGNAL(triggered(bool)), this, SLOT(triggered_saveflash(bool)));
-    connect(m_actionResetflash, SIGNAL(triggered(bool)), this, SLOT(triggered_resetflash(bool)));
     qDebug() << "initToolBar 4";
     return toolBar;
 }
 
 void MainWindow_VQR::initLeftWidget()
 {
-    m_leftMenu = new LeftMenuWidget();
-    m_leftMenu->initMenuVQR();
-    connect(m_leftMenu, SIGNAL(send(Node)), this, SLOT(accepted(Node)));
-    ui->verticalLayout->addWidget(m_leftMenu);
+    addLeftMenu(ui->verticalLayout, &LeftMenuWidget::initMenuVQR);
     qDebug() << "initLeftWidget";
 }
 
@@ -124,13 +77,7 @@ QMdiSubWindow *MainWindow_VQR::addControlPage(FormControl *page)
 
 void MainWindow_VQR::initSubWindow()
 {
-    m_serialSetting = new SerialSetting(this);
-    connect(m_serialSetting, SIGNAL(send_finished(QString)), this, SLOT(recv_finished(QString)));
-    addPage(ui->mdiArea, m_serialSetting);
-    m_driverForm = new DriverForm(this);
-    addPage(ui->mdiArea, m_driverForm);
-    m_paramsView = new ParamsView(this);
-    addPage(ui->mdiArea, m_paramsView);
+    addCommonPages(ui->mdiArea);
 
     addControlPage(new FormMotionControl(this));
     addControlPage(new FormHomingControl(this));
@@ -143,21 +90,9 @@ void MainWindow_VQR::initSubWindow()
 void MainWindow_VQR::accepted(Node node)
 {
     qDebug() << "accepted" << "node.m_name" << node.m_name;
+    if (showCommonPage(ui->mdiArea, node))
+        return;
     switch (node.m_type) {
-    case Node::SerialPage:
-        if (node.m_id == 0)
-            activatePage(ui->mdiArea, Node::SerialPage);
-        break;
-    case Node::DriverInfoPage:
-        if (node.m_id == 0) {
-            m_driverForm->showDeviceInfo();
-            activatePage(ui->mdiArea, Node::DriverInfoPage);
-        }
-        break;
-    case Node::ParamsPage:
-        activatePage(ui->mdiArea, Node::ParamsPage);
-        m_paramsView->setGroupNode(node);
-        break;
     case Node::MotionPage:
     case Node::HomingPage:
     case Node::IoPage:
@@ -193,67 +128,32 @@ void MainWindow_VQR::showEvent(QShowEvent *event)
 
 void MainWindow_VQR::on_action_triggered()
 {
-    switchLanguage(QStringLiteral("cn"));
+    storeLanguage(QStringLiteral("cn"));
+    applyLanguage("on_action_triggered");
 }
 
 void MainWindow_VQR::on_actionEnglish_triggered()
 {
-    switchLanguage(QStringLiteral("en"));
-}
-
-void MainWindow_VQR::switchLanguage(const QString &language)
-{
-    DeviceBase *device = PublicInfo::m_device;
-    device->languageText = language;
-    device->saveLanguage();   // stores the choice and reloads the installed catalogue
-    applyLanguage(language == QLatin1String("cn") ? "on_action_triggered"
-                                                  : "on_actionEnglish_triggered");
+    storeLanguage(QStringLiteral("en"));
+    applyLanguage("on_actionEnglish_triggered");
 }
 
 void MainWindow_VQR::applyLanguage(const char *tag)
 {
-    DeviceBase *device = PublicInfo::m_device;
-    const bool chinese = device->languageText == QLatin1String("cn");
-    ui->actionChinese->setChecked(chinese);
-    ui->actionEnglish->setChecked(!chinese);
-
+    showLanguageChecks(ui->actionChinese, ui->actionEnglish);
     ui->retranslateUi(this);
-    m_driverForm->retranslateUi();
-    m_paramsView->retranslateUi();
-    m_serialSetting->retranslateUi();
-    qDebug() << tag;
-    device->initDeviceNode();
+    retranslatePages(tag);
     retranslateUi();
 }
 
 void MainWindow_VQR::retranslateUi()
 {
     // Tool bar: new actions and a connection label without colour, the
-    // serial settings read again.
-    const QList<QAction *> oldActions = m_toolActions;
-    if (m_toolBar) {
-        removeToolBar(m_toolBar);
-        m_toolBar->deleteLater();   // takes the old connection label with it
-    }
-    for (QAction *action : oldActions)
-        action->deleteLater();
-    m_toolBar = initToolBar();
-    addToolBar(m_toolBar);
-    m_toolBar->show();
-
-    // Status bar: the device's items again, with names in the new language.
-    const QList<QWidget *> widgets =
-        ui->statusbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *widget : widgets) {
-        if (qobject_cast<QSizeGrip *>(widget))
-            continue;
-        ui->statusbar->removeWidget(widget);
-        widget->hide();
-        widget->deleteLater();
-    }
-    m_statusLabel = new QLabel(QStringLiteral("通信状态："), this);
-    ui->statusbar->addWidget(m_statusLabel, 0);
-    PublicInfo::m_device->initStatusBar(ui->statusbar);
+    // serial settings read again. Status bar: the device's items again,
+    // with names in the new language.
+    m_toolBar = replaceToolBar(m_toolBar, m_toolActions, releaseLater);
+    clearStatusBar(ui->statusbar, releaseLater);
+    addStatusItems(ui->statusbar, QStringLiteral("通信状态："));
 
     m_leftMenu->retranslateMenu();
 

@@ -48,8 +48,6 @@ private slots:
     void on_mdiArea_subWindowActivated(QMdiSubWindow *arg1);
 
 private:
-    // Stores the language, reloads the installed catalogue and retranslates.
-    void switchLanguage(const QString &language);
     // Retranslates the whole window with the catalogue now installed.
     void applyLanguage(const char *tag);
     QMdiSubWindow *addControlPage(FormControl *page);

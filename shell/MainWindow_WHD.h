@@ -41,8 +41,6 @@ protected slots:
     void retranslateUi();
 
 private:
-    // Stores the language, reloads the installed catalogue and retranslates.
-    void switchLanguage(const QString &language);
     // Retranslates the whole window with the catalogue now installed.
     void applyLanguage(const char *tag, const char *doneTag);
 
