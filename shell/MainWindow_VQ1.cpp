@@ -17,6 +17,21 @@
 #include <QToolBar>
 
 namespace {
+// The frame builds these in this window's translation context (familyTr);
+// listed here so that the translation tools find them in this context too.
+[[maybe_unused]] const char *const kFrameTexts[] = {
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "驱动器调试软件"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "连接"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "断开"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "读取掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "保存掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "恢复出厂设置"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "%1 未连接"),
+};
+} // namespace
+
+
+namespace {
 
 const char kGreen[] = "background-color: rgb(170, 255, 127);";
 const char kYellow[] = "background-color: rgb(255, 255, 0);";

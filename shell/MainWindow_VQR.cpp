@@ -16,6 +16,21 @@
 #include <QShowEvent>
 #include <QToolBar>
 
+namespace {
+// The frame builds these in this window's translation context (familyTr);
+// listed here so that the translation tools find them in this context too.
+[[maybe_unused]] const char *const kFrameTexts[] = {
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "驱动器调试软件"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "连接"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "断开"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "读取掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "保存掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "恢复出厂设置"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "%1 未连接"),
+};
+} // namespace
+
+
 MainWindow_VQR::MainWindow_VQR(QWidget *parent)
     : MainWindow_Ex(parent)
     , ui(new Ui::MainWindow_VQR)

@@ -12,6 +12,21 @@
 #include <QShowEvent>
 #include <QToolBar>
 
+namespace {
+// The frame builds these in this window's translation context (familyTr);
+// listed here so that the translation tools find them in this context too.
+[[maybe_unused]] const char *const kFrameTexts[] = {
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "驱动器调试软件"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "连接"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "断开"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "读取掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "保存掉电参数"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "恢复出厂设置"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "%1 未连接"),
+};
+} // namespace
+
+
 MainWindow_WHD::MainWindow_WHD(QWidget *parent)
     : MainWindow_Ex(parent)
     , ui(new Ui::MainWindow_WHD)
