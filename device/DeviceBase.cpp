@@ -351,14 +351,9 @@ void DeviceBase::initStatusBar(QStatusBar *statusBar)
         {"0x0016", tr("给定速度")}, {"0x0017", tr("反馈速度")}, {"0x0018", tr("母线电压")},
         {"0x0019", tr("运行电流")}, {"0x001A", tr("当前角度")},
     };
-    // A rebuild replaces the items; their labels belong to the status bar.
-    qDeleteAll(m_statusItems);
-    m_statusItems.clear();
-    for (const auto &entry : items) {
-        StatusItem *item = new StatusItem(entry.second, QString());
-        item->setParent(this);
-        m_statusItems.insert(entry.first, item);
-    }
+    releaseStatusItems();
+    for (const auto &entry : items)
+        addStatusItem(entry.first, entry.second, QString());
     for (const auto &entry : items)
         statusBar->addWidget(m_statusItems.value(entry.first)->label(), 0);
 }
@@ -366,19 +361,38 @@ void DeviceBase::initStatusBar(QStatusBar *statusBar)
 // status: readStatus
 void DeviceBase::readStatus()
 {
-    const ModbusResult result = m_modbus->read(0x0010, 12);
+    storeStatusReply(m_modbus->read(0x0010, 12));
+}
+
+void DeviceBase::releaseStatusItems()
+{
+    qDeleteAll(m_statusItems);
+    m_statusItems.clear();
+}
+
+void DeviceBase::addStatusItem(const QString &key, const QString &name, const QString &options)
+{
+    StatusItem *item = new StatusItem(name, options);
+    item->setParent(this);
+    m_statusItems.insert(key, item);
+}
+
+void DeviceBase::storeStatusReply(const ModbusResult &result)
+{
     QMutexLocker lock(&m_statusMutex);
     m_modbusResult1 = result;
+}
+
+QByteArray DeviceBase::statusBytes()
+{
+    QMutexLocker lock(&m_statusMutex);
+    return m_modbusResult1.bytes;
 }
 
 // status: updateStatus
 void DeviceBase::updateStatus()
 {
-    QByteArray bytes;
-    {
-        QMutexLocker lock(&m_statusMutex);
-        bytes = m_modbusResult1.bytes;
-    }
+    const QByteArray bytes = statusBytes();
     // No test for an empty payload here: a failed poll shows 0 everywhere.
     auto show = [this](const QString &key, int value) {
         if (StatusItem *item = m_statusItems.value(key, nullptr))

@@ -126,6 +126,16 @@ public:
     // them. Both sides hold this mutex while they touch them.
     QMutex m_statusMutex;
 
+protected:
+    // Status-bar rebuilds replace every item: the old ones go (their labels
+    // belong to the status bar, which the window empties itself).
+    void releaseStatusItems();
+    // A new status item owned by the device, filed under key.
+    void addStatusItem(const QString &key, const QString &name, const QString &options);
+    // The status poller's side of the handover, and the GUI thread's copy.
+    void storeStatusReply(const ModbusResult &result);
+    QByteArray statusBytes();
+
 signals:
     void send_modbus(QString text);
     void send_status(bool connected);

@@ -35,18 +35,13 @@ QStringList Device_VQ1::getGroupTitles()
 
 void Device_VQ1::initStatusBar(QStatusBar *statusBar)
 {
-    // Rebuilt on every show and language switch: the old items go (their
-    // labels belong to the status bar, which the window empties itself).
-    qDeleteAll(m_statusItems);
-    m_statusItems.clear();
+    releaseStatusItems();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (const ParamMeta &meta : metas) {
         if (meta.getId() == "G15.00")
             continue;
         qDebug() << meta.getId() << meta.getName();
-        StatusItem *item = new StatusItem(meta.getName(), meta.getOptions());
-        item->setParent(this);
-        m_statusItems.insert(meta.getId(), item);
+        addStatusItem(meta.getId(), meta.getName(), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }
@@ -54,18 +49,12 @@ void Device_VQ1::initStatusBar(QStatusBar *statusBar)
 void Device_VQ1::readStatus()
 {
     qDebug() << "Device_VQ1 QThread::currentThreadId = " << QThread::currentThreadId();
-    const ModbusResult result = m_modbus->read(0x0010, 10);
-    QMutexLocker lock(&m_statusMutex);
-    m_modbusResult1 = result;
+    storeStatusReply(m_modbus->read(0x0010, 10));
 }
 
 void Device_VQ1::updateStatus()
 {
-    QByteArray bytes;
-    {
-        QMutexLocker lock(&m_statusMutex);
-        bytes = m_modbusResult1.bytes;
-    }
+    const QByteArray bytes = statusBytes();
     qDebug() << "Device_VQ1::updateStatus this->m_modbusResult1.bytes.length() = " << bytes.length();
     if (bytes.isEmpty())
         return;

@@ -21,10 +21,7 @@ QStringList Device_VQR::getGroupTitles()
 
 void Device_VQR::initStatusBar(QStatusBar *statusBar)
 {
-    // Rebuilt on the first show and each language switch: the old items go (their
-    // labels belong to the status bar, which the window empties itself).
-    qDeleteAll(m_statusItems);
-    m_statusItems.clear();
+    releaseStatusItems();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (int i = 0; i < metas.size(); ++i) {
         // The 12th to 14th status parameters are flag words that the lamps
@@ -33,9 +30,7 @@ void Device_VQR::initStatusBar(QStatusBar *statusBar)
             continue;
         const ParamMeta &meta = metas.at(i);
         qDebug() << meta.getId();
-        StatusItem *item = new StatusItem(meta.getName(), meta.getOptions());
-        item->setParent(this);
-        m_statusItems.insert(meta.getId(), item);
+        addStatusItem(meta.getId(), meta.getName(), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }

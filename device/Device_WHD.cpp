@@ -30,37 +30,26 @@ QStringList Device_WHD::getGroupTitles()
 
 void Device_WHD::initStatusBar(QStatusBar *statusBar)
 {
-    // Rebuilt on the first show and each language switch: the old items go (their
-    // labels belong to the status bar, which the window empties itself).
-    qDeleteAll(m_statusItems);
-    m_statusItems.clear();
+    releaseStatusItems();
     const QList<ParamMeta> metas = getParamMetas("G15");
     for (const ParamMeta &meta : metas) {
         const QString id = meta.getId();
         if (id == "G15.01" || id == "G15.02" || id == "G15.03")
             continue;
         qDebug() << id;
-        StatusItem *item = new StatusItem(meta.getName(), meta.getOptions());
-        item->setParent(this);
-        m_statusItems.insert(id, item);
+        addStatusItem(id, meta.getName(), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }
 
 void Device_WHD::readStatus()
 {
-    const ModbusResult result = m_modbus->read(0x0010, 10);
-    QMutexLocker lock(&m_statusMutex);
-    m_modbusResult1 = result;
+    storeStatusReply(m_modbus->read(0x0010, 10));
 }
 
 void Device_WHD::updateStatus()
 {
-    QByteArray bytes;
-    {
-        QMutexLocker lock(&m_statusMutex);
-        bytes = m_modbusResult1.bytes;
-    }
+    const QByteArray bytes = statusBytes();
     if (bytes.isEmpty())
         return;
 
