@@ -377,6 +377,12 @@ void DeviceBase::addStatusItem(const QString &key, const QString &name, const QS
     m_statusItems.insert(key, item);
 }
 
+void DeviceBase::showStatusItem(const QString &key, int value)
+{
+    if (StatusItem *item = m_statusItems.value(key, nullptr))
+        item->setValue(value);
+}
+
 void DeviceBase::storeStatusReply(const ModbusResult &result)
 {
     QMutexLocker lock(&m_statusMutex);
@@ -394,21 +400,17 @@ void DeviceBase::updateStatus()
 {
     const QByteArray bytes = statusBytes();
     // No test for an empty payload here: a failed poll shows 0 everywhere.
-    auto show = [this](const QString &key, int value) {
-        if (StatusItem *item = m_statusItems.value(key, nullptr))
-            item->setValue(value);
-    };
     m_driverstatus = StatusPayload::u16(bytes, 0);
     const qint32 command = StatusPayload::s32(bytes, 2);
     const qint32 feedback = StatusPayload::s32(bytes, 6);
-    show("0x0011", command);
-    show("0x0013", feedback);
-    show("0x0015", StatusPayload::difference(command, feedback));
-    show("0x0016", StatusPayload::div8(StatusPayload::s16(bytes, 12)));
-    show("0x0017", StatusPayload::div8(StatusPayload::s16(bytes, 14)));
-    show("0x0018", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
-    show("0x0019", StatusPayload::u16(bytes, 18));
-    show("0x001A", StatusPayload::u16(bytes, 20));
+    showStatusItem("0x0011", command);
+    showStatusItem("0x0013", feedback);
+    showStatusItem("0x0015", StatusPayload::difference(command, feedback));
+    showStatusItem("0x0016", StatusPayload::div8(StatusPayload::s16(bytes, 12)));
+    showStatusItem("0x0017", StatusPayload::div8(StatusPayload::s16(bytes, 14)));
+    showStatusItem("0x0018", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
+    showStatusItem("0x0019", StatusPayload::u16(bytes, 18));
+    showStatusItem("0x001A", StatusPayload::u16(bytes, 20));
 }
 
 // ---------------------------------------------------------------------------

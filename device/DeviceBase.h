@@ -132,6 +132,8 @@ protected:
     void releaseStatusItems();
     // A new status item owned by the device, filed under key.
     void addStatusItem(const QString &key, const QString &name, const QString &options);
+    // Shows a value on the item of that key; a key without item is skipped.
+    void showStatusItem(const QString &key, int value);
     // The status poller's side of the handover, and the GUI thread's copy.
     void storeStatusReply(const ModbusResult &result);
     QByteArray statusBytes();

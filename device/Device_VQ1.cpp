@@ -62,11 +62,11 @@ void Device_VQ1::updateStatus()
     m_driverstatus = StatusPayload::u16(bytes, 0);
     const qint32 command = StatusPayload::s32(bytes, 2);
     const qint32 feedback = StatusPayload::s32(bytes, 6);
-    FamilySupport::setItem(m_statusItems, "G15.01", command);
-    FamilySupport::setItem(m_statusItems, "G15.02", feedback);
-    FamilySupport::setItem(m_statusItems, "G15.03", StatusPayload::difference(command, feedback));
+    showStatusItem("G15.01", command);
+    showStatusItem("G15.02", feedback);
+    showStatusItem("G15.03", StatusPayload::difference(command, feedback));
     // This family's drives report speeds in whole units: no division by 8.
-    FamilySupport::setItem(m_statusItems, "G15.04", StatusPayload::s16(bytes, 12));
-    FamilySupport::setItem(m_statusItems, "G15.05", StatusPayload::s16(bytes, 14));
-    FamilySupport::setItem(m_statusItems, "G15.06", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
+    showStatusItem("G15.04", StatusPayload::s16(bytes, 12));
+    showStatusItem("G15.05", StatusPayload::s16(bytes, 14));
+    showStatusItem("G15.06", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
 }

@@ -64,19 +64,19 @@ void Device_VQR::updateStatus()
 
     const qint32 command = StatusPayload::s32(b1, 2);
     const qint32 feedback = StatusPayload::s32(b1, 6);
-    FamilySupport::setItem(m_statusItems, "G15.00", StatusPayload::u16(b1, 0));
-    FamilySupport::setItem(m_statusItems, "G15.01", command);
-    FamilySupport::setItem(m_statusItems, "G15.02", feedback);
-    FamilySupport::setItem(m_statusItems, "G15.03", StatusPayload::difference(command, feedback));
-    FamilySupport::setItem(m_statusItems, "G15.14", StatusPayload::u16(b1, 10));
-    FamilySupport::setItem(m_statusItems, "G15.04", StatusPayload::div8(StatusPayload::s16(b1, 12)));
-    FamilySupport::setItem(m_statusItems, "G15.05", StatusPayload::div8(StatusPayload::s16(b1, 14)));
-    FamilySupport::setItem(m_statusItems, "G15.06", StatusPayload::div100(StatusPayload::u16(b1, 16)));
-    FamilySupport::setItem(m_statusItems, "G15.07", StatusPayload::u16(b1, 18));
+    showStatusItem("G15.00", StatusPayload::u16(b1, 0));
+    showStatusItem("G15.01", command);
+    showStatusItem("G15.02", feedback);
+    showStatusItem("G15.03", StatusPayload::difference(command, feedback));
+    showStatusItem("G15.14", StatusPayload::u16(b1, 10));
+    showStatusItem("G15.04", StatusPayload::div8(StatusPayload::s16(b1, 12)));
+    showStatusItem("G15.05", StatusPayload::div8(StatusPayload::s16(b1, 14)));
+    showStatusItem("G15.06", StatusPayload::div100(StatusPayload::u16(b1, 16)));
+    showStatusItem("G15.07", StatusPayload::u16(b1, 18));
     // An empty second block reads 0 for all of its fields.
-    FamilySupport::setItem(m_statusItems, "G15.08", StatusPayload::u16(b2, 0));
+    showStatusItem("G15.08", StatusPayload::u16(b2, 0));
     m_driverstatus = StatusPayload::u16(b2, 2);
     qDebug() << "this->m_driverstatus" << m_driverstatus;
-    FamilySupport::setItem(m_statusItems, "G15.09", StatusPayload::u16(b2, 4));
-    FamilySupport::setItem(m_statusItems, "G15.10", StatusPayload::u16(b2, 6));
+    showStatusItem("G15.09", StatusPayload::u16(b2, 4));
+    showStatusItem("G15.10", StatusPayload::u16(b2, 6));
 }

@@ -54,7 +54,7 @@ void Device_WHD::updateStatus()
         return;
 
     m_driverstatus = StatusPayload::u16(bytes, 0);
-    FamilySupport::setItem(m_statusItems, "G15.04", StatusPayload::div8(StatusPayload::s16(bytes, 12)));
-    FamilySupport::setItem(m_statusItems, "G15.05", StatusPayload::div8(StatusPayload::s16(bytes, 14)));
-    FamilySupport::setItem(m_statusItems, "G15.06", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
+    showStatusItem("G15.04", StatusPayload::div8(StatusPayload::s16(bytes, 12)));
+    showStatusItem("G15.05", StatusPayload::div8(StatusPayload::s16(bytes, 14)));
+    showStatusItem("G15.06", StatusPayload::div100(StatusPayload::u16(bytes, 16)));
 }

@@ -67,10 +67,3 @@ void FamilySupport::addItemsAndTrailer(QStatusBar *bar, const QMap<QString, Stat
 
     bar->addPermanentWidget(WebLink::createLabel(), 0);
 }
-
-void FamilySupport::setItem(const QMap<QString, StatusItem *> &items, const QString &key, int value)
-{
-    StatusItem *item = items.value(key, nullptr);
-    if (item)
-        item->setValue(value);
-}

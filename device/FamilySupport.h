@@ -32,9 +32,6 @@ public:
 
     // Adds every item's label in key order, then the spacer and the link label.
     static void addItemsAndTrailer(QStatusBar *bar, const QMap<QString, StatusItem *> &items);
-
-    // Shows a value on the item of that key; a key without item is skipped.
-    static void setItem(const QMap<QString, StatusItem *> &items, const QString &key, int value);
 };
 
 #endif // FAMILYSUPPORT_H
