@@ -78,9 +78,12 @@ void ScopeForm::initWaveForm()
                                CurveInfo(ui->ChannelName2->currentText(), color2)});
 }
 
-bool ScopeForm::captureIdle()
+bool ScopeForm::readyToStart()
 {
-    if (!PublicInfo::m_device->m_modbusBusy)
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device || !device->m_connected)
+        return false;
+    if (!device->m_modbusBusy)
         return true;
     showCaptureRunning();
     return false;
@@ -94,25 +97,19 @@ void ScopeForm::showCaptureRunning()
 
 void ScopeForm::on_btnSingle_clicked()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    if (!device || !device->m_connected)
-        return;
-    if (!captureIdle())
+    if (!readyToStart())
         return;
     initWaveForm();
-    if (!device->singleSample(kChannel1Code, kChannel2Code, ui->numInterval->value()))
+    if (!PublicInfo::m_device->singleSample(kChannel1Code, kChannel2Code, ui->numInterval->value()))
         showCaptureRunning();
 }
 
 void ScopeForm::on_btnMulti_clicked()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    if (!device || !device->m_connected)
-        return;
-    if (!captureIdle())
+    if (!readyToStart())
         return;
     initWaveForm();
-    if (!device->multiSample(kChannel1Code, kChannel2Code, ui->numSample->value()))
+    if (!PublicInfo::m_device->multiSample(kChannel1Code, kChannel2Code, ui->numSample->value()))
         showCaptureRunning();
 }
 

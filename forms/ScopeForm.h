@@ -38,9 +38,10 @@ private slots:
     void initWaveForm();
 
 private:
-    // False, after telling the user, while a capture still runs: starting now
-    // would clear the plot of the running capture and start nothing.
-    bool captureIdle();
+    // False without a connected drive, and (after telling the user) while a
+    // capture still runs: starting then would clear the running capture's
+    // plot and start nothing.
+    bool readyToStart();
     void showCaptureRunning();
     static void fillColors(QComboBox *box);
 
