@@ -324,11 +324,7 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
 void MainWindow_Ex::triggered_readflash(bool checked)
 {
     Q_UNUSED(checked)
-    PublicInfo::m_device->writeRegister(CommandRegister, 0);
-    QThread::msleep(kFlashWaitMs);
-    if (m_paramsView)
-        m_paramsView->UploadAll();
-    showResult(tr("读取掉电参数成功"));
+    commandThenUpload(0, tr("读取掉电参数成功"));
 }
 
 void MainWindow_Ex::triggered_saveflash(bool checked)
@@ -349,11 +345,16 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
 void MainWindow_Ex::triggered_resetflash(bool checked)
 {
     Q_UNUSED(checked)
-    PublicInfo::m_device->writeRegister(CommandRegister, 2);
+    commandThenUpload(2, tr("恢复出厂设置成功"));
+}
+
+void MainWindow_Ex::commandThenUpload(int command, const QString &message)
+{
+    PublicInfo::m_device->writeRegister(CommandRegister, command);
     QThread::msleep(kFlashWaitMs);
     if (m_paramsView)
         m_paramsView->UploadAll();
-    showResult(tr("恢复出厂设置成功"));
+    showResult(message);
 }
 
 void MainWindow_Ex::triggered_clearpos(bool checked)

@@ -79,6 +79,9 @@ protected:
     void readSerialSettings();
     // Every command result: an information box with one OK button.
     void showResult(const QString &text);
+    // A power-down command that changes the drive's values (reload, factory
+    // settings): write it, give the drive its time, then upload the page.
+    void commandThenUpload(int command, const QString &message);
     // Adds a page to the document area as a sub-window and appends it to
     // m_subWindows. Closing the sub-window (its tab, Ctrl+F4) only hides it:
     // the window keeps using its pages.
