@@ -188,11 +188,15 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
     return r.value & 0xFFFF;
 }
 
-void DeviceBase::writeRegister(quint16 address, int value)
+void DeviceBase::writeRegister(quint16 address, int value, bool *ok)
 {
+    if (ok)
+        *ok = false;
     if (m_modbusBusy)
         return;
-    m_modbus->write16(address, value);
+    const ModbusResult r = m_modbus->write16(address, value);
+    if (ok)
+        *ok = r.ok;
 }
 
 QStringList DeviceBase::findCsvFiles(QString directory)

@@ -63,9 +63,10 @@ public:
     ParamMeta writeParam(QString id, int value);
 
     // 16-bit registers. readRegister gives -1 while busy, 0 for a rejected
-    // read; *ok (when given) tells a good read from both.
+    // read; *ok (when given) tells a good read from both, and for a write
+    // whether the drive acknowledged it.
     int readRegister(quint16 address, bool *ok = nullptr);
-    void writeRegister(quint16 address, int value);
+    void writeRegister(quint16 address, int value, bool *ok = nullptr);
 
     QStringList findCsvFiles(QString directory);
     QList<QStringList> paramRows();

@@ -5,8 +5,8 @@
 
 class QWheelEvent;
 
-// A combo box that ignores the mouse wheel, so scrolling a page or a table
-// never changes a choice by accident.
+// A combo box that ignores the mouse wheel unless it has keyboard focus, so
+// scrolling a page or a table never changes a choice by accident.
 class ComboBoxEx : public QComboBox
 {
 public:

@@ -107,13 +107,20 @@ void InputIOCustomWidget::on_checkBox_clicked()
     // The word as the drive holds it now, so the other rows' bits keep the
     // drive's values whatever their boxes show.
     const ParamMeta current = device->readParam(m_polarityId);
-    if (!current.m_message.isEmpty())
-        return; // no drive value to change a bit of
+    if (!current.m_message.isEmpty()) {
+        // No drive value to change a bit of: nothing is written, so the box
+        // goes back to what it showed before the click.
+        ui->checkBox->setChecked(!ui->checkBox->isChecked());
+        return;
+    }
     const int mask = (m_bit >= 0 && m_bit < kWordBits) ? (1 << m_bit) : 0;
     int word = current.getValue() & ~mask;
     if (ui->checkBox->isChecked())
         word |= mask;
-    device->writeParam(m_polarityId, word);
+    const ParamMeta written = device->writeParam(m_polarityId, word);
+    // Not written: the box shows the bit as the drive holds it.
+    if (!written.m_message.isEmpty())
+        setPolarity(current.getValue());
 }
 
 void InputIOCustomWidget::on_comboBox_currentIndexChanged(QString text)

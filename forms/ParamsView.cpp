@@ -68,21 +68,28 @@ void ParamsView::on_btnSelectNone_clicked()
 void ParamsView::on_btnDownLoad_clicked()
 {
     qDebug() << "DownloadParams";
-    TableWidgetEx *table = ui->tableWidget;
-    QMap<QString, int> job;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (table->isRowMarked(r) && table->rowOnPage(r)) {
-            job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
-            qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
-        }
-        emit sendProgress(r + 1);
+    if (isTransferRunning()) {
+        showTransferRunning();
+        return;
     }
-    startJob(job, true);
+    TableWidgetEx *table = ui->tableWidget;
+    int skipped = 0;
+    const QMap<QString, int> job = writeJob([table](int r) {
+        if (!table->isRowMarked(r) || !table->rowOnPage(r))
+            return false;
+        qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
+        return true;
+    }, &skipped);
+    startJob(job, true, skipped);
 }
 
 void ParamsView::on_btnUpload_clicked()
 {
     qDebug() << "UploadParams";
+    if (isTransferRunning()) {
+        showTransferRunning();
+        return;
+    }
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -98,19 +105,25 @@ void ParamsView::on_btnUpload_clicked()
 ModbusThread *ParamsView::DownloadAll()
 {
     qDebug() << "DownloadAllParams";
-    TableWidgetEx *table = ui->tableWidget;
-    QMap<QString, int> job;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save"))
-            job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
-        emit sendProgress(r + 1);
+    if (isTransferRunning()) {
+        showTransferRunning();
+        return nullptr;
     }
-    return startJob(job, true);
+    TableWidgetEx *table = ui->tableWidget;
+    int skipped = 0;
+    const QMap<QString, int> job = writeJob([table](int r) {
+        return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
+    }, &skipped);
+    return startJob(job, true, skipped);
 }
 
 ModbusThread *ParamsView::UploadAll()
 {
     qDebug() << "UploadAllParams";
+    if (isTransferRunning()) {
+        showTransferRunning();
+        return nullptr;
+    }
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -120,9 +133,39 @@ ModbusThread *ParamsView::UploadAll()
     return startJob(job, false);
 }
 
-ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write)
+bool ParamsView::isTransferRunning() const
+{
+    return !m_runningJobs.isEmpty();
+}
+
+void ParamsView::showTransferRunning()
+{
+    QMessageBox::information(this, tr("操作结果"),
+                             tr("参数正在传输，请等待当前传输结束后再试"));
+}
+
+QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take, int *skipped)
+{
+    TableWidgetEx *table = ui->tableWidget;
+    QMap<QString, int> job;
+    *skipped = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (take(r)) {
+            // Only what was read, chosen or imported goes to the drive.
+            if (table->rowReadOnly(r) || !table->rowKnown(r))
+                ++*skipped;
+            else
+                job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
+        }
+        emit sendProgress(r + 1);
+    }
+    return job;
+}
+
+ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write, int skipped)
 {
     ModbusThread *thread = new ModbusThread();
+    m_runningJobs.insert(thread, skipped);
     // Queued to this (GUI) thread: failedIds arrives just before the map.
     connect(thread, SIGNAL(failedIds(QStringList)), this, SLOT(recordFailedIds(QStringList)));
     if (write)
@@ -148,39 +191,42 @@ void ParamsView::recordFailedIds(QStringList ids)
 void ParamsView::updateResult(QMap<QString, int> modbusmap)
 {
     const QStringList failed = m_failedIds.take(sender());
-    // The map holds only the Ids read successfully: a failed row keeps its
-    // editor and its CurValue cell, so no value that was never read can be
-    // downloaded later.
+    m_runningJobs.remove(sender());
+    // The map holds only the Ids read successfully. A failed row is marked
+    // and loses its set value: what it showed is not known to be the
+    // drive's, so it must not be downloaded.
     TableWidgetEx *table = ui->tableWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
         auto it = modbusmap.constFind(id);
-        if (it == modbusmap.constEnd())
-            continue;
-        const int v = it.value();
-        table->setRowValue(r, v);
-        if (table->m_curValueIndex >= 0) {
-            QTableWidgetItem *cell = table->item(r, table->m_curValueIndex);
-            if (cell)
-                cell->setText(QString::number(v));
-            else
-                table->setItem(r, table->m_curValueIndex, new QTableWidgetItem(QString::number(v)));
+        if (it != modbusmap.constEnd()) {
+            table->showReadValue(r, it.value());
+            qDebug() << "UploadParams" << "id" << id;
+        } else if (failed.contains(id)) {
+            table->showReadFailed(r);
         }
-        qDebug() << "UploadParams" << "id" << id;
     }
-    showResult(failed.size());
+    showResult(modbusmap.size(), failed.size(), 0);
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
 {
-    Q_UNUSED(modbusmap);
-    showResult(m_failedIds.take(sender()).size());
+    const int skipped = m_runningJobs.take(sender());
+    showResult(modbusmap.size(), m_failedIds.take(sender()).size(), skipped);
 }
 
-void ParamsView::showResult(int failed)
+void ParamsView::showResult(int done, int failed, int skipped)
 {
-    const QString text = failed == 0 ? tr("操作完成")
-                                     : tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    QString text;
+    if (failed == 0 && skipped == 0)
+        text = tr("操作完成");
+    else if (skipped == 0)
+        text = tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    else if (failed == 0)
+        text = tr("操作完成：写入 %1 个，跳过 %2 个（未读取或只读）").arg(done).arg(skipped);
+    else
+        text = tr("操作未完成：写入 %1 个，%2 个通讯失败，跳过 %3 个（未读取或只读）")
+                   .arg(done).arg(failed).arg(skipped);
     QMessageBox::information(this, tr("操作结果"), text);
 }
 
@@ -206,7 +252,17 @@ void ParamsView::on_btnImport_clicked()
     CsvFile csv;
     const QList<QStringList> list = csv.read(fileName);
     qDebug() << "list.count()" << list.count();
-    ui->tableWidget->importRows(list);
+    const QStringList skipped = ui->tableWidget->importRows(list);
+    if (skipped.isEmpty())
+        return;
+    // Name the first few; the rest only by their number.
+    const int shown = 5;
+    QString ids = QStringList(skipped.mid(0, shown)).join(QStringLiteral(", "));
+    if (skipped.size() > shown)
+        ids += QStringLiteral(", ...");
+    QMessageBox::information(this, tr("操作结果"),
+                             tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
+                                 .arg(skipped.size()).arg(ids));
 }
 
 void ParamsView::initTaskStatusDialog()
@@ -264,11 +320,11 @@ void ParamsView::refreshOptions()
             continue;
         // The entry's position is the value: keep it across the refill, or a
         // later download would write the first option for every choice row
-        // (this runs on every show of the main window, too).
+        // (this runs on every show of the main window, too). A box without
+        // a value stays without one.
         const int current = combo->currentIndex();
         combo->clear();
         combo->addItems(options.split(QLatin1Char('|')));
-        if (current >= 0 && current < combo->count())
-            combo->setCurrentIndex(current);
+        combo->setCurrentIndex(current < combo->count() ? current : -1);
     }
 }

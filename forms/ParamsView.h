@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "FormControl.h"
 #include "Node.h"
 #include "ParamMeta.h"
@@ -42,8 +44,16 @@ public slots:
     // thread is returned so that a caller can wait for the transfer to end
     // before its next step (it deletes itself once finished and has been
     // handed back to the event loop; the page keeps no reference).
+    // Both refuse (nothing is sent, null is returned, the user is told to
+    // wait) while another transfer of the page is running.
     ModbusThread *DownloadAll();
     ModbusThread *UploadAll();
+    // A transfer job of the page has been started and its result has not
+    // arrived yet. No second job may run meanwhile: its exchanges would
+    // interleave with the first one's on the wire.
+    bool isTransferRunning() const;
+    // Tells the user that a transfer is running; the texts of the page.
+    void showTransferRunning();
     // Results of a read job (values applied) and of a write job.
     void updateResult(QMap<QString, int> modbusmap);
     void updateResult2(QMap<QString, int> modbusmap);
@@ -59,13 +69,18 @@ private slots:
     void recordFailedIds(QStringList ids);
 
 private:
-    ModbusThread *startJob(const QMap<QString, int> &job, bool write);
-    void showResult(int failed);
+    // Collects (Id -> set value) of the rows `take` selects; a read-only
+    // row or one whose value is not known is not collected but counted.
+    QMap<QString, int> writeJob(const std::function<bool(int)> &take, int *skipped);
+    ModbusThread *startJob(const QMap<QString, int> &job, bool write, int skipped = 0);
+    void showResult(int done, int failed, int skipped);
 
     Ui::ParamsView *ui;
     Node m_node;
     // Failed Ids of the jobs whose result has not arrived yet, by job.
     QMap<QObject *, QStringList> m_failedIds;
+    // Jobs started and not yet reported, with the rows each left out.
+    QMap<QObject *, int> m_runningJobs;
 };
 
 #endif // PARAMSVIEW_H

@@ -85,7 +85,10 @@ void SegmentsForm::on_btnDownload_clicked()
     DeviceBase *device = PublicInfo::m_device;
     if (!device->m_connected)
         return;
-    device->writeRegister(ModeRegister, ui->comboBox->currentIndex());
+    // A mode read back off the list shows no entry: that is no mode to
+    // write (it would go out as 0xFFFF).
+    if (ui->comboBox->currentIndex() >= 0)
+        device->writeRegister(ModeRegister, ui->comboBox->currentIndex());
     for (int r = 0; r < SegmentCount; ++r) {
         const quint32 pulses = quint32(editor(r, PulsesColumn)->value());
         device->writeRegister(quint16(PulsesHighBase + r), int(pulses >> 16));

@@ -1,14 +1,54 @@
 #include "SpinBoxEx.h"
 
+#include <QLineEdit>
 #include <QWheelEvent>
 
 SpinBoxEx::SpinBoxEx(QWidget *parent)
     : QSpinBox(parent)
 {
+    // Not Qt::WheelFocus: a turn of the wheel must not give the box focus
+    // and with it the right to change the value.
+    setFocusPolicy(Qt::StrongFocus);
+    // Typing is a choice of the user even when the number equals the one
+    // kept behind an empty box (no valueChanged then).
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_known = true; });
+}
+
+void SpinBoxEx::setValue(int value)
+{
+    m_known = true;
+    // QSpinBox renders the text again also when the number is unchanged.
+    QSpinBox::setValue(value);
+}
+
+void SpinBoxEx::setUnknown()
+{
+    m_known = false;
+    lineEdit()->clear();
+}
+
+bool SpinBoxEx::isKnown() const
+{
+    return m_known;
 }
 
 void SpinBoxEx::wheelEvent(QWheelEvent *event)
 {
+    if (hasFocus()) {
+        QSpinBox::wheelEvent(event);
+        return;
+    }
     // Swallowed: neither applied nor passed on to the scrolling parent.
     event->accept();
+}
+
+void SpinBoxEx::stepBy(int steps)
+{
+    m_known = true;
+    QSpinBox::stepBy(steps);
+}
+
+QString SpinBoxEx::textFromValue(int value) const
+{
+    return m_known ? QSpinBox::textFromValue(value) : QString();
 }

@@ -5,15 +5,30 @@
 
 class QWheelEvent;
 
-// A spin box that ignores the mouse wheel, so scrolling a page or a table
-// never changes a value by accident.
+// A spin box that ignores the mouse wheel unless it has keyboard focus, so
+// scrolling a page or a table never changes a value by accident.
+//
+// It can also show no value at all ("unknown"): a value the drive did not
+// give, or one the box cannot hold, must not pass for a set value. The box
+// stays unknown until a value is set, typed or stepped.
 class SpinBoxEx : public QSpinBox
 {
 public:
     explicit SpinBoxEx(QWidget *parent = nullptr);
 
+    // Shows the value and makes it known.
+    void setValue(int value);
+    // Clears the shown text; value() keeps its last number but isKnown() is false.
+    void setUnknown();
+    bool isKnown() const;
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void stepBy(int steps) override;
+    QString textFromValue(int value) const override;
+
+private:
+    bool m_known = true;
 };
 
 #endif // SPINBOXEX_H

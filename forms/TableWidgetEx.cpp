@@ -8,12 +8,17 @@
 #include <QHeaderView>
 #include <QSpinBox>
 
+#include "ComboBoxEx.h"
 #include "DeviceBase.h"
 #include "PublicInfo.h"
+#include "SpinBoxEx.h"
 
 namespace {
 const char *const ModelListId = "G20.01";
 const char *const CheckBoxName = "checkBox111";
+// Marks a CurValue cell that shows a failed read, so that a language change
+// can render the text again.
+const int ReadFailedRole = Qt::UserRole + 1;
 }
 
 TableWidgetEx::TableWidgetEx(QWidget *parent)
@@ -70,15 +75,18 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
                 // the entry's position, which both lists share.
                 const QString options = param.cell(QStringLiteral("Options"));
                 QWidget *editor = nullptr;
+                // Both start without a value: nothing has been read yet.
                 if (!options.isEmpty()) {
-                    QComboBox *combo = new QComboBox(this);
+                    ComboBoxEx *combo = new ComboBoxEx(this);
                     combo->addItems(options.split(QLatin1Char('|')));
                     combo->view()->setFixedWidth(500);
+                    combo->setCurrentIndex(-1);
                     editor = combo;
                 } else {
-                    QSpinBox *spin = new QSpinBox(this);
+                    SpinBoxEx *spin = new SpinBoxEx(this);
                     spin->setMaximum(param.getMax());
                     spin->setMinimum(param.getMin());
+                    spin->setUnknown();
                     editor = spin;
                 }
                 editor->setEnabled(!readOnly);
@@ -122,7 +130,9 @@ QList<QStringList> TableWidgetEx::exportRows()
     qDebug() << "DownloadParams";
     QList<QStringList> lines;
     for (int r = 0; r < rowCount(); ++r) {
-        if (!isRowMarked(r))
+        // A row without a value has nothing to pass on: an import of the
+        // file would make it a value to write.
+        if (!isRowMarked(r) || !rowKnown(r))
             continue;
         const QString title = QStringLiteral("%1 %2").arg(cellText(r, m_groupNoIndex),
                                                          cellText(r, m_groupNameIndex));
@@ -135,25 +145,34 @@ QList<QStringList> TableWidgetEx::exportRows()
     return lines;
 }
 
-void TableWidgetEx::importRows(const QList<QStringList> &lines)
+QStringList TableWidgetEx::importRows(const QList<QStringList> &lines)
 {
+    QStringList skipped;
     for (int r = 0; r < rowCount(); ++r) {
         const QString id = cellText(r, m_idIndex);
         bool found = false;
+        bool taken = false;
         int value = 0;
         for (const QStringList &line : lines) {
             if (line.contains(id)) {
                 found = true;
-                // A line without a second field gives 0, like a bad number.
-                value = line.value(1).toInt();
+                // Decimal only; a line without a second field is no number.
+                value = line.value(1).trimmed().toInt(&taken, 10);
+                taken = taken && rowHolds(r, value);
                 break;
             }
         }
+        if (found && !taken)
+            skipped.append(id);
+        // Rows the file does not name (or names with a value not taken) keep
+        // their values; they are only left out of the next transfer.
         if (QCheckBox *check = rowCheckBox(r))
-            check->setChecked(found);
+            check->setChecked(taken);
         qDebug() << id << value;
-        setRowValue(r, value);
+        if (taken)
+            setRowValue(r, value);
     }
+    return skipped;
 }
 
 void TableWidgetEx::refreshLanguage()
@@ -165,6 +184,13 @@ void TableWidgetEx::refreshLanguage()
     if (m_nameIndex >= 0)
         setColumnHidden(m_nameIndex, english);
     refreshHeaderTexts();
+    if (m_curValueIndex >= 0) {
+        for (int r = 0; r < rowCount(); ++r) {
+            QTableWidgetItem *cell = item(r, m_curValueIndex);
+            if (cell && cell->data(ReadFailedRole).toBool())
+                cell->setText(tr("读取失败"));
+        }
+    }
 }
 
 void TableWidgetEx::refreshHeaderTexts()
@@ -262,15 +288,77 @@ int TableWidgetEx::rowValue(int row) const
     return 0;
 }
 
-void TableWidgetEx::setRowValue(int row, int value)
+bool TableWidgetEx::setRowValue(int row, int value)
+{
+    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    const bool holds = rowHolds(row, value);
+    if (!cellText(row, m_optionsIndex).isEmpty()) {
+        if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentIndex(holds ? value : -1);
+    } else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor)) {
+        // Never clamped: the nearest limit is not what the drive holds.
+        if (holds)
+            spin->setValue(value);
+        else
+            spin->setUnknown();
+    }
+    return holds;
+}
+
+bool TableWidgetEx::rowHolds(int row, int value) const
 {
     QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
     if (!cellText(row, m_optionsIndex).isEmpty()) {
-        if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(value);
-    } else if (QSpinBox *spin = qobject_cast<QSpinBox *>(editor)) {
-        spin->setValue(value);
+        QComboBox *combo = qobject_cast<QComboBox *>(editor);
+        return combo && value >= 0 && value < combo->count();
     }
+    QSpinBox *spin = qobject_cast<QSpinBox *>(editor);
+    return spin && value >= spin->minimum() && value <= spin->maximum();
+}
+
+bool TableWidgetEx::rowKnown(int row) const
+{
+    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    if (!cellText(row, m_optionsIndex).isEmpty()) {
+        QComboBox *combo = qobject_cast<QComboBox *>(editor);
+        return combo && combo->currentIndex() >= 0;
+    }
+    SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor);
+    return spin && spin->isKnown();
+}
+
+bool TableWidgetEx::rowReadOnly(int row) const
+{
+    return cellText(row, m_rwTypeIndex) == QLatin1String("ReadOnly");
+}
+
+void TableWidgetEx::showReadValue(int row, int value)
+{
+    setRowValue(row, value);
+    setCurValueText(row, QString::number(value), false);
+}
+
+void TableWidgetEx::showReadFailed(int row)
+{
+    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
+        combo->setCurrentIndex(-1);
+    else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor))
+        spin->setUnknown();
+    setCurValueText(row, tr("读取失败"), true);
+}
+
+void TableWidgetEx::setCurValueText(int row, const QString &text, bool failed)
+{
+    if (m_curValueIndex < 0)
+        return;
+    QTableWidgetItem *cell = item(row, m_curValueIndex);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        setItem(row, m_curValueIndex, cell);
+    }
+    cell->setText(text);
+    cell->setData(ReadFailedRole, failed);
 }
 
 void TableWidgetEx::setHeaderText(int column, const QString &text)

@@ -20,6 +20,11 @@ class QCheckBox;
 // Row conventions the parameter page relies on: the Id cell holds the id; a
 // non-empty Options cell means the editor is a choice box whose current index
 // is the value, otherwise a spin box; "checkBox111" checked marks the row.
+//
+// A row's set value is known only once it was read from the drive, chosen by
+// the user or imported; until then (and after a failed read, or a drive value
+// the editor cannot hold) its editor shows no value and the row is not to be
+// written.
 class TableWidgetEx : public QTableWidget
 {
     Q_DECLARE_TR_FUNCTIONS(TableWidgetEx)
@@ -33,9 +38,11 @@ public:
     void selectNone();
     // Lines [id, set value] of the marked rows of the current node, Id order.
     QList<QStringList> exportRows();
-    // Checks exactly the rows the lines name and sets their values; every
-    // other row is unchecked and set to 0.
-    void importRows(const QList<QStringList> &lines);
+    // Checks exactly the rows the lines name with a value the row can hold
+    // and sets those values; every other row is unchecked and keeps its
+    // value. Returns the Ids of the rows named with a value not taken (not a
+    // decimal number, or outside the row's limits or options), in row order.
+    QStringList importRows(const QList<QStringList> &lines);
     void refreshLanguage();
     void refreshHeaderTexts();
     int columnIndex(const QString &name);
@@ -51,7 +58,17 @@ public:
     QString cellText(int row, int column) const;
     // The editor's value: the choice index or the spin box value.
     int rowValue(int row) const;
-    void setRowValue(int row, int value);
+    // Shows the value in the editor; a value the editor cannot hold (outside
+    // Min..Max, not an option) leaves it showing no value. True when shown.
+    bool setRowValue(int row, int value);
+    // Whether the editor shows a value that may be written.
+    bool rowKnown(int row) const;
+    bool rowReadOnly(int row) const;
+    // The result of a read: the CurValue cell shows the value as the drive
+    // gave it and the editor takes it when it can; a failed read marks the
+    // CurValue cell and leaves the editor without a value.
+    void showReadValue(int row, int value);
+    void showReadFailed(int row);
 
     // Column positions by catalogue column name; -1 when the name is missing.
     int m_selectedIndex = -1;
@@ -78,6 +95,9 @@ public:
 
 private:
     void setHeaderText(int column, const QString &text);
+    void setCurValueText(int row, const QString &text, bool failed);
+    // Whether the editor of the row can show the value.
+    bool rowHolds(int row, int value) const;
 };
 
 #endif // TABLEWIDGETEX_H

@@ -324,12 +324,14 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
 void MainWindow_Ex::triggered_readflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(0, tr("读取掉电参数成功"));
+    commandThenUpload(0, tr("读取掉电参数成功"), tr("读取掉电参数失败"));
 }
 
 void MainWindow_Ex::triggered_saveflash(bool checked)
 {
     Q_UNUSED(checked)
+    if (transferRunning())
+        return;
     // The save command must reach the drive after the last downloaded
     // parameter, so wait for the download job rather than a fixed pause.
     // The job releases itself only once the event loop runs again.
@@ -337,7 +339,12 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         if (QThread *job = m_paramsView->DownloadAll())
             job->wait();
     }
-    PublicInfo::m_device->writeRegister(CommandRegister, 1);
+    bool ok = false;
+    PublicInfo::m_device->writeRegister(CommandRegister, 1, &ok);
+    if (!ok) {
+        showResult(tr("保存掉电参数失败"));
+        return;
+    }
     QThread::msleep(kFlashWaitMs);
     showResult(tr("保存掉电参数成功"));
 }
@@ -345,12 +352,31 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
 void MainWindow_Ex::triggered_resetflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(2, tr("恢复出厂设置成功"));
+    commandThenUpload(2, tr("恢复出厂设置成功"), tr("恢复出厂设置失败"));
 }
 
-void MainWindow_Ex::commandThenUpload(int command, const QString &message)
+bool MainWindow_Ex::transferRunning()
 {
-    PublicInfo::m_device->writeRegister(CommandRegister, command);
+    // A second job would interleave its exchanges with the running one's,
+    // and a download now would write editors the upload has not filled yet.
+    if (!m_paramsView || !m_paramsView->isTransferRunning())
+        return false;
+    m_paramsView->showTransferRunning();
+    return true;
+}
+
+void MainWindow_Ex::commandThenUpload(int command, const QString &message,
+                                      const QString &failure)
+{
+    if (transferRunning())
+        return;
+    bool ok = false;
+    PublicInfo::m_device->writeRegister(CommandRegister, command, &ok);
+    if (!ok) {
+        // The drive did not take the command: nothing to wait for or read.
+        showResult(failure);
+        return;
+    }
     QThread::msleep(kFlashWaitMs);
     if (m_paramsView)
         m_paramsView->UploadAll();

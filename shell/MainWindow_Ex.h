@@ -81,7 +81,11 @@ protected:
     void showResult(const QString &text);
     // A power-down command that changes the drive's values (reload, factory
     // settings): write it, give the drive its time, then upload the page.
-    void commandThenUpload(int command, const QString &message);
+    // When the drive does not acknowledge the command, `failure` is shown
+    // and nothing follows.
+    void commandThenUpload(int command, const QString &message, const QString &failure);
+    // True (and the user told to wait) while a parameter transfer runs.
+    bool transferRunning();
     // Adds a page to the document area as a sub-window and appends it to
     // m_subWindows. Closing the sub-window (its tab, Ctrl+F4) only hides it:
     // the window keeps using its pages.

@@ -1,7 +1,8 @@
 // The parameter page against a simulated drive: uploads fill editors and
-// CurValue cells, downloads write only the marked rows of the page, failed
-// exchanges are reported and leave their rows alone, export and import round
-// trip through a file, and a language change refills the option lists.
+// CurValue cells, downloads write only the marked rows of the page whose
+// values were read, chosen or imported, failed exchanges are reported and mark
+// their rows, export and import round trip through a file, and a language
+// change refills the option lists.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
@@ -258,23 +259,22 @@ private slots:
         ModalCatcher catcher;
         QTest::mouseClick(button(view, "btnDownLoad"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
         QCOMPARE(progress.size(), 58);
         QCOMPARE(progress.last(), 58);
 
-        QList<QPair<int, quint16>> expected;
-        for (const char *id : {"G02.00", "G02.01", "G02.04", "G02.06", "G02.07", "G02.08", "G02.09"}) {
-            const int r = rowOf(t, id);
-            expected << qMakePair(m_metas.value(id).getAddress(), quint16(t->rowValue(r)));
-        }
-        QCOMPARE(expected.at(0).second, quint16(1));
-        QCOMPARE(expected.at(2).second, quint16(17));
+        // Only the two rows given a value are written; the others of the
+        // page were never read and are left out.
+        QCOMPARE(catcher.texts.first(),
+                 QStringLiteral("操作完成：写入 2 个，跳过 5 个（未读取或只读）"));
+        const QList<QPair<int, quint16>> expected{
+            qMakePair(m_metas.value("G02.00").getAddress(), quint16(1)),
+            qMakePair(m_metas.value("G02.04").getAddress(), quint16(17))};
         QCOMPARE(m_sim.writes(), expected);
         for (const QByteArray &frame : m_sim.requests())
             QCOMPARE(int(quint8(frame.at(1))), 0x06);
     }
 
-    void failedReadsAreReportedAndKeepTheirRows_data()
+    void failedReadsAreReportedAndMarkTheirRows_data()
     {
         QTest::addColumn<int>("silent");   // requests without reply; -1: all
         QTest::addColumn<QString>("text");
@@ -282,7 +282,7 @@ private slots:
         QTest::newRow("first two unanswered") << 2 << "操作未完成：2 个参数通讯失败";
     }
 
-    void failedReadsAreReportedAndKeepTheirRows()
+    void failedReadsAreReportedAndMarkTheirRows()
     {
         QFETCH(int, silent);
         QFETCH(QString, text);
@@ -303,27 +303,52 @@ private slots:
         QCOMPARE(catcher.texts.first(), text);
         QCOMPARE(m_sim.requestCount(), 10);
 
+        // A row not read is marked, and its editor shows no value: neither
+        // the old one nor a 0 may pass for the drive's.
         const QStringList after = snapshot(t);
-        if (silent < 0) {
-            QCOMPARE(after, before);
-        } else {
-            // G01.00 and G01.01 were not answered: untouched; the rest read.
-            QCOMPARE(t->rowValue(rowOf(t, "G01.01")), 123);
-            QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("old"));
-            QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString());
-            const int expected = driveValue(m_metas.value("G01.02"));
-            QCOMPARE(t->rowValue(rowOf(t, "G01.02")), expected);
-            QCOMPARE(t->cellText(rowOf(t, "G01.02"), t->m_curValueIndex), QString::number(expected));
-            for (int r = 0; r < t->rowCount(); ++r)
-                if (!t->cellText(r, t->m_idIndex).startsWith("G01"))
-                    QCOMPARE(after.at(r), before.at(r));
+        const QStringList failedRows = silent < 0
+                ? QStringList{"G01.00", "G01.01", "G01.02", "G01.03", "G01.04", "G01.05",
+                              "G01.06", "G01.07", "G01.08", "G01.09"}
+                : QStringList{"G01.00", "G01.01"};
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (failedRows.contains(id)) {
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("读取失败"));
+                QVERIFY2(!t->rowKnown(r), qPrintable(id));
+            } else if (id.startsWith("G01")) {
+                const int expected = driveValue(m_metas.value(id));
+                QCOMPARE(t->rowValue(r), expected);
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(expected));
+            } else {
+                QCOMPARE(after.at(r), before.at(r));
+            }
         }
+        // The mark follows the language until a good read replaces it.
+        QTranslator translator;
+        QVERIFY(translator.load(":/tr_en.qm"));
+        QCoreApplication::installTranslator(&translator);
+        m_device->languageText = "en";
+        view.retranslateUi();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("Read failed"));
+        m_device->languageText = "cn";
+        view.retranslateUi();
+        m_sim.clearFaults();
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
+        view.retranslateUi();
+        QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
+                 QString::number(driveValue(m_metas.value("G01.01"))));
     }
 
     void failedWritesAreReported()
     {
         ParamsView view;
+        TableWidgetEx *t = grid(view);
         view.setGroupNode(groupNode("G03", 3));
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->cellText(r, t->m_idIndex).startsWith("G03"))
+                t->setRowValue(r, 0);
         m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 1);
         ModalCatcher catcher;
         view.on_btnDownLoad_clicked();
@@ -373,6 +398,7 @@ private slots:
         view.on_btnSelectAll_clicked();
         for (int r = 0; r < t->rowCount(); ++r)
             t->setRowValue(r, 1);
+        const QStringList changed = snapshot(t);
         view.findChild<QPushButton *>("btnImport")->click();
         QCOMPARE(catcher.texts, QStringList());
         for (int r = 0; r < t->rowCount(); ++r) {
@@ -385,15 +411,13 @@ private slots:
                 }
             }
             QCOMPARE(t->isRowMarked(r), named);
-            if (!named) {
-                const ParamMeta m = m_metas.value(id);
-                const int zero = m.cell("Options").isEmpty() ? qBound(m.getMin(), 0, m.getMax()) : 0;
-                QCOMPARE(t->rowValue(r), zero);
-            }
+            // Rows the file does not name keep what they showed.
+            if (!named)
+                QCOMPARE(snapshot(t).at(r), changed.at(r));
         }
     }
 
-    void importNamingNoParameterUnchecksAll()
+    void importNamingNoParameterUnchecksAllAndKeepsValues()
     {
         const QString path = m_dir.filePath("nothing.csv");
         QFile file(path);
@@ -414,12 +438,147 @@ private slots:
 
         catcher.fileHandler = chooseFile(path);
         view.findChild<QPushButton *>("btnImport")->click();
-        for (int r = 0; r < t->rowCount(); ++r) {
+        for (int r = 0; r < t->rowCount(); ++r)
             QVERIFY(!t->isRowMarked(r));
-            const ParamMeta m = m_metas.value(t->cellText(r, t->m_idIndex));
-            const int zero = m.cell("Options").isEmpty() ? qBound(m.getMin(), 0, m.getMax()) : 0;
-            QCOMPARE(t->rowValue(r), zero);
+        QCOMPARE(snapshot(t), before);
+        QCOMPARE(catcher.texts, QStringList());
+    }
+
+    // The drive engineer's invariant: reading the whole table and writing it
+    // back changes nothing on the drive, whatever it holds. Values the
+    // editors cannot hold, read-only rows and rows whose read failed are left
+    // out of the download and counted in its box.
+    void uploadThenDownloadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("held");        // Id=value the drive holds, ';' between
+        QTest::addColumn<int>("silenced");        // first reads left unanswered
+        QTest::addColumn<bool>("retranslate");    // a language change between
+        QTest::addColumn<int>("skipped");         // rows left out of the download
+        // 8 read-only rows: G01.00 and G15.00..G15.06.
+        QTest::newRow("values inside the limits") << "" << 0 << false << 8;
+        QTest::newRow("values at the limits")
+                << "G01.01=100;G01.05=60000;G04.04=5000;G03.03=2" << 0 << false << 8;
+        QTest::newRow("values beyond the limits")
+                << "G01.02=200;G01.04=0;G04.04=10;G01.01=65535" << 0 << false << 12;
+        QTest::newRow("choices off the list")
+                << "G03.00=7;G03.03=3;G01.00=5" << 0 << true << 10;
+        QTest::newRow("reads silenced") << "G01.02=200" << 3 << false << 10;
+        QTest::newRow("silenced, beyond limits, retranslated")
+                << "G01.04=0;G03.00=7" << 2 << true << 11;
+    }
+
+    void uploadThenDownloadChangesNothing()
+    {
+        QFETCH(QString, held);
+        QFETCH(int, silenced);
+        QFETCH(bool, retranslate);
+        QFETCH(int, skipped);
+        for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
+            const QStringList kv = pair.split('=');
+            m_sim.setRegister(m_metas.value(kv.at(0)).getAddress(), quint16(kv.at(1).toInt()));
         }
+        if (silenced > 0)
+            m_sim.queueFault(DriveSimulator::Fault::Silent, -1, silenced);
+        const QVector<quint16> before = m_sim.regs(0, 0x100);
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        QCOMPARE(catcher.texts.last(), silenced ? QStringLiteral("操作未完成：%1 个参数通讯失败").arg(silenced)
+                                                : QStringLiteral("操作完成"));
+        // What the drive holds is shown as it is, also where the editor
+        // cannot take it.
+        for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
+            const QStringList kv = pair.split('=');
+            const int r = rowOf(t, kv.at(0));
+            if (t->cellText(r, t->m_curValueIndex) != QStringLiteral("读取失败"))
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), kv.at(1));
+        }
+        if (retranslate) {
+            QTranslator translator;
+            QVERIFY(translator.load(":/tr_en.qm"));
+            QCoreApplication::installTranslator(&translator);
+            m_device->languageText = "en";
+            view.retranslateUi();
+            QCoreApplication::removeTranslator(&translator);
+            m_device->languageText = "cn";
+            view.retranslateUi();
+        }
+
+        m_sim.clearRequests();
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
+        QCOMPARE(catcher.texts.last(),
+                 QStringLiteral("操作完成：写入 %1 个，跳过 %2 个（未读取或只读）")
+                         .arg(t->rowCount() - skipped).arg(skipped));
+        QCOMPARE(m_sim.requestCount(), t->rowCount() - skipped);
+        QCOMPARE(m_sim.regs(0, 0x100), before);
+        // Nothing written to a read-only row (G01.00, the G15 status rows).
+        for (const auto &w : m_sim.writes())
+            QVERIFY2(w.first > 0x0018 && w.first != 0x001E, qPrintable(QString::number(w.first, 16)));
+    }
+
+    // An import changes only the rows it names with a value they can hold;
+    // the download after it writes exactly those rows.
+    void partialImportWritesTheNamedRows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("writes");       // address=value, ';' between
+        QTest::addColumn<QString>("importBox");    // empty: no box
+        QTest::newRow("one line") << "G04.04,1234\r\n" << "64=1234" << "";
+        QTest::newRow("a choice and a number")
+                << "G03.03,2\r\nG01.02,0\r\n" << "32=0;54=2" << "";
+        QTest::newRow("values not taken")
+                << "G01.01,999999\r\nG04.02,-5\r\nG04.01,0x10\r\nG03.00,5\r\nG02.01,7\r\nG01.03\r\n"
+                   "G01.05,1e3\r\nG01.06, 12\r\n"
+                << "36=12;41=7"
+                << "导入完成：6 行的数值未采用（不是十进制数或超出范围）：G01.01, G01.03, G01.05, G03.00, G04.01, ...";
+    }
+
+    void partialImportWritesTheNamedRows()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, writes);
+        QFETCH(QString, importBox);
+        const QString path = m_dir.filePath("partial.csv");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file.toLatin1());
+        out.close();
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        // Everything read first: known rows the file does not name must
+        // still stay off the wire.
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        const QStringList before = snapshot(t);
+        catcher.fileHandler = chooseFile(path);
+        view.findChild<QPushButton *>("btnImport")->click();
+        if (importBox.isEmpty())
+            QCOMPARE(catcher.texts.size(), 1);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.value(1), importBox, 10000);
+        // Unnamed rows keep their values.
+        const QStringList after = snapshot(t);
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (!t->isRowMarked(r))
+                QCOMPARE(after.at(r), before.at(r));
+
+        const int boxes = catcher.texts.size();
+        m_sim.clearRequests();
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+        QList<QPair<int, quint16>> expected;
+        for (const QString &pair : writes.split(';', Qt::SkipEmptyParts)) {
+            const QStringList kv = pair.split('=');
+            expected << qMakePair(kv.at(0).toInt(), quint16(kv.at(1).toInt()));
+        }
+        QCOMPARE(m_sim.writes(), expected);
     }
 
     void languageChangeRefillsOptionLists()

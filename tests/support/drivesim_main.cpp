@@ -6,9 +6,11 @@
 // --baud N   emulate the wire time of an N-baud line (a pty has none)
 // --slave N  answer as Modbus slave N (default 1)
 
+#include "CsvFile.h"
 #include "DriveSimulator.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdio>
@@ -35,6 +37,39 @@ bool intArg(int argc, char **argv, int &i, int &value)
         return false;
     value = int(v);
     return true;
+}
+
+// The catalogue of the family the program is built for.
+const char kCatalogue[] = ":/csv/YM系列_V1.0.csv";
+
+// Every parameter of the catalogue at its default value, so that a first
+// upload shows a plausible table. Rows without a default (the status block)
+// are left to preload().
+void loadDefaults(DriveSimulator &sim)
+{
+    CsvFile csv;
+    const QList<QStringList> rows = csv.read(QString::fromUtf8(kCatalogue));
+    if (rows.isEmpty()) {
+        std::fprintf(stderr, "drivesim: no catalogue, registers start at 0\n");
+        return;
+    }
+    const QStringList header = rows.first();
+    const int address = header.indexOf(QStringLiteral("Address"));
+    const int def = header.indexOf(QStringLiteral("DefValue"));
+    const int bytes = header.indexOf(QStringLiteral("ByteNum"));
+    for (int i = 1; i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        bool addrOk = false;
+        bool defOk = false;
+        const int addr = row.value(address).toInt(&addrOk, 16);
+        const qlonglong value = row.value(def).trimmed().toLongLong(&defOk);
+        if (!addrOk || !defOk)
+            continue;
+        if (row.value(bytes) == QLatin1String("4"))
+            sim.setRegister32(addr, qint32(value));
+        else
+            sim.setRegister(addr, quint16(value));
+    }
 }
 
 // A plausible stepper drive at standstill, slowly turning so the status
@@ -91,6 +126,8 @@ int main(int argc, char **argv)
     DriveSimulator sim;
     sim.setSlaveId(slave);
     sim.setLineSpeed(baud);
+    // Identity and status registers over the catalogue's defaults.
+    loadDefaults(sim);
     preload(sim);
 
     // The feedback position advances on every status read; an alarm clear

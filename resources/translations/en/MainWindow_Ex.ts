@@ -39,5 +39,17 @@
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>读取掉电参数失败</source>
+        <translation>Failed to read power-down parameters</translation>
+    </message>
+    <message>
+        <source>保存掉电参数失败</source>
+        <translation>Failed to save power-off parameters</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置失败</source>
+        <translation>Failed to restore factory settings</translation>
+    </message>
 </context>
 </TS>

@@ -35,5 +35,9 @@
         <source>最大值</source>
         <translation>Max value</translation>
     </message>
+    <message>
+        <source>读取失败</source>
+        <translation>Read failed</translation>
+    </message>
 </context>
 </TS>
