@@ -242,15 +242,43 @@ private slots:
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address(id), quint16(written)}}));
     }
 
-    void polarityClickAfterFailedReadWritesNothing()
+    // A click that writes nothing leaves the box showing the drive's state,
+    // not the state clicked.
+    void polarityClickThatWritesNothingReverts_data()
     {
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("shown");    // the box after the click
+        QTest::addColumn<int>("writes");    // write attempts that reached the drive
+        QTest::newRow("fresh read fails") << true << 2 << false << 0;
+        QTest::newRow("write refused, drive bit clear") << false << 2 << false << 1;
+        QTest::newRow("write refused, drive bit set") << false << 4 << true << 1;
+    }
+
+    void polarityClickThatWritesNothingReverts()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(int, row);
+        QFETCH(bool, shown);
+        QFETCH(int, writes);
         FormIOControl page;
-        InputIOCustomWidget *r = inputs(page).at(2);
+        InputIOCustomWidget *r = inputs(page).at(row);
+        QVERIFY(!check(r)->isChecked());
         m_sim.setRegister(address("G10.00"), 0x00F0);
-        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        if (readFails) {
+            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        } else {
+            m_sim.queueFault(DriveSimulator::Fault::None);
+            m_sim.queueFault(DriveSimulator::Fault::Exception);
+        }
+        m_sim.clearRequests();
         check(r)->click();
         m_sim.clearFaults();
-        QVERIFY(check(r)->isChecked());
+        QCOMPARE(check(r)->isChecked(), shown);
+        int attempts = 0;
+        for (const QByteArray &frame : m_sim.requests())
+            attempts += quint8(frame.at(1)) == 0x06;
+        QCOMPARE(attempts, writes);
         QVERIFY(m_sim.writes().isEmpty());
         QCOMPARE(m_sim.reg(address("G10.00")), quint16(0x00F0));
     }

@@ -249,6 +249,34 @@ private slots:
         combo.resize(80, 22);
         QVERIFY(sendWheel(&combo));
         QCOMPARE(combo.currentIndex(), 1);
+
+        // A turn of the wheel gives neither box the focus it would need.
+        QCOMPARE(spin.focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(combo.focusPolicy(), Qt::StrongFocus);
+    }
+
+    // With keyboard focus the wheel works as the user expects.
+    void wheelChangesAFocusedBox()
+    {
+        QWidget window;
+        auto *spin = new SpinBoxEx(&window);
+        spin->setValue(5);
+        spin->setGeometry(0, 0, 80, 22);
+        auto *combo = new ComboBoxEx(&window);
+        combo->addItems({"a", "b", "c"});
+        combo->setCurrentIndex(1);
+        combo->setGeometry(0, 30, 80, 22);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        sendWheel(spin);
+        QVERIFY(spin->value() != 5);
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        sendWheel(combo);
+        QVERIFY(combo->currentIndex() != 1);
     }
 
     void cleanupTestCase()

@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(form.findChild<QComboBox *>("comboBox")->currentIndex(), 0);
     }
 
+    // A mode read back off the list leaves the box empty, and a download
+    // then writes the segments but no mode (not 0xFFFF) until one is chosen.
+    void modeOffTheListIsNotWritten()
+    {
+        SegmentsForm form;
+        QComboBox *mode = form.findChild<QComboBox *>("comboBox");
+        m_sim.setRegister(0x0071, 5);
+        click(form, "btnUpload");
+        QCOMPARE(mode->currentIndex(), -1);
+        m_sim.clearRequests();
+        click(form, "btnDownload");
+        QVERIFY(m_sim.writesTo(0x0071).isEmpty());
+        QCOMPARE(m_sim.writes().size(), 64);
+        QCOMPARE(m_sim.reg(0x0071), quint16(5));
+
+        mode->setCurrentIndex(1);
+        m_sim.clearRequests();
+        click(form, "btnDownload");
+        QCOMPARE(m_sim.writesTo(0x0071), QList<quint16>{1});
+    }
+
     void nothingWhileDisconnected()
     {
         SegmentsForm form;

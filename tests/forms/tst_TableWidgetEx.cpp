@@ -267,8 +267,9 @@ private slots:
         t.rowCheckBox(rowOf(t, "G01.1"))->setChecked(false);
         // The CurValue cell is not what is exported.
         t.item(rowOf(t, "G02.00"), t.m_curValueIndex)->setText("99");
+        // G15.00 was never given a value: nothing to export for it.
         QCOMPARE(t.exportRows(), (QList<QStringList>{
-                                     {"G01.00", "2"}, {"G02.00", "42"}, {"G15.00", "0"}, {"X.01", "-7"}}));
+                                     {"G01.00", "2"}, {"G02.00", "42"}, {"X.01", "-7"}}));
 
         // A group node exports the marked rows whose title is the node's name.
         t.setNode(Node("G02 组G02", 2, Node::ParamsPage));
@@ -280,23 +281,30 @@ private slots:
         QTest::addColumn<QList<QStringList>>("lines");
         QTest::addColumn<QStringList>("marked");
         QTest::addColumn<QList<int>>("values");   // G01.00, G01.1, G02.00, G15.00, X.01
+        QTest::addColumn<QStringList>("skipped");
 
+        // Rows the file does not name keep their value (1).
         QTest::newRow("round trip") << QList<QStringList>{{"G01.00", "3"}, {"G02.00", "42"}, {"X.01", "-7"}}
-                                    << QStringList{"G01.00", "G02.00", "X.01"} << QList<int>{3, 0, 42, 0, -7};
+                                    << QStringList{"G01.00", "G02.00", "X.01"} << QList<int>{3, 1, 42, 1, -7}
+                                    << QStringList{};
         QTest::newRow("first field must equal the id")
-                << QList<QStringList>{{"G01.10", "7"}} << QStringList{} << QList<int>{0, 0, 0, 0, 0};
-        QTest::newRow("any field names the row, value is the second")
-                << QList<QStringList>{{"5", "G01.1"}} << QStringList{"G01.1"} << QList<int>{0, 0, 0, 0, 0};
-        QTest::newRow("one field") << QList<QStringList>{{"G02.00"}} << QStringList{"G02.00"}
-                                   << QList<int>{0, 0, 0, 0, 0};
-        QTest::newRow("first line wins, bad number is 0")
+                << QList<QStringList>{{"G01.10", "7"}} << QStringList{} << QList<int>{1, 1, 1, 1, 1}
+                << QStringList{};
+        QTest::newRow("any field names the row, the second must be a number")
+                << QList<QStringList>{{"5", "G01.1"}} << QStringList{} << QList<int>{1, 1, 1, 1, 1}
+                << QStringList{"G01.1"};
+        QTest::newRow("one field") << QList<QStringList>{{"G02.00"}} << QStringList{}
+                                   << QList<int>{1, 1, 1, 1, 1} << QStringList{"G02.00"};
+        QTest::newRow("first line wins, bad number not taken")
                 << QList<QStringList>{{"G02.00", "x"}, {"G02.00", "9"}, {""}, {"G01.1", "12", "extra"}}
-                << QStringList{"G01.1", "G02.00"} << QList<int>{0, 12, 0, 0, 0};
+                << QStringList{"G01.1"} << QList<int>{1, 12, 1, 1, 1} << QStringList{"G02.00"};
         QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << QStringList{}
-                                       << QList<int>{0, 0, 0, 0, 0};
-        QTest::newRow("value kept within limits")
-                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}}
-                << QStringList{"G02.00", "X.01"} << QList<int>{0, 0, 100, 0, -50};
+                                       << QList<int>{1, 1, 1, 1, 1} << QStringList{};
+        QTest::newRow("values beyond the limits not taken")
+                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "4"}, {"G15.00", "6"},
+                                      {"G01.1", "0x10"}}
+                << QStringList{"G15.00"} << QList<int>{1, 1, 1, 6, 1}
+                << QStringList{"G01.00", "G01.1", "G02.00", "X.01"};
     }
 
     void importRows()
@@ -304,18 +312,61 @@ private slots:
         QFETCH(QList<QStringList>, lines);
         QFETCH(QStringList, marked);
         QFETCH(QList<int>, values);
+        QFETCH(QStringList, skipped);
         TableWidgetEx t;
         t.setParamMetas(catalogue(sampleRows()));
         // Every row starts marked with a value that is not 0; hidden rows count too.
         for (int r = 0; r < t.rowCount(); ++r)
             t.setRowValue(r, 1);
         t.setNode(Node("G15 组G15", 4, Node::ParamsPage));
-        t.importRows(lines);
+        QCOMPARE(t.importRows(lines), skipped);
         QCOMPARE(markedIds(t), marked);
         QList<int> got;
-        for (int r = 0; r < t.rowCount(); ++r)
+        for (int r = 0; r < t.rowCount(); ++r) {
             got << t.rowValue(r);
+            QVERIFY(t.rowKnown(r));
+        }
         QCOMPARE(got, values);
+    }
+
+    // A value the editor cannot hold is not clamped or replaced by the
+    // first option: the editor shows no value, the CurValue cell the value.
+    void readValueTheEditorCannotHold_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("choice in the list") << "G01.00" << 3 << true;
+        QTest::newRow("choice off the list") << "G01.00" << 4 << false;
+        QTest::newRow("negative choice") << "G01.00" << -1 << false;
+        QTest::newRow("at the maximum") << "G02.00" << 100 << true;
+        QTest::newRow("above the maximum") << "G02.00" << 101 << false;
+        QTest::newRow("below the minimum") << "X.01" << -51 << false;
+    }
+
+    void readValueTheEditorCannotHold()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, value);
+        QFETCH(bool, held);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        const int r = rowOf(t, id);
+        QVERIFY(!t.rowKnown(r));   // nothing read yet
+        t.setRowValue(r, 1);
+        t.showReadValue(r, value);
+        QCOMPARE(t.cellText(r, t.m_curValueIndex), QString::number(value));
+        QCOMPARE(t.rowKnown(r), held);
+        if (held)
+            QCOMPARE(t.rowValue(r), value);
+        QWidget *editor = t.cellWidget(r, t.m_setValueIndex);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            QCOMPARE(combo->currentIndex(), held ? value : -1);
+        else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+            QCOMPARE(spin->text(), held ? QString::number(value) : QString());
+        t.showReadFailed(r);
+        QVERIFY(!t.rowKnown(r));
+        QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("读取失败"));
     }
 
     void languageColumns_data()

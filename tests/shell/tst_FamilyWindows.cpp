@@ -25,6 +25,7 @@
 #include "StatusItem.h"
 #include "StatusThread.h"
 #include "TestFiles.h"
+#include "TableWidgetEx.h"
 #include "TestGuard.h"
 
 #include <QAction>
@@ -231,6 +232,43 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+    }
+
+    // The save command writes the savable rows whose values are known (read,
+    // chosen or imported), then the save register; never a value nobody saw.
+    void rSaveAfterPartialImport_data()
+    {
+        QTest::addColumn<QList<QStringList>>("lines");
+        QTest::addColumn<QStringList>("written");   // Id=value, in order
+        QTest::newRow("a row that is not savable") << QList<QStringList>{{"G08.00", "100"}} << QStringList{};
+        QTest::newRow("a savable row") << QList<QStringList>{{"G08.00", "100"}, {"G09.01", "3"}}
+                                       << QStringList{"G09.01=3"};
+        QTest::newRow("a savable row beyond its limits")
+                << QList<QStringList>{{"G09.01", "9"}} << QStringList{};
+    }
+
+    void rSaveAfterPartialImport()
+    {
+        QFETCH(QList<QStringList>, lines);
+        QFETCH(QStringList, written);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        TableWidgetEx *grid = w->m_paramsView->findChild<TableWidgetEx *>("tableWidget");
+        grid->importRows(lines);
+        m_sim.clearRequests();
+
+        BoxCatcher catcher;
+        w->m_actionSaveflash->trigger();
+        QVERIFY2(catcher.texts.contains(QStringLiteral("保存掉电参数成功")), qPrintable(catcher.texts.join(" | ")));
+
+        QList<QPair<int, quint16>> expected;
+        for (const QString &pair : written) {
+            const QStringList kv = pair.split('=');
+            expected << qMakePair(int(address(kv.at(0))), quint16(kv.at(1).toInt()));
+        }
+        expected << qMakePair(int(MainWindow_Ex::CommandRegister), quint16(1));
+        QCOMPARE(m_sim.writes(), expected);
     }
 
     void rClearCommands_data()

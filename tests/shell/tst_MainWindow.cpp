@@ -305,6 +305,8 @@ private slots:
             if (rows[i].value(3).startsWith("G01") || rows[i].value(3).startsWith("G02")) {
                 rows[i][12] = QStringLiteral("Save");
                 saved << rows[i].value(3);
+                // A value the row can hold, so that the save writes it.
+                m_sim.setRegister(rows[i].value(4).toInt(nullptr, 16), quint16(rows[i].value(9).toInt()));
             }
         m_device->initParamMatas(rows);
         QVERIFY(saved.size() > 10);
@@ -313,6 +315,9 @@ private slots:
         BoxCatcher catcher;
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         m_device->m_connected = false; // no status polls among the frames
+        // The save command writes only values it knows: read them first.
+        w->m_paramsView->UploadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
         m_sim.setWriteHook([](int addr, quint16) {
             if (addr != MainWindow_Ex::CommandRegister)
                 QThread::msleep(25);
@@ -323,7 +328,7 @@ private slots:
                            : command == "saveflash" ? w->m_actionSaveflash
                                                     : w->m_actionResetflash;
         trigger->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
         QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
         QVERIFY(catcher.texts.contains(QStringLiteral("操作完成")));
 
@@ -352,6 +357,95 @@ private slots:
                 reads += f.function == 3;
             QCOMPARE(reads, grid(*w)->rowCount());
         }
+    }
+
+    // A command whose write the drive does not acknowledge says so, and
+    // neither waits nor uploads behind it.
+    void powerDownCommandsReportAFailedWrite_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read") << "readflash" << "读取掉电参数失败";
+        QTest::newRow("save") << "saveflash" << "保存掉电参数失败";
+        QTest::newRow("factory") << "resetflash" << "恢复出厂设置失败";
+    }
+
+    void powerDownCommandsReportAFailedWrite()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_device->m_connected = false; // no status polls among the frames
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        m_sim.clearRequests();
+
+        QAction *trigger = command == "readflash"  ? w->m_actionReadflash
+                           : command == "saveflash" ? w->m_actionSaveflash
+                                                    : w->m_actionResetflash;
+        trigger->trigger();
+        // The command returns once its box is closed: no upload was started.
+        QVERIFY(!w->m_paramsView->isTransferRunning());
+        QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
+        for (const QString &shown : catcher.texts)
+            QVERIFY2(!shown.contains("成功"), qPrintable(shown));
+        // Only the command itself went out (the save's download had no
+        // savable row in this catalogue).
+        const QList<Frame> frames = decode(m_sim.requests());
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().function, 6);
+        QCOMPARE(frames.first().address, int(MainWindow_Ex::CommandRegister));
+    }
+
+    // While a transfer runs (the upload after connect takes seconds at low
+    // baud rates), no drive command and no page transfer starts a second
+    // job: nothing of it reaches the wire.
+    void commandsWaitForARunningTransfer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("read power-down parameters") << "readflash";
+        QTest::newRow("save power-down parameters") << "saveflash";
+        QTest::newRow("factory settings") << "resetflash";
+        QTest::newRow("page download") << "btnDownLoad";
+        QTest::newRow("page upload") << "btnUpload";
+    }
+
+    void commandsWaitForARunningTransfer()
+    {
+        QFETCH(QString, command);
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_device->m_connected = false; // no status polls among the frames
+        // Values known everywhere, so that a download would have something
+        // to write.
+        w->m_paramsView->UploadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        m_sim.clearRequests();
+
+        // The upload's result cannot arrive before the event loop runs
+        // again, so the command below always meets a running transfer.
+        w->m_paramsView->on_btnSelectAll_clicked();
+        w->m_paramsView->on_btnUpload_clicked();
+        QVERIFY(w->m_paramsView->isTransferRunning());
+        if (command.startsWith("btn"))
+            w->m_paramsView->findChild<QPushButton *>(command)->click();
+        else
+            (command == "readflash"   ? w->m_actionReadflash
+             : command == "saveflash" ? w->m_actionSaveflash
+                                      : w->m_actionResetflash)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
+        QVERIFY(catcher.texts.contains(QStringLiteral("参数正在传输，请等待当前传输结束后再试")));
+        QVERIFY(catcher.texts.contains(QStringLiteral("操作完成")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+
+        // On the wire: the one upload, nothing else.
+        const QList<Frame> frames = decode(m_sim.requests());
+        QCOMPARE(frames.size(), grid(*w)->rowCount());
+        for (const Frame &f : frames)
+            QCOMPARE(f.function, 3);
+        QVERIFY(m_sim.writes().isEmpty());
     }
 
     void navigationActivatesPages()
