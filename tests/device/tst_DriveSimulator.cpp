@@ -2,10 +2,12 @@
 // register service, the recorded frames, the misbehaviours byte for byte,
 // and the oscilloscope capture behaviour.
 
+#include "CsvFile.h"
 #include "DriveSimulator.h"
 #include "TestFrames.h"
 #include "TestGuard.h"
 
+#include <QProcess>
 #include <QtTest/QtTest>
 
 #include <modbus/modbus.h>
@@ -129,6 +131,64 @@ private slots:
             ctx = nullptr;
         }
         sim.reset();
+    }
+
+    // The stand-alone simulated drive starts with every parameter of the
+    // built family's catalogue at its default, so a first upload looks like
+    // a real drive's table.
+    void standAloneDriveHoldsCatalogueDefaults()
+    {
+#ifndef DRIVESIM_PATH
+        QSKIP("drivesim is not built");
+#else
+        QProcess drive;
+        drive.start(QStringLiteral(DRIVESIM_PATH), QStringList());
+        QVERIFY(drive.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(drive.canReadLine(), 30000);
+        const QByteArray path = drive.readLine().trimmed();
+        QVERIFY2(path.startsWith("/dev/pts/"), path.constData());
+
+        modbus_t *master = modbus_new_rtu(path.constData(), 115200, 'N', 8, 1);
+        QVERIFY(master);
+        modbus_set_slave(master, 1);
+        modbus_set_response_timeout(master, 1, 0);
+        QCOMPARE(modbus_connect(master), 0);
+
+        const QList<QStringList> rows = CsvFile().read(QStringLiteral(":/csv/YM系列_V1.0.csv"));
+        QVERIFY(rows.size() > 50);
+        const QStringList header = rows.first();
+        const int idColumn = header.indexOf("Id");
+        const int addressColumn = header.indexOf("Address");
+        const int defColumn = header.indexOf("DefValue");
+        const int bytesColumn = header.indexOf("ByteNum");
+        int compared = 0;
+        for (int i = 1; i < rows.size(); ++i) {
+            const QStringList &row = rows.at(i);
+            bool ok = false;
+            const int def = row.value(defColumn).toInt(&ok);
+            const int address = row.value(addressColumn).toInt(nullptr, 16);
+            // The identity registers are the drive's own; the status rows
+            // have no default.
+            if (!ok || address < 0x0010)
+                continue;
+            const int count = row.value(bytesColumn) == "4" ? 2 : 1;
+            uint16_t regs[2] = {0, 0};
+            QCOMPARE(modbus_read_registers(master, address, count, regs), count);
+            const int value = count == 2 ? int((quint32(regs[0]) << 16) | regs[1]) : int(regs[0]);
+            QVERIFY2(value == def, qPrintable(row.value(idColumn)));
+            ++compared;
+        }
+        QVERIFY(compared > 50);
+        // The identity stays the drive's: a stepper drive.
+        uint16_t type = 0;
+        QCOMPARE(modbus_read_registers(master, 0x0001, 1, &type), 1);
+        QCOMPARE(int(type), 1);
+        modbus_close(master);
+        modbus_free(master);
+
+        drive.terminate();
+        QVERIFY(drive.waitForFinished(30000));
+#endif
     }
 
     void crc()

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QtTest/QtTest>
 
 namespace {
@@ -367,6 +368,28 @@ private slots:
         t.showReadFailed(r);
         QVERIFY(!t.rowKnown(r));
         QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("读取失败"));
+    }
+
+    // Scrolling over the grid changes no set value: its editors take the
+    // wheel only with keyboard focus.
+    void wheelOverTheEditorsChangesNothing()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()));
+        t.setRowValue(rowOf(t, "G02.00"), 50);
+        t.setRowValue(rowOf(t, "G01.00"), 1);
+        for (const char *id : {"G02.00", "G01.00"}) {
+            QWidget *editor = t.cellWidget(rowOf(t, id), t.m_setValueIndex);
+            editor->resize(80, 22);
+            const QPointF at(40, 11);
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent event(at, editor->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(editor, &event);
+            }
+        }
+        QCOMPARE(t.rowValue(rowOf(t, "G02.00")), 50);
+        QCOMPARE(t.rowValue(rowOf(t, "G01.00")), 1);
     }
 
     void languageColumns_data()
