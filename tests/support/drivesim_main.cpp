@@ -1,5 +1,6 @@
 // drivesim: a simulated drive on a pseudo-terminal, so the tool can be tried
-// without hardware. Prints the port path and serves until interrupted.
+// without hardware. Its parameters start at the built catalogue's defaults.
+// Prints the port path and serves until interrupted.
 //
 //   drivesim [--baud N] [--slave N]
 //
