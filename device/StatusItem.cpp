@@ -1,11 +1,12 @@
 #include "StatusItem.h"
 
-#include <QLabel>
+#include "StatusLabel.h"
 
 StatusItem::StatusItem(QString name, QString options)
     : m_name(name)
 {
-    m_label = new QLabel(QString("%1:null").arg(name));
+    m_label = new StatusLabel();
+    m_label->setParts(name, QStringLiteral("null"));
     // An option text without "|" is a plain description, not a list of names.
     if (!options.isEmpty() && options.contains("|"))
         m_valueNames = options.split("|", Qt::KeepEmptyParts);
@@ -29,7 +30,7 @@ QStringList StatusItem::valueNames() const
 void StatusItem::setValue(int value)
 {
     if (value >= 0 && value < m_valueNames.size())
-        m_label->setText(QString("%1:%2").arg(m_name, m_valueNames.at(value)));
+        m_label->setParts(m_name, m_valueNames.at(value));
     else
-        m_label->setText(QString("%1:%2").arg(m_name, QString::number(value)));
+        m_label->setParts(m_name, QString::number(value));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QLabel;
+class StatusLabel;
 
 // One live value in the status bar: "name:value", or "name:text of the value"
 // where the catalogue gives option texts. The label is created here without
@@ -23,7 +24,7 @@ public:
     void setValue(int value);
 
 private:
-    QLabel *m_label = nullptr;
+    StatusLabel *m_label = nullptr;
     QStringList m_valueNames;
     QString m_name;
 };

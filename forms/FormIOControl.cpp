@@ -61,8 +61,12 @@ void FormIOControl::retranslateUi()
     ui->retranslateUi(this);
     setWindowTitle(tr("DIDO配置"));
     const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        // The rows are built before start-up installs the catalogue.
+        if (auto *row = qobject_cast<InputIOCustomWidget *>(it.value()))
+            row->retranslateUi();
         it.value()->setLabelText(metas.value(it.key()).getName());
+    }
 }
 
 void FormIOControl::updateStatus()

@@ -29,6 +29,13 @@ InputIOCustomWidget::~InputIOCustomWidget()
     delete ui;
 }
 
+void InputIOCustomWidget::retranslateUi()
+{
+    const QString name = ui->label->text();
+    ui->retranslateUi(this);
+    ui->label->setText(name);
+}
+
 void InputIOCustomWidget::setLabelText(QString text)
 {
     ui->label->setText(text);

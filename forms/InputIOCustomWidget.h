@@ -35,6 +35,8 @@ public:
     void setPolarity(int word) override;
     // Lamp green when this row's bit of the word is 1, else grey.
     void setStateColor(uint word) override;
+    // The form's texts in the current language; the name stays as set.
+    void retranslateUi();
 
     static const char *const LampOn;
     static const char *const LampOff;

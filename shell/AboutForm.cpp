@@ -21,6 +21,11 @@ AboutForm::AboutForm(QWidget *parent)
         ui->labelURL->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
     ui->labelURL->setTextInteractionFlags(Qt::TextBrowserInteraction);
     ui->labelURL->setOpenExternalLinks(true);
+
+    // A window does not grow for a wrapped text by itself: give the form the
+    // height its rows need (the address may wrap, more so in English).
+    const int width = qMax(this->width(), minimumSizeHint().width());
+    resize(width, qMax(height(), ui->gridLayout_2->minimumHeightForWidth(width)));
 }
 
 AboutForm::~AboutForm()

@@ -3,6 +3,16 @@
 
 #include <QDebug>
 
+namespace {
+
+// A name is shown as it is: an "&" in it is no mnemonic.
+QString shownAsIs(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
 ChildNode::ChildNode(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::ChildNode)
@@ -18,13 +28,13 @@ ChildNode::~ChildNode()
 void ChildNode::initChildNode(Node node)
 {
     m_node = node;
-    ui->pushButton->setText(m_node.m_name);
+    ui->pushButton->setText(shownAsIs(m_node.m_name));
 }
 
 void ChildNode::retranslateUi(QString str)
 {
     ui->retranslateUi(this);
-    ui->pushButton->setText(str);
+    ui->pushButton->setText(shownAsIs(str));
     qDebug() << "retranslateUi" << str << "ui->pushButton->text()" << ui->pushButton->text();
     update();
 }

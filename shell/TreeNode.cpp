@@ -39,7 +39,8 @@ TreeNode::~TreeNode()
 void TreeNode::initTreeNode(Node node)
 {
     m_node = node;
-    ui->pushButton->setText(m_node.m_name);
+    // A name is shown as it is: an "&" in it is no mnemonic.
+    ui->pushButton->setText(QString(m_node.m_name).replace(QLatin1Char('&'), QLatin1String("&&")));
     m_childCount = m_node.m_children.count();
 
     int sum = 0;

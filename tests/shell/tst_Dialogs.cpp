@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSerialPortInfo>
@@ -40,6 +41,25 @@ QString stored(const QString &key)
 QStringList browserLines(ModbusForm &monitor)
 {
     return monitor.findChild<QTextBrowser *>("textBrowser")->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+// Why a label does not show its whole text inside `form`, or empty when it does.
+QString clipped(QLabel *label, QWidget *form)
+{
+    const QString what = QStringLiteral("%1 \"%2\": ").arg(label->objectName(), label->text());
+    if (!label->isVisible())
+        return what + QStringLiteral("hidden");
+    const QRect inForm(label->mapTo(form, QPoint(0, 0)), label->size());
+    if (!form->rect().contains(inForm))
+        return what + QStringLiteral("outside the form");
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                         : label->sizeHint().height();
+    if (needed > label->height())
+        return what + QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height());
+    if (!label->wordWrap() && label->sizeHint().width() > label->width())
+        return what + QStringLiteral("needs %1 px of width, has %2")
+                          .arg(label->sizeHint().width()).arg(label->width());
+    return QString();
 }
 
 } // namespace
@@ -141,6 +161,34 @@ private slots:
         QCOMPARE(file.allKeys().size(), 3);
     }
 
+    void settingsNoteShowsWhole_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("Chinese") << ":/tr_zh.qm" << "注：串口参数重新连接时生效";
+        QTest::newRow("English") << ":/tr_en.qm" << "Note: The serial port parameters take effect when reconnected";
+    }
+
+    void settingsNoteShowsWhole()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, note);
+        QVERIFY(m_translator.load(catalogue));
+        SerialSetting page(nullptr);
+        // At the form's width (its maximum), with the height its rows ask for
+        // there, as the main window's page area gives it.
+        auto *grid = qobject_cast<QGridLayout *>(page.layout());
+        QVERIFY(grid);
+        page.resize(500, qMax(page.height(), grid->minimumHeightForWidth(500)));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.width(), 500);
+        QLabel *label9 = label(page, "label_9");
+        QCOMPARE(label9->text(), note);
+        const QString why = clipped(label9, &page);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
     void refreshListsTheSystemsPorts()
     {
         store("SerialPort/PortName", "ttyNOSUCH7");
@@ -225,6 +273,34 @@ private slots:
         QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(logo->hasScaledContents());
         QVERIFY(logo->width() <= 160 && logo->height() <= 160);
+    }
+
+    void aboutWindowShowsEveryLine_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("Chinese") << ":/tr_zh.qm";
+        QTest::newRow("English") << ":/tr_en.qm";
+    }
+
+    // At the form's size every caption and value shows whole, the wrapped
+    // address with all of its lines.
+    void aboutWindowShowsEveryLine()
+    {
+        QFETCH(QString, catalogue);
+        QVERIFY(m_translator.load(catalogue));
+        AboutForm about(nullptr);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QLabel *address = label(about, "label_6");
+        QVERIFY(!address->text().isEmpty());
+        const char *const names[] = {"label_2", "label_4", "label_5", "label_6", "label_7",
+                                     "label_8", "label_11", "labelURL", "label_9", "label_10"};
+        for (const char *name : names) {
+            const QString why = clipped(label(about, name), &about);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+        // The rows stand one below the other.
+        QVERIFY(address->geometry().bottom() < label(about, "label_8")->geometry().top());
     }
 
     void aboutWindowCaptions_data()

@@ -23,12 +23,14 @@
 #include "SegmentsForm.h"
 #include "SerialSetting.h"
 #include "StatusItem.h"
+#include "StatusLabel.h"
 #include "StatusThread.h"
 #include "TestFiles.h"
 #include "TableWidgetEx.h"
 #include "TestGuard.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -426,6 +428,123 @@ private slots:
         QVERIFY(w->findChild<QAction *>("actionEnglish")->isChecked());
         QVERIFY(!w->findChild<QAction *>("actionChinese")->isChecked());
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(0));
+    }
+
+    void rIoRowsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("englishStart");
+        QTest::newRow("switch to English") << false;
+        QTest::newRow("English at start") << true;
+    }
+
+    void rIoRowsFollowTheLanguage()
+    {
+        QFETCH(bool, englishStart);
+        use(m_r);
+        std::unique_ptr<MainWindow_VQR> w;
+        if (englishStart) {
+            m_r->languageText = "en";
+            m_r->saveLanguage();
+            // Built before the catalogue is installed, as at start-up.
+            QCoreApplication::removeTranslator(&m_translator);
+            w = std::make_unique<MainWindow_VQR>(nullptr);
+            QCoreApplication::installTranslator(&m_translator);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        } else {
+            w = shown<MainWindow_VQR>();
+        }
+        // The distinct texts of the rows' polarity boxes.
+        auto polarities = [&w] {
+            QStringList texts;
+            for (QCheckBox *box : w->m_subWindows.at(5)->widget()->findChildren<QCheckBox *>("checkBox"))
+                texts << box->text();
+            texts.removeDuplicates();
+            return texts;
+        };
+        QVERIFY(w->m_subWindows.at(5)->widget()->findChildren<QCheckBox *>("checkBox").size() > 1);
+        if (!englishStart) {
+            QCOMPARE(polarities(), QStringList{"极性"});
+            w->findChild<QAction *>("actionEnglish")->trigger();
+        }
+        QCOMPARE(polarities(), QStringList{"Polarity"});
+        // The rows keep their names, in the language shown.
+        const QList<QLabel *> names = w->m_subWindows.at(5)->widget()->findChildren<QLabel *>("label");
+        QCOMPARE(names.first()->text(), m_r->m_paramMetas.value("G10.10").getName());
+        QVERIFY(names.first()->text() != "TextLabel");
+
+        w->findChild<QAction *>("actionChinese")->trigger();
+        QCOMPARE(polarities(), QStringList{"极性"});
+    }
+
+    void rWindowKeepsItsWidthInEnglish_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("not connected") << false;
+        QTest::newRow("connected, status shown") << true;
+    }
+
+    // The status bar shares its width among its items: English names and
+    // live values do not push the window, its tabs and the link off-screen.
+    void rWindowKeepsItsWidthInEnglish()
+    {
+        QFETCH(bool, connected);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        // Lets the rebuilt status bar and then the window lay themselves out.
+        auto settle = [&w] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        };
+        auto showStatus = [&] {
+            if (!connected)
+                return;
+            m_r->readStatus();
+            QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+            QVERIFY(!m_r->m_statusItems.value("G15.01")->label()->text().endsWith(":null"));
+        };
+        if (connected) {
+            QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+            m_sim.setRegister32(0x0011, 1234567);
+        }
+        showStatus();
+        settle();
+        const int chinese = w->width();
+        // The form's size.
+        QCOMPARE(chinese, 1366);
+
+        w->findChild<QAction *>("actionEnglish")->trigger();
+        showStatus();
+        settle();
+        QCOMPARE(w->width(), chinese);
+        QVERIFY(w->minimumSizeHint().width() <= chinese);
+
+        // The link at the bar's end lies inside the window.
+        QLabel *link = nullptr;
+        for (QLabel *label : w->statusBar()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            if (label->isVisible() && label->text().contains("href"))
+                link = label;
+        QVERIFY(link);
+        const QRect inWindow(link->mapTo(w.get(), QPoint(0, 0)), link->size());
+        QVERIFY2(w->rect().contains(inWindow), qPrintable(QString("%1,%2 %3x%4").arg(inWindow.x())
+                     .arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+        QVERIFY(link->width() >= link->sizeHint().width());
+
+        // A short item gives up part of its name, never its value.
+        for (StatusItem *item : qAsConst(m_r->m_statusItems)) {
+            auto *label = qobject_cast<StatusLabel *>(item->label());
+            QVERIFY(label);
+            const QString shown = label->shownText();
+            QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+                     qPrintable(shown));
+        }
+        if (connected) {
+            const QString shown = qobject_cast<StatusLabel *>(m_r->m_statusItems.value("G15.01")->label())->shownText();
+            QVERIFY2(shown.endsWith(":1234567"), qPrintable(shown));
+        }
     }
 
     // ---- brushless family --------------------------------------------------

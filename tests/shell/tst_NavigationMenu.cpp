@@ -134,6 +134,46 @@ private slots:
         QCOMPARE(childButton(g03)->text(), sent.m_name);
     }
 
+    void ampersandNameShownAsIs_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("entry button") << false;
+        QTest::newRow("group button") << true;
+    }
+
+    // A catalogue's group name may hold "&": it shows as it is, and no key
+    // (Alt+F here) triggers the button.
+    void ampersandNameShownAsIs()
+    {
+        QFETCH(bool, child);
+        const QString name = QStringLiteral("SpeedLoop&Filter Parameter");
+        Node root(QStringLiteral("root"), 0, Node::ParamsPage);
+        Node entry(child ? QStringLiteral("Parameters") : name, 0, Node::ParamsPage);
+        entry.append(Node(child ? name : QStringLiteral("G00 Basic"), 1, Node::ParamsPage));
+        root.append(entry);
+
+        TreeView view;
+        view.initTreeNode(root);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        TreeNode *treeNode = view.m_treeNodes.first();
+        QPushButton *button = child ? childButton(treeNode->m_childNodes.first()) : ownButton(treeNode);
+
+        QVERIFY2(button->shortcut().isEmpty(), qPrintable(button->shortcut().toString()));
+        // The text the style draws: "&&" is one "&", a lone "&" marks a mnemonic.
+        QCOMPARE(QString(button->text()).replace(QLatin1String("&&"), QLatin1String("&")), name);
+
+        QSignalSpy spy(&view, SIGNAL(send(Node)));
+        QTest::keyClick(&view, Qt::Key_F, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 0);
+        // The button itself still sends its node.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).value<Node>().m_name, name);
+    }
+
     void rebuildLeavesOneTreeInTheCurrentLanguage()
     {
         LeftMenuWidget column;
