@@ -60,14 +60,6 @@ public:
     // poller checking the busy flag) holds it around its own exchanges.
     QRecursiveMutex *link() { return &m_mutex; }
 
-    // How long an exchange waits for its reply at a baud rate: the request's
-    // and the reply's bytes at 10 bits each, the 3.5-character gaps before
-    // and after the request, and the drive's turnaround allowance. The
-    // window is never shorter than 51 polls, whatever this gives.
-    static int replyWindowMs(int baud, int requestBytes, int replyBytes);
-    // How long the line must stay silent after a failed exchange.
-    static int quietTimeMs(int baud, int requestBytes, int replyBytes);
-
 private slots:
     // Request without CRC.
     QByteArray Generate(Modbus_RWType type, quint16 address, int value, int count);
@@ -78,6 +70,14 @@ private slots:
     ModbusResult Parsing(Modbus_RWType type, QByteArray reply, QByteArray request);
 
 private:
+    // How long an exchange waits for its reply at a baud rate: the request's
+    // and the reply's bytes at 10 bits each, the 3.5-character gaps before
+    // and after the request, and the drive's turnaround allowance. The
+    // window is never shorter than 51 polls, whatever this gives.
+    static int replyWindowMs(int baud, int requestBytes, int replyBytes);
+    // How long the line must stay silent after a failed exchange.
+    static int quietTimeMs(int baud, int requestBytes, int replyBytes);
+
     ModbusResult transact(Modbus_RWType type, const QByteArray &request, int expectedLength);
     // Execute's work; *failure names a request that never went out ("write
     // failed", "no slave address"), and is left alone otherwise.
