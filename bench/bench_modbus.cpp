@@ -5,6 +5,7 @@
 #include "ModbusSimplify.h"
 
 #include <QCoreApplication>
+#include <QVector>
 
 #include <modbus.h>
 
@@ -48,7 +49,15 @@ Run measure(double budget, int minimum, const std::function<bool()> &exchange)
     return run;
 }
 
-Run ownMaster(DriveSimulator &sim, double budget, int minimum)
+// The per-rate table reads `count` registers alternately from these two
+// blocks, which hold different values, and checks every reply against the
+// simulator's registers: a reply taken for the other request counts as failed.
+const int kBlockA = 0x0000;
+const int kBlockB = 0x0200;
+
+// Reads of `count` registers, alternately from kBlockA and kBlockB when
+// `alternate` is set, else always from 0x0000.
+Run ownMaster(DriveSimulator &sim, double budget, int minimum, int count = 1, bool alternate = false)
 {
     ModbusSimplify master;
     master.setPortName(sim.portPath());
@@ -58,27 +67,53 @@ Run ownMaster(DriveSimulator &sim, double budget, int minimum)
         fprintf(stderr, "cannot open %s\n", qPrintable(sim.portPath()));
         return Run();
     }
-    master.read(0x0000, 1); // warm-up
-    Run run = measure(budget, minimum, [&] { return master.read(0x0000, 1).ok; });
+    QByteArray expected[2];
+    const int blocks[2] = {kBlockA, alternate ? kBlockB : kBlockA};
+    for (int b = 0; b < 2; ++b)
+        for (quint16 v : sim.regs(blocks[b], count))
+            expected[b].append(char(v >> 8)).append(char(v & 0xFF));
+    master.read(0x0000, quint16(count)); // warm-up
+    int n = 0;
+    Run run = measure(budget, minimum, [&] {
+        const int b = n++ % 2;
+        const ModbusResult r = master.read(quint16(blocks[b]), quint16(count));
+        return r.ok && r.bytes == expected[b];
+    });
     master.Disconnect();
     return run;
 }
 
-Run libmodbusMaster(DriveSimulator &sim, double budget, int minimum)
+Run libmodbusMaster(DriveSimulator &sim, double budget, int minimum, int count = 1, bool alternate = false)
 {
     const int baud = sim.lineSpeed() > 0 ? sim.lineSpeed() : 115200;
     modbus_t *ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), baud, 'N', 8, 1);
     if (!ctx)
         return Run();
     modbus_set_slave(ctx, 1);
+    // libmodbus waits 0.5 s for a reply by default; a 100-register reply at
+    // the slow rates needs longer than that on the wire.
+    const double replyWire = (2.0 * count + 5 + 8 + 7) * 10.0 / baud;
+    const double timeout = 0.5 + replyWire;
+    modbus_set_response_timeout(ctx, uint32_t(timeout), uint32_t((timeout - int(timeout)) * 1e6));
     if (modbus_connect(ctx) != 0) {
         fprintf(stderr, "libmodbus cannot open %s: %s\n", qPrintable(sim.portPath()), modbus_strerror(errno));
         modbus_free(ctx);
         return Run();
     }
-    uint16_t value = 0;
-    modbus_read_registers(ctx, 0x0000, 1, &value); // warm-up
-    Run run = measure(budget, minimum, [&] { return modbus_read_registers(ctx, 0x0000, 1, &value) == 1; });
+    const int blocks[2] = {kBlockA, alternate ? kBlockB : kBlockA};
+    const QVector<quint16> expected[2] = {sim.regs(blocks[0], count), sim.regs(blocks[1], count)};
+    QVector<uint16_t> values(count);
+    modbus_read_registers(ctx, 0x0000, count, values.data()); // warm-up
+    int n = 0;
+    Run run = measure(budget, minimum, [&] {
+        const int b = n++ % 2;
+        if (modbus_read_registers(ctx, blocks[b], count, values.data()) != count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (values[i] != expected[b][i])
+                return false;
+        return true;
+    });
     modbus_close(ctx);
     modbus_free(ctx);
     return run;
@@ -89,6 +124,12 @@ Run libmodbusMaster(DriveSimulator &sim, double budget, int minimum)
 double floorMs(int baud)
 {
     return (8 + 7 + 3.5) * 10.0 * 1000.0 / baud;
+}
+
+// The same for a read of `count` registers (reply 2 x count + 5 bytes).
+double floorMs(int baud, int count)
+{
+    return (8 + 2.0 * count + 5 + 3.5) * 10.0 * 1000.0 / baud;
 }
 
 } // namespace
@@ -128,6 +169,39 @@ int main(int argc, char *argv[])
                "ModbusSimplify::read", r.meanMs(), r.meanMs() / fl, r.meanMs() - fl, r.exchanges, r.failures);
         printf("    %-22s mean %.3f ms  ratio to floor %.2f  above floor %.3f ms  (%d exchanges, %d failed)\n",
                "modbus_read_registers", l.meanMs(), l.meanMs() / fl, l.meanMs() - fl, l.exchanges, l.failures);
+    }
+    sim.setLineSpeed(0);
+
+    // 115200 and the settings page's rates from 38400 down to 1200, one- and
+    // 100-register reads. Each master gets a fresh pty, so
+    // replies still under way from a failed run cannot reach the next one.
+    printf("\nPer baud rate: wire floor and mean time of a read; failed must be 0\n");
+    printf("  %6s %5s %10s %14s %8s %14s %8s\n", "baud", "regs", "floor ms", "ModbusSimplify", "failed",
+           "libmodbus", "failed");
+    QVector<quint16> blockA(100), blockB(100);
+    for (int i = 0; i < 100; ++i) {
+        blockA[i] = quint16(0x1234 + 0x0101 * i);
+        blockB[i] = quint16(0x8765 - 0x0102 * i);
+    }
+    sim.setRegisters(kBlockA, blockA);
+    sim.setRegisters(kBlockB, blockB);
+    for (int baud : {115200, 38400, 19200, 9600, 4800, 2400, 1200}) {
+        for (int count : {1, 100}) {
+            // Slow rates: fewer exchanges, so the table stays within minutes.
+            const double budget = baud >= 9600 ? 2.0 : 1.0;
+            const int minimum = count == 1 ? 10 : 3;
+            sim.stop();
+            sim.start();
+            sim.setLineSpeed(baud);
+            const Run r = ownMaster(sim, budget, minimum, count, true);
+            sim.stop();
+            sim.start();
+            sim.setLineSpeed(baud);
+            const Run l = libmodbusMaster(sim, budget, minimum, count, true);
+            printf("  %6d %5d %10.3f %11.3f ms %8d %11.3f ms %8d\n", baud, count, floorMs(baud, count),
+                   r.meanMs(), r.failures, l.meanMs(), l.failures);
+            fflush(stdout);
+        }
     }
     sim.setLineSpeed(0);
     sim.stop();

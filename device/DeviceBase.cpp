@@ -458,7 +458,9 @@ bool DeviceBase::claimLink()
 {
     // The flag goes up before the set-up writes (which therefore bypass
     // writeRegister): a status poll that found it clear after the mode write
-    // would drain and swallow the first stream bytes.
+    // would drain and swallow the first stream bytes. The poller tests the
+    // flag while it holds the link, so the claim waits for a poll under way.
+    QMutexLocker hold(m_modbus->link());
     bool idle = false;
     return m_modbusBusy.compare_exchange_strong(idle, true);
 }
@@ -493,10 +495,28 @@ void DeviceBase::endCapture(bool completed)
 {
     if (m_scopeThread)
         m_scopeThread->stop();
-    emit sampleEnded(completed);
-    // Last: once the flag is clear a new capture may start and take over
-    // the thread pointer and the stream fields.
+    // Once the flag is clear a new capture may start and take over the
+    // thread pointer and the stream fields: nothing below touches them.
     m_modbusBusy = false;
+    // After the flag: a receiver may start the next capture at once.
+    emit sampleEnded(completed);
+}
+
+bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
+{
+    // A block that fails is asked for again, at most twice: one lost reply
+    // should not cost the whole capture.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ModbusResult r = m_modbus->read(address, kSampleBlock);
+        if (r.ok && r.bytes.size() == 2 * kSampleBlock) {
+            *data = r.bytes;
+            return true;
+        }
+        qDebug() << "scope: block read failed" << address << r.msg;
+        if (m_scopeThread && m_scopeThread->isStopped())
+            break;
+    }
+    return false;
 }
 
 // scope: WorkThread
@@ -516,26 +536,31 @@ void DeviceBase::WorkThread()
                 break;
         }
         QList<ChannelData> data;
+        bool complete = full;
         if (full) {
             data.reserve(2000);
             const quint16 buffer2 = quint16(m_regBuffer + 2000);
-            for (int offset = 0; offset < 2000; offset += 100) {
-                const QByteArray b1 = m_modbus->read(quint16(m_regBuffer + offset), 100).bytes;
-                const QByteArray b2 = m_modbus->read(quint16(buffer2 + offset), 100).bytes;
-                for (int i = 0; i < b1.size() / 2; ++i) {
+            for (int offset = 0; offset < 2000 && complete; offset += kSampleBlock) {
+                QByteArray b1, b2;
+                complete = readSampleBlock(quint16(m_regBuffer + offset), &b1)
+                           && readSampleBlock(quint16(buffer2 + offset), &b2);
+                for (int i = 0; complete && i < kSampleBlock; ++i) {
                     // Samples are unsigned: 0xFFFF is 65535, not -1.
                     const double ch1 = (quint8(b1[2 * i]) << 8) | quint8(b1[2 * i + 1]);
-                    double ch2 = 0.0;
-                    if (2 * i + 1 < b2.size())
-                        ch2 = (quint8(b2[2 * i]) << 8) | quint8(b2[2 * i + 1]);
+                    const double ch2 = (quint8(b2[2 * i]) << 8) | quint8(b2[2 * i + 1]);
                     data.append(ChannelData(ch1, ch2));
                 }
+            }
+            if (!complete) {
+                // A record with a hole or a shift would pass for the drive's.
+                qDebug() << "scope: single capture lost a block";
+                data.clear();
             }
         } else {
             qDebug() << "scope: single capture timed out";
         }
         emit sendData(data);
-        endCapture(full);
+        endCapture(complete);
         return;
     }
 

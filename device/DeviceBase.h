@@ -144,9 +144,11 @@ signals:
     void send_status(bool connected);
     void sendData(QList<ChannelData> data);
     // A capture has ended (emitted on the acquisition thread after its last
-    // sendData, as the busy flag clears): completed is false when it gave up
-    // (the drive never finished the buffer, or the stream stopped short of
-    // its count).
+    // sendData, once the busy flag is clear, so a receiver may start the
+    // next capture): completed is false when it gave up (the drive never
+    // finished the buffer, a buffer block could not be read, or the stream
+    // stopped short of its count). A single capture that gave up has sent an
+    // empty list.
     void sampleEnded(bool completed);
 
 public slots:
@@ -178,6 +180,10 @@ private:
     bool claimLink();
     void startScopeThread();
     void endCapture(bool completed);
+    // One block of a sample buffer, tried again when it fails; false when
+    // it could not be read whole.
+    bool readSampleBlock(quint16 address, QByteArray *data);
+    static const int kSampleBlock = 100;
     // Stops the current acquisition thread and waits for it (program exit).
     void stopScopeThread();
 };

@@ -5,17 +5,23 @@
 #include "PerfCounter.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QSerialPort>
 #include <QThread>
 
 namespace {
 
-// Polls of the receive queue for one reply, 1 ms apart.
-const int kMaxReads = 51;
+// Polls of the receive queue for one reply, 1 ms apart: the shortest window.
+const int kMinReads = 51;
 // Bound on the drain before a request; a peer that streams without pause
 // must not keep the master from sending.
 const int kMaxDrainReads = 64;
+// What a drive may take to start its reply, beyond the wire time.
+const int kTurnaroundMs = 20;
+// A reply this long after its window is lost, not late: the line must have
+// been quiet at least this long after a failed exchange.
+const int kMinQuietMs = 100;
 
 quint16 be16(const QByteArray &b, int at)
 {
@@ -33,6 +39,15 @@ bool crcMatches(const QByteArray &frame)
 bool isExceptionFrame(const QByteArray &reply)
 {
     return reply.size() >= 5 && (quint8(reply.at(1)) & 0x80) && crcMatches(reply.left(5));
+}
+
+// A reply that needs no further waiting: complete with its CRC right, or an
+// exception reply.
+bool replyComplete(const QByteArray &reply, int expectedLength)
+{
+    if (isExceptionFrame(reply))
+        return true;
+    return reply.size() >= expectedLength && crcMatches(reply.left(expectedLength));
 }
 
 // Length of the reply that answers a request (frame without CRC).
@@ -136,8 +151,35 @@ ModbusResult ModbusSimplify::write32(quint16 address, int value)
 
 ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &request, int expectedLength)
 {
-    const QByteArray reply = Execute(request, expectedLength);
+    QString failure;
+    const QByteArray reply = exchange(request, expectedLength, &failure);
+    if (!failure.isEmpty()) {
+        ModbusResult result;
+        result.msg = failure;
+        m_connectState = false;
+        return result;
+    }
     return Parsing(type, reply, request);
+}
+
+int ModbusSimplify::replyWindowMs(int baud, int requestBytes, int replyBytes)
+{
+    if (baud <= 0)
+        return 0;
+    // 10 bits a byte; 3.5 characters of silence before and after the request.
+    const qint64 bits = qint64(requestBytes + replyBytes) * 10 + 2 * 35;
+    // Half the wire time again for adapters and drives that pass the bytes
+    // on in bursts. At 115200 baud even a 100-register read stays inside
+    // the 51 polls, so the fast line behaves as it always did.
+    const qint64 slackBits = bits + bits / 2;
+    return int((slackBits * 1000 + baud - 1) / baud) + kTurnaroundMs;
+}
+
+int ModbusSimplify::quietTimeMs(int baud, int requestBytes, int replyBytes)
+{
+    // As long as the window itself: a drive that is that late again has
+    // lost the reply (libmodbus, too, sleeps a whole response time-out).
+    return qMax(kMinQuietMs, replyWindowMs(baud, requestBytes, replyBytes));
 }
 
 QByteArray ModbusSimplify::ReadBytes()
@@ -176,9 +218,22 @@ QByteArray ModbusSimplify::Generate(Modbus_RWType type, quint16 address, int val
 
 QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
 {
+    QString failure;
+    return exchange(request, expectedLength, &failure);
+}
+
+QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QString *failure)
+{
     QMutexLocker lock(&m_mutex);
     if (!m_serialPort || !m_serialPort->isOpen())
         return QByteArray();
+    // Address 0 is a broadcast: every drive on the bus would act on it and
+    // none would answer. The tool talks to one drive only.
+    if (request.isEmpty() || quint8(request.at(0)) == 0) {
+        *failure = QStringLiteral("no slave address");
+        qDebug() << "refused request to address 0";
+        return QByteArray();
+    }
 
     PerfCounter counter;
     counter.start();
@@ -197,29 +252,48 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
         qDebug() << "dropped stale bytes:" << toSpacedHex(stale);
 
     request.append(Crc16::crcBytes(request));
+    const int baud = m_serialPort->baudRate();
+    const int windowMs = replyWindowMs(baud, request.size(), expectedLength);
     QThread::msleep(1);
-    m_serialPort->write(request);
+    QElapsedTimer clock;
+    clock.start();
+    const bool written = m_serialPort->write(request.constData(), request.size());
 
     const QString sent = QStringLiteral("sendbytes:%1").arg(toSpacedHex(request));
     qDebug() << sent;
     emit send_modbus(sent);
 
+    if (!written) {
+        // Nothing (or only part) went out: no reply to wait for.
+        *failure = QStringLiteral("write failed");
+        qDebug() << "write failed";
+        qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
+        return QByteArray();
+    }
+
     QByteArray reply;
     int reads = 0;
-    while (reply.size() < expectedLength && reads < kMaxReads) {
-        m_serialPort->waitForReadyRead(1);
-        ++reads;
-        // Take no more than the reply: what follows stays queued, so a drive
-        // that starts streaming right after its reply loses no stream bytes.
+    // Take no more than the reply: what follows stays queued, so a drive
+    // that starts streaming right after its reply loses no stream bytes.
+    auto take = [&]() {
         char chunk[1024];
         const int n = m_serialPort->read(chunk, qMin(expectedLength - reply.size(), int(sizeof chunk)));
         if (n > 0)
             reply.append(chunk, n);
+    };
+    while (reply.size() < expectedLength && (reads < kMinReads || clock.elapsed() < windowMs)) {
+        m_serialPort->waitForReadyRead(1);
+        ++reads;
+        take();
         QThread::msleep(1);
         // An exception reply is complete at 5 bytes; no need to wait out the window.
         if (reply.size() < expectedLength && isExceptionFrame(reply))
             break;
     }
+    // What came during the last pause still counts: on a busy machine that
+    // pause can be long.
+    if (reply.size() < expectedLength && !isExceptionFrame(reply))
+        take();
 
     QByteArray logged = reply;
     if (logged.size() < expectedLength)
@@ -229,8 +303,39 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
     qDebug() << received;
     emit send_modbus(received);
 
+    if (!replyComplete(reply, expectedLength)) {
+        // The reply may still be under way: let it pass before the next
+        // request, or it would be read as that request's answer.
+        const int quietMs = quietTimeMs(baud, request.size(), expectedLength);
+        drainUntilQuiet(quietMs, windowMs + 3 * quietMs);
+    }
+
     qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
     return reply;
+}
+
+void ModbusSimplify::drainUntilQuiet(int quietMs, int boundMs)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    QByteArray dropped;
+    for (;;) {
+        const QByteArray chunk = m_serialPort->readAll();
+        if (!chunk.isEmpty()) {
+            dropped.append(chunk);
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs) {
+            break;
+        }
+        // A peer that never stops sending must not hold the link for good.
+        if (total.elapsed() >= boundMs)
+            break;
+        QThread::msleep(1);
+    }
+    if (!dropped.isEmpty())
+        qDebug() << "dropped late bytes:" << toSpacedHex(dropped);
 }
 
 ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)

@@ -2,8 +2,8 @@
 #define MODBUSSIMPLIFY_H
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
@@ -16,8 +16,14 @@ class CSerialPort;
 QString toSpacedHex(const QByteArray &bytes);
 
 // Modbus RTU master over CSerialPort: functions 0x03, 0x06 and 0x10. Each
-// request-and-reply exchange holds the mutex, so callers on any thread never
+// request-and-reply exchange holds the link, so callers on any thread never
 // interleave on the line.
+//
+// A reply is awaited for at least 51 polls and at least the time it needs on
+// the wire at the port's baud rate (replyWindowMs). After an exchange that
+// got no complete, valid reply the master drains the line until it has been
+// quiet for quietTimeMs, so that a late reply is dropped instead of being
+// read as the answer to the next request.
 class ModbusSimplify : public QObject
 {
     Q_OBJECT
@@ -48,6 +54,12 @@ public slots:
     // Acceptance of the last decoded reply (true before any exchange).
     bool connectState();
 
+public:
+    // The lock every exchange, connect and stream read holds. It is
+    // recursive: a caller that must decide and exchange in one go (the status
+    // poller checking the busy flag) holds it around its own exchanges.
+    QRecursiveMutex *link() { return &m_mutex; }
+
 private slots:
     // Request without CRC.
     QByteArray Generate(Modbus_RWType type, quint16 address, int value, int count);
@@ -58,14 +70,28 @@ private slots:
     ModbusResult Parsing(Modbus_RWType type, QByteArray reply, QByteArray request);
 
 private:
+    // How long an exchange waits for its reply at a baud rate: the request's
+    // and the reply's bytes at 10 bits each, the 3.5-character gaps before
+    // and after the request, and the drive's turnaround allowance. The
+    // window is never shorter than 51 polls, whatever this gives.
+    static int replyWindowMs(int baud, int requestBytes, int replyBytes);
+    // How long the line must stay silent after a failed exchange.
+    static int quietTimeMs(int baud, int requestBytes, int replyBytes);
+
     ModbusResult transact(Modbus_RWType type, const QByteArray &request, int expectedLength);
+    // Execute's work; *failure names a request that never went out ("write
+    // failed", "no slave address"), and is left alone otherwise.
+    QByteArray exchange(QByteArray request, int expectedLength, QString *failure);
+    // Reads and drops what arrives until the line has been quiet for
+    // quietMs, or at most boundMs in all (mutex held).
+    void drainUntilQuiet(int quietMs, int boundMs);
 
     std::atomic<quint16> m_slaveId{1};
     CSerialPort *m_serialPort = nullptr;
     QString m_portName;
     int m_baudrate = 9600;
     std::atomic<bool> m_connectState{true};
-    QMutex m_mutex;
+    QRecursiveMutex m_mutex;
 };
 
 #endif // MODBUSSIMPLIFY_H

@@ -1,6 +1,6 @@
 #include "PublicInfo.h"
 
-DeviceBase *PublicInfo::m_device = nullptr;
+DevicePointer PublicInfo::m_device;
 QStringList PublicInfo::m_headerList = PublicInfo::columnNames();
 
 QStringList PublicInfo::columnNames()

@@ -1,9 +1,11 @@
 #include "StatusThread.h"
 
 #include "DeviceBase.h"
+#include "ModbusSimplify.h"
 #include "PublicInfo.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 
 StatusThread::StatusThread(QObject *parent)
     : QThread(parent)
@@ -41,7 +43,10 @@ void StatusThread::run()
         if (!device || !device->m_connected)
             continue;
         // During a capture the oscilloscope owns the line: a poll's frames
-        // would mix with the stream bytes.
+        // would mix with the stream bytes. The flag is tested and the poll
+        // made in one hold of the link, so a capture cannot claim the link
+        // in between.
+        QMutexLocker hold(device->m_modbus->link());
         if (device->m_modbusBusy)
             continue;
         qDebug() << "StatusThread QThread::currentThreadId = " << QThread::currentThreadId();

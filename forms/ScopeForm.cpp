@@ -36,9 +36,11 @@ ScopeForm::ScopeForm(QWidget *parent)
 
     // The samples come queued from the acquisition thread.
     registerChannelDataTypes();
-    if (PublicInfo::m_device)
+    if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, SIGNAL(sendData(QList<ChannelData>)), this,
                 SLOT(recvData(QList<ChannelData>)));
+        connect(PublicInfo::m_device, SIGNAL(sampleEnded(bool)), this, SLOT(recvEnded(bool)));
+    }
 
     connect(ui->pushButton, SIGNAL(clicked()), m_waveform, SLOT(rezoom()));
 }
@@ -111,6 +113,15 @@ void ScopeForm::on_btnMulti_clicked()
     initWaveForm();
     if (!PublicInfo::m_device->multiSample(kChannel1Code, kChannel2Code, ui->numSample->value()))
         showCaptureRunning();
+}
+
+void ScopeForm::recvEnded(bool completed)
+{
+    // A capture that gave up delivers nothing (or, from a stream, less than
+    // asked): the plot alone would not tell the user.
+    if (!completed)
+        QMessageBox::information(this, tr("示波器"), tr("采样失败，未收到驱动器的完整数据"),
+                                 QMessageBox::Ok);
 }
 
 void ScopeForm::recvData(QList<ChannelData> data)

@@ -28,6 +28,8 @@ public:
 
 public slots:
     void recvData(QList<ChannelData> data);
+    // The end of a capture; one that gave up is reported to the user.
+    void recvEnded(bool completed);
 
 protected:
     void changeEvent(QEvent *event) override;

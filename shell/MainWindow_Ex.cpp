@@ -5,6 +5,7 @@
 #include "DriverForm.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
+#include "LinkSettings.h"
 #include "ModbusForm.h"
 #include "ModbusThread.h"
 #include "ParamsView.h"
@@ -47,8 +48,21 @@ void MainWindow_Ex::readSerialSettings()
     IniSettings settings(QStringLiteral("%1//%2").arg(QCoreApplication::applicationDirPath(),
                                                       QStringLiteral("setup.ini")));
     m_portName = settings.read(QStringLiteral("SerialPort/PortName"));
-    m_baudrate = settings.read(QStringLiteral("SerialPort/Baudrate")).toInt();
-    m_slaveId = settings.read(QStringLiteral("SerialPort/SlaveId")).toUShort();
+    // Connect with what the settings page shows: a stored value the page
+    // does not offer (rate "abc", address 0 or 999) is replaced in the file
+    // by the page's value, and the user hears of it at the next connect.
+    bool baudReplaced = false;
+    bool slaveReplaced = false;
+    m_baudrate = LinkSettings::baudRate(settings.read(QStringLiteral("SerialPort/Baudrate")), &baudReplaced);
+    m_slaveId = LinkSettings::slaveId(settings.read(QStringLiteral("SerialPort/SlaveId")), &slaveReplaced);
+    if (baudReplaced)
+        settings.write(QStringLiteral("SerialPort/Baudrate"), QString::number(m_baudrate));
+    if (slaveReplaced)
+        settings.write(QStringLiteral("SerialPort/SlaveId"), QString::number(m_slaveId));
+    if (baudReplaced || slaveReplaced) {
+        qDebug() << "serial settings replaced" << m_baudrate << m_slaveId;
+        m_settingsReplaced = true;
+    }
 }
 
 void MainWindow_Ex::showResult(const QString &text)
@@ -292,6 +306,11 @@ void MainWindow_Ex::threadfinished()
 void MainWindow_Ex::triggered_Connect(bool checked)
 {
     Q_UNUSED(checked)
+    if (m_settingsReplaced) {
+        m_settingsReplaced = false;
+        showResult(tr("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2")
+                       .arg(m_baudrate).arg(m_slaveId));
+    }
     QString message;
     if (PublicInfo::m_device->connectDevice(m_portName, m_baudrate, m_slaveId)) {
         message = tr("%1 连接成功").arg(m_portName);

@@ -75,8 +75,11 @@ protected slots:
     void on_actionAbout_triggered();
 
 protected:
-    // The three "SerialPort" keys of setup.ini into m_portName, m_baudrate, m_slaveId.
+    // The three "SerialPort" keys of setup.ini into m_portName, m_baudrate,
+    // m_slaveId, the rate and address as the settings page shows them.
     void readSerialSettings();
+    // A stored rate or address was replaced; told at the next connect.
+    bool m_settingsReplaced = false;
     // Every command result: an information box with one OK button.
     void showResult(const QString &text);
     // A power-down command that changes the drive's values (reload, factory

@@ -306,6 +306,7 @@ private slots:
         QTest::newRow("trailing garbage") << F::TrailingGarbage << -1 << hex("01 03 02 12 34 B5 33 AA 55 AA");
         QTest::newRow("short reply") << F::ShortReply << -1 << hex("01 03 02");
         QTest::newRow("short reply 6") << F::ShortReply << 6 << hex("01 03 02 12 34 B5");
+        QTest::newRow("held") << F::Held << -1 << hex("01 03 02 12 34 B5 33");
     }
 
     // The bytes of each misbehaving reply, as they arrive.
@@ -321,6 +322,12 @@ private slots:
         if (fault == DriveSimulator::Fault::Late) {
             // Nothing inside the master's window, the whole reply later.
             QVERIFY(collect(fd(), 60).isEmpty());
+        }
+        if (fault == DriveSimulator::Fault::Held) {
+            // Nothing at all until it is let go.
+            QVERIFY(sim->waitForRequests(1));
+            QVERIFY(collect(fd(), 300).isEmpty());
+            sim->releaseHeldReply();
         }
         QCOMPARE(collect(fd(), reply.isEmpty() ? 400 : 3000), reply);
 

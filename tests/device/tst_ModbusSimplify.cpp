@@ -29,14 +29,18 @@ struct Link
     ModbusSimplify master;
     QStringList log;
 
-    bool start()
+    // baud: the master's rate; the simulator emulates that line speed
+    // when `emulate` is set.
+    bool start(int baud = 115200, bool emulate = false)
     {
         if (!sim.start())
             return false;
+        if (emulate)
+            sim.setLineSpeed(baud);
         QObject::connect(&master, &ModbusSimplify::send_modbus, &master,
                          [this](const QString &line) { log.append(line); }, Qt::DirectConnection);
         master.setPortName(sim.portPath());
-        master.setBaudrate(115200);
+        master.setBaudrate(baud);
         return master.Connect();
     }
     // The reads counter of the last "recvbytes" line.
@@ -81,6 +85,12 @@ private slots:
     void badReplies_data();
     void badReplies();
     void lateReplyIsNotTakenForTheNext();
+    void readsAtEveryRate_data();
+    void readsAtEveryRate();
+    void lateReplyIsNeverTheNextAnswer_data();
+    void lateReplyIsNeverTheNextAnswer();
+    void failedWriteEndsTheExchange();
+    void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
     void bytesAfterTheReplyStayForReadBytes();
@@ -356,6 +366,135 @@ void tst_ModbusSimplify::lateReplyIsNotTakenForTheNext()
     const ModbusResult next = link.master.read(0x0011, 1);
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x2222);
+}
+
+// Every rate the serial settings page offers, with the simulator keeping
+// the line's pace: the reads the program makes (one register, the identity,
+// the status block, an oscilloscope block) are answered in time.
+void tst_ModbusSimplify::readsAtEveryRate_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("count");
+    for (int baud : {1200, 2400, 4800, 9600, 19200, 38400, 115200})
+        for (int count : {1, 6, 10, 100})
+            QTest::addRow("%d baud, %d registers", baud, count) << baud << count;
+}
+
+void tst_ModbusSimplify::readsAtEveryRate()
+{
+    QFETCH(int, baud);
+    QFETCH(int, count);
+
+    Link link;
+    QVERIFY(link.start(baud, true));
+    QVector<quint16> regs(count);
+    QByteArray expected;
+    for (int i = 0; i < count; ++i) {
+        regs[i] = quint16(0xA000 + baud / 100 + 3 * i);
+        expected.append(char(regs[i] >> 8)).append(char(regs[i] & 0xFF));
+    }
+    link.sim.setRegisters(0x0100, regs);
+
+    const ModbusResult r = link.master.read(0x0100, quint16(count));
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.bytes, expected);
+    QCOMPARE(link.sim.requestCount(), 1);
+}
+
+// A drive that answers after the master has given up: its reply has the very
+// form of the next read's reply (same length, right CRC), and must never be
+// taken for it. "held" lets the reply go only once the master has logged the
+// failed exchange, so it always comes after the window.
+void tst_ModbusSimplify::lateReplyIsNeverTheNextAnswer_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("lateMs");   // -1: held until the window is out
+
+    QTest::newRow("115200 baud, held") << 115200 << -1;
+    QTest::newRow("9600 baud, held") << 9600 << -1;
+    QTest::newRow("1200 baud, held") << 1200 << -1;
+    QTest::newRow("115200 baud, 70 ms late") << 115200 << 70;
+    QTest::newRow("115200 baud, 120 ms late") << 115200 << 120;
+}
+
+void tst_ModbusSimplify::lateReplyIsNeverTheNextAnswer()
+{
+    QFETCH(int, baud);
+    QFETCH(int, lateMs);
+
+    Link link;
+    QVERIFY(link.start(baud, true));
+    link.sim.setRegister(0x0040, 0x1111);
+    link.sim.setRegister(0x0041, 0x2222);
+    bool armed = lateMs < 0;
+    if (lateMs < 0) {
+        link.sim.queueFault(DriveSimulator::Fault::Held);
+        QObject::connect(&link.master, &ModbusSimplify::send_modbus, &link.master,
+                         [&](const QString &line) {
+                             if (armed && line.startsWith(QStringLiteral("recvbytes:"))) {
+                                 armed = false;
+                                 link.sim.releaseHeldReply(20);
+                             }
+                         }, Qt::DirectConnection);
+    } else {
+        link.sim.queueFault(DriveSimulator::Fault::Late, lateMs);
+    }
+
+    const ModbusResult first = link.master.read(0x0040, 1);
+    if (lateMs < 0) {
+        verifyRejected(first);
+        QCOMPARE(first.msg, QStringLiteral("no reply"));
+    } else if (first.ok) {
+        // A busy machine stretched the window over the late reply: then it
+        // was on time, and is this request's answer.
+        QCOMPARE(first.value, 0x1111);
+    }
+
+    const ModbusResult next = link.master.read(0x0041, 1);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 0x2222);
+    const ModbusResult again = link.master.read(0x0040, 1);
+    QVERIFY2(again.ok, qPrintable(again.msg));
+    QCOMPARE(again.value, 0x1111);
+}
+
+// A request that cannot be written (the drive's end of the line is gone)
+// ends the exchange with its own message, without waiting for a reply.
+void tst_ModbusSimplify::failedWriteEndsTheExchange()
+{
+    Link link;
+    QVERIFY(link.start());
+    QVERIFY(link.master.read(0x0000, 1).ok);
+    link.sim.stop();
+    link.log.clear();
+
+    const ModbusResult r = link.master.read(0x0000, 1);
+    verifyRejected(r);
+    QCOMPARE(r.msg, QStringLiteral("write failed"));
+    QVERIFY(!link.master.connectState());
+    QCOMPARE(link.log.size(), 1);
+    QVERIFY(link.log.first().startsWith(QStringLiteral("sendbytes:")));
+}
+
+// Address 0 is a broadcast: every drive on the bus would act on a write.
+// The master refuses it, also when only the low byte is 0.
+void tst_ModbusSimplify::noRequestGoesToAddressZero()
+{
+    Link link;
+    QVERIFY(link.start());
+    for (quint16 id : {quint16(0), quint16(0x0100)}) {
+        link.master.setSlaveId(id);
+        const ModbusResult w = link.master.write16(0x0022, 1);
+        const ModbusResult r = link.master.read(0x0000, 1);
+        for (const ModbusResult &res : {w, r}) {
+            verifyRejected(res);
+            QCOMPARE(res.msg, QStringLiteral("no slave address"));
+        }
+    }
+    link.master.setSlaveId(1);
+    QVERIFY(link.master.read(0x0000, 1).ok);
+    QCOMPARE(link.sim.requestCount(), 1);
+    QCOMPARE(link.sim.writes().size(), 0);
 }
 
 void tst_ModbusSimplify::splitReplyIsJoined()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include "ChannelData.h"
@@ -16,6 +17,8 @@
 #include "StreamParser.h"
 #include "TestFrames.h"
 #include "TestGuard.h"
+
+Q_DECLARE_METATYPE(DriveSimulator::Fault)
 
 namespace {
 
@@ -80,6 +83,11 @@ private slots:
     void streamStep();
 
     void singleCapture();
+    void singleCaptureAtLineSpeed_data();
+    void singleCaptureAtLineSpeed();
+    void singleCaptureBlockFaults_data();
+    void singleCaptureBlockFaults();
+    void captureRestartedFromSampleEnded();
     void singleCaptureTimesOut();
     void continuousCaptureThroughGarbage();
     void continuousCaptureTimesOut();
@@ -87,7 +95,9 @@ private slots:
     void quitStopsTheThreads();
 
 private:
-    void connectSim();
+    void connectSim(int baud = 115200);
+    void verifyCapture(const QList<ChannelData> &data, const QVector<quint16> &ch1,
+                       const QVector<quint16> &ch2);
     void verifyFramesInOrder(const QList<ChannelData> &data, int count);
 
     std::unique_ptr<DriveSimulator> m_sim;
@@ -124,12 +134,24 @@ void tst_ScopeAcquisition::cleanup()
     m_sim.reset();
 }
 
-void tst_ScopeAcquisition::connectSim()
+void tst_ScopeAcquisition::connectSim(int baud)
 {
     m_sim.reset(new DriveSimulator);
     QVERIFY(m_sim->start());
-    QVERIFY(m_dev->connectDevice(m_sim->portPath(), 115200, 1));
+    if (baud != 115200)
+        m_sim->setLineSpeed(baud);
+    QVERIFY(m_dev->connectDevice(m_sim->portPath(), baud, 1));
     m_sim->clearRequests();
+}
+
+void tst_ScopeAcquisition::verifyCapture(const QList<ChannelData> &data, const QVector<quint16> &ch1,
+                                         const QVector<quint16> &ch2)
+{
+    QCOMPARE(data.size(), 2000);
+    for (int i = 0; i < 2000; ++i) {
+        if (data[i].values[0] != ch1[i] || data[i].values[1] != ch2[i])
+            QFAIL(qPrintable(QString("sample %1 is (%2, %3)").arg(i).arg(data[i].values[0]).arg(data[i].values[1])));
+    }
 }
 
 void tst_ScopeAcquisition::verifyFramesInOrder(const QList<ChannelData> &data, int count)
@@ -312,6 +334,117 @@ void tst_ScopeAcquisition::singleCapture()
     for (int offset = 0; offset < 2000; offset += 100)
         blocks << qMakePair(0x00C8 + offset, 100) << qMakePair(0x0898 + offset, 100);
     QCOMPARE(reads, blocks);
+}
+
+// At the slower rates a 100-register block takes longer on the wire than the
+// master's shortest window: the capture must still read both buffers whole.
+void tst_ScopeAcquisition::singleCaptureAtLineSpeed_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::newRow("38400 baud") << 38400;
+    QTest::newRow("9600 baud") << 9600;
+}
+
+void tst_ScopeAcquisition::singleCaptureAtLineSpeed()
+{
+    QFETCH(int, baud);
+    connectSim(baud);
+    QVector<quint16> ch1(2000), ch2(2000);
+    for (int i = 0; i < 2000; ++i) {
+        ch1[i] = quint16(30000 + i);
+        ch2[i] = quint16(5000 - 2 * i);
+    }
+    m_sim->setCaptureWaveforms(ch1, ch2);
+
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 120000);
+    QCOMPARE(m_got->ended[0], true);
+    QCOMPARE(m_got->batches.size(), 1);
+    verifyCapture(m_got->batches[0], ch1, ch2);
+}
+
+// One buffer block misbehaves a number of times: tried again at most twice,
+// the capture delivers the drive's exact record, or else none at all.
+void tst_ScopeAcquisition::singleCaptureBlockFaults_data()
+{
+    QTest::addColumn<DriveSimulator::Fault>("fault");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("completes");
+    using F = DriveSimulator::Fault;
+    QTest::newRow("silent once") << F::Silent << 1 << true;
+    QTest::newRow("silent twice") << F::Silent << 2 << true;
+    QTest::newRow("bad CRC twice") << F::BadCrc << 2 << true;
+    QTest::newRow("cut short twice") << F::ShortReply << 2 << true;
+    QTest::newRow("silent three times") << F::Silent << 3 << false;
+    QTest::newRow("bad CRC three times") << F::BadCrc << 3 << false;
+}
+
+void tst_ScopeAcquisition::singleCaptureBlockFaults()
+{
+    QFETCH(DriveSimulator::Fault, fault);
+    QFETCH(int, times);
+    QFETCH(bool, completes);
+
+    connectSim();
+    QVector<quint16> ch1(2000), ch2(2000);
+    for (int i = 0; i < 2000; ++i) {
+        ch1[i] = quint16(i + 1);
+        ch2[i] = quint16(40000 + i);
+    }
+    m_sim->setCaptureWaveforms(ch1, ch2);
+    // The faults go to channel 2's sixth block: queued when channel 1's
+    // sixth block is read, they meet the requests that follow it.
+    const int before = 0x00C8 + 500;
+    const int target = 0x0898 + 500;
+    std::atomic<bool> armed{true};
+    DriveSimulator *sim = m_sim.get();
+    m_sim->setReadHook([&armed, sim, fault, times, before](int addr, int count) {
+        if (addr == before && count == 100 && armed.exchange(false))
+            sim->queueFault(fault, -1, times);
+    });
+
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 60000);
+    m_sim->setReadHook({});
+    QCOMPARE(m_got->ended[0], completes);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QCOMPARE(m_got->batches.size(), 1);
+
+    const QList<QPair<int, int>> reads = readsOf(m_sim->requests());
+    const int tries = qMin(times + 1, 3);
+    QCOMPARE(reads.count(qMakePair(target, 100)), tries);
+    if (completes) {
+        verifyCapture(m_got->batches[0], ch1, ch2);
+    } else {
+        // No record with a hole or a shift: nothing, and no block read after
+        // the one that failed.
+        QVERIFY(m_got->batches[0].isEmpty());
+        QCOMPARE(reads.last(), qMakePair(target, 100));
+    }
+}
+
+// A new capture started from the end of the last one (as a form would on
+// sampleEnded) is not refused. The receiver runs directly on the
+// acquisition thread, inside the signal: a flag still set then would refuse
+// the start every time, not only when a queued receiver happens to be quick.
+void tst_ScopeAcquisition::captureRestartedFromSampleEnded()
+{
+    connectSim();
+    QList<bool> restarts;
+    QObject receiver;
+    connect(m_dev.get(), &DeviceBase::sampleEnded, &receiver, [this, &restarts](bool) {
+        if (restarts.isEmpty())
+            restarts.append(m_dev->singleSample(4, 6, 2));
+    }, Qt::DirectConnection);
+
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 2, 60000);
+    QCOMPARE(restarts, QList<bool>{true});
+    QCOMPARE(m_got->ended, (QList<bool>{true, true}));
+    QCOMPARE(m_got->batches.size(), 2);
+    QCOMPARE(m_got->batches[1].size(), 2000);
+    QCOMPARE(m_sim->capturesStarted(), 2);
+    QCOMPARE(m_sim->writesTo(0x52), (QList<quint16>{1, 2}));
 }
 
 void tst_ScopeAcquisition::singleCaptureTimesOut()

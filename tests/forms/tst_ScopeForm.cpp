@@ -255,6 +255,32 @@ private slots:
         QCOMPARE(m_sim.capturesStarted(), captures + 1);
     }
 
+    // A capture that ends without the drive's data tells the user so; one
+    // that completes does not.
+    void failedCaptureIsReported()
+    {
+        connectDrive();
+        ScopeForm form;
+        form.show();
+        BoxCatcher catcher;
+        QTest::mouseClick(child<QPushButton>(&form, "btnSingle"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(curve(form, 0)->count(), 2000, 30000);
+        waitIdle();
+        QCoreApplication::processEvents();
+        QVERIFY(catcher.texts.isEmpty());
+
+        m_sim.setCaptureNeverCompletes(true);
+        const int timeout = m_device->m_singleTimeoutMs;
+        m_device->m_singleTimeoutMs = 500;
+        QTest::mouseClick(child<QPushButton>(&form, "btnSingle"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        m_device->m_singleTimeoutMs = timeout;
+        QCOMPARE(catcher.titles.first(), QStringLiteral("示波器"));
+        QCOMPARE(catcher.texts.first(), QStringLiteral("采样失败，未收到驱动器的完整数据"));
+        QCOMPARE(curve(form, 0)->count(), 0);
+        QVERIFY(!m_device->m_modbusBusy);
+    }
+
     // The entry is hidden and disabled; made reachable, each trigger opens one
     // more window, and every window receives every capture.
     void entryOpensWindowsThatAllReceive()

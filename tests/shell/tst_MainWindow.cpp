@@ -13,6 +13,7 @@
 #include "FaultWidget.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
+#include "LinkSettings.h"
 #include "MainWindow_VQ1.h"
 #include "ModbusForm.h"
 #include "ParamsView.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTranslator>
@@ -161,6 +163,7 @@ private slots:
 
     void init()
     {
+        m_sim.setSlaveId(1);
         m_sim.clearFaults();
         m_sim.setWriteHook({});
         m_sim.setRegister(0x0010, 0);
@@ -582,6 +585,74 @@ private slots:
         auto w = shownWindow();
         QCOMPARE(w->m_serialSetting->findChild<QComboBox *>("cboBaudrate")->currentText(), QStringLiteral("19200"));
         QCOMPARE(w->m_baudrate, 19200);
+    }
+
+    // A rate or address in setup.ini that the settings page does not offer
+    // is replaced by what the page shows, the user is told once, and the
+    // connect uses it: no frame for address 0 (a broadcast) ever goes out.
+    void badStoredSerialSettings_data()
+    {
+        QTest::addColumn<QString>("baudText");
+        QTest::addColumn<QString>("slaveText");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("slave");
+        QTest::newRow("SlaveId 0") << "115200" << "0" << 115200 << 1;
+        QTest::newRow("SlaveId -1") << "115200" << "-1" << 115200 << 1;
+        QTest::newRow("SlaveId 999") << "115200" << "999" << 115200 << 128;
+        QTest::newRow("SlaveId 257") << "115200" << "257" << 115200 << 128;
+        QTest::newRow("SlaveId abc") << "115200" << "abc" << 115200 << 1;
+        QTest::newRow("Baudrate abc") << "abc" << "1" << 115200 << 1;
+        QTest::newRow("Baudrate 12345, SlaveId 0") << "12345" << "0" << 115200 << 1;
+    }
+
+    void badStoredSerialSettings()
+    {
+        QFETCH(QString, baudText);
+        QFETCH(QString, slaveText);
+        QFETCH(int, baud);
+        QFETCH(int, slave);
+
+        store("SerialPort/Baudrate", baudText);
+        store("SerialPort/SlaveId", slaveText);
+        m_sim.setSlaveId(slave);
+        m_sim.clearRequests();
+        auto w = shownWindow();
+
+        // What the page shows is what the window uses, and now what is stored.
+        QComboBox *rates = w->m_serialSetting->findChild<QComboBox *>("cboBaudrate");
+        QStringList offered;
+        for (int rate : LinkSettings::baudRates())
+            offered << QString::number(rate);
+        QStringList items;
+        for (int i = 0; i < rates->count(); ++i)
+            items << rates->itemText(i);
+        QCOMPARE(items, offered);
+        QCOMPARE(rates->currentText(), QString::number(baud));
+        QCOMPARE(w->m_serialSetting->findChild<QSpinBox *>("spinBoxSlaveId")->value(), slave);
+        QCOMPARE(w->m_baudrate, baud);
+        QCOMPARE(int(w->m_slaveId), slave);
+        QCOMPARE(IniSettings(settingsPath()).read("SerialPort/Baudrate"), QString::number(baud));
+        QCOMPARE(IniSettings(settingsPath()).read("SerialPort/SlaveId"), QString::number(slave));
+
+        BoxCatcher catcher;
+        w->m_actionConnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
+        QCOMPARE(catcher.texts.at(0),
+                 QStringLiteral("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2").arg(baud).arg(slave));
+        QCOMPARE(catcher.texts.at(1), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
+        QCOMPARE(catcher.texts.at(2), QStringLiteral("操作完成"));
+        QCOMPARE(m_device->m_deviceInfo[0], 18);
+
+        // Told once: the next connect says nothing about the settings.
+        w->m_actionConnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 5, 30000);
+        QCOMPARE(catcher.texts.at(3), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
+
+        const QList<QByteArray> frames = m_sim.requests();
+        QVERIFY(!frames.isEmpty());
+        for (const QByteArray &f : frames)
+            QCOMPARE(int(quint8(f.at(0))), slave);
+        m_sim.setSlaveId(1);
     }
 
     void showWhileACommandBoxIsOpen()

@@ -90,6 +90,8 @@ struct DriveSimulator::Private
     QList<FaultEntry> faultQueue;
     FaultEntry persistent;
     int baud = 0;
+    bool heldReleased = false;       // releaseHeldReply() was called
+    Clock::time_point heldReleaseAt; // when the held reply may go
 
     std::function<void(int, quint16)> writeHook;
     std::function<void(int, int)> readHook;
@@ -475,6 +477,15 @@ void DriveSimulator::Private::handleRequest()
         }
         if (fault.fault == Fault::Late)
             sendAt += std::chrono::milliseconds(fault.arg < 0 ? 150 : fault.arg);
+        if (fault.fault == Fault::Held) {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [this] { return heldReleased || stopping.load(); });
+            if (stopping)
+                return;
+            heldReleased = false;
+            if (heldReleaseAt > sendAt)
+                sendAt = heldReleaseAt;
+        }
         if (!waitUntil(sendAt))
             return;
 
@@ -719,6 +730,17 @@ void DriveSimulator::clearFaults()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faultQueue.clear();
     d->persistent = FaultEntry();
+    d->heldReleased = false;
+}
+
+void DriveSimulator::releaseHeldReply(int afterMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->heldReleased = true;
+        d->heldReleaseAt = Clock::now() + std::chrono::milliseconds(qMax(0, afterMs));
+    }
+    d->wake.notify_all();
 }
 
 void DriveSimulator::setLineSpeed(int baud)

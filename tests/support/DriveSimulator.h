@@ -75,7 +75,8 @@ public:
         Exception,       // exception reply, code arg (default 2), CRC right; nothing is written
         Split,           // correct reply in two writes: the first arg bytes (default: half), then the rest after 5 ms
         TrailingGarbage, // correct reply followed by arg extra bytes (default 3: 0xAA 0x55 0xAA ...)
-        ShortReply       // correct reply cut after arg bytes (default 3)
+        ShortReply,      // correct reply cut after arg bytes (default 3)
+        Held             // correct reply held back until releaseHeldReply(), then sent as usual
     };
 
     DriveSimulator();
@@ -129,6 +130,11 @@ public:
     void queueFault(Fault fault, int arg = -1, int times = 1);
     void setPersistentFault(Fault fault, int arg = -1);
     void clearFaults();
+    // Lets a Held reply go, afterMs from now (at once when the line-speed
+    // emulation would send it later). Requests that come meanwhile wait
+    // behind it, as behind a drive that is busy. A release before the held
+    // request has arrived lets that request's reply go when it comes.
+    void releaseHeldReply(int afterMs = 0);
 
     // Line-speed emulation (0 = off, the default). A reply is written when it
     // would have been complete on a real line at this rate: the request's

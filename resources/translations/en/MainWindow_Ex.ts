@@ -16,6 +16,10 @@
         <translation>%1 Connection failed </translation>
     </message>
     <message>
+        <source>配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2</source>
+        <translation>The serial settings in the configuration file were not valid and have been replaced: baud rate %1, slave id %2</translation>
+    </message>
+    <message>
         <source>%1 已断开</source>
         <translation>%1 is disconnected </translation>
     </message>

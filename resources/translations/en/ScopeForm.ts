@@ -55,5 +55,9 @@
         <source>正在采样，请等本次采样结束后再开始</source>
         <translation>A capture is running. Start again when it has ended.</translation>
     </message>
+    <message>
+        <source>采样失败，未收到驱动器的完整数据</source>
+        <translation>Capture failed: the drive's data did not arrive complete.</translation>
+    </message>
 </context>
 </TS>
