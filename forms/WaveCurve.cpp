@@ -101,19 +101,22 @@ qint64 WaveCurve::maxAbsVisible() const
 }
 
 QVector<QPointF> WaveCurve::segments(const QList<double> &samples, int from, int to, int left,
-                                     int bottom, int width, const WaveScale &yScale)
+                                     int bottom, int width, const WaveScale &yScale,
+                                     QVector<QRectF> *bands)
 {
     WaveSummary summary;
     for (double v : samples)
         summary.append(v);
-    return segments(samples, summary, from, to, left, bottom, width, yScale);
+    return segments(samples, summary, from, to, left, bottom, width, yScale, bands);
 }
 
 QVector<QPointF> WaveCurve::segments(const QList<double> &samples, const WaveSummary &summary,
                                      int from, int to, int left, int bottom, int width,
-                                     const WaveScale &yScale)
+                                     const WaveScale &yScale, QVector<QRectF> *bands)
 {
     QVector<QPointF> points;
+    if (bands)
+        bands->clear();
     if (to <= from || !yScale.isValid())
         return points;
     const int begin = std::max(from, 0);
@@ -142,6 +145,8 @@ QVector<QPointF> WaveCurve::segments(const QList<double> &samples, const WaveSum
     // Columns are counted on at least one pixel, so that a plot squeezed to
     // nothing still groups its samples.
     const qint64 columns = std::max(width, 1);
+    const double columnWidth = double(width) / double(columns);
+
     const int keptWhole = 4;
     points.reserve(int(2 * std::min<qint64>(last - begin, 4 * (columns + 1))));
     int j = begin;
@@ -155,6 +160,20 @@ QVector<QPointF> WaveCurve::segments(const QList<double> &samples, const WaveSum
                 take(k);
         } else {
             const WaveSummary::Extremes e = summary.extremes(samples, j, end + 1);
+            if (bands && e.minAt >= 0) {
+                // The column as the pen would cover it: from its lowest to
+                // its highest value and half the pen's width beyond, across
+                // the column. Joined to the column before by its first
+                // sample; its last sample is where the next column joins.
+                take(j);
+                const double x0 = left + double(column) * columnWidth;
+                const double x1 = x0 + columnWidth;
+                const double high = yOf(e.max) - 0.5, low = yOf(e.min) + 0.5;
+                bands->append(QRectF(QPointF(x0, high), QPointF(x1, low)));
+                previous = QPointF(xOf(end), yOf(samples.at(end)));
+                j = end + 1;
+                continue;
+            }
             int order[4] = {j, e.minAt, e.maxAt, end};
             if (order[1] > order[2])
                 std::swap(order[1], order[2]);
@@ -180,8 +199,11 @@ void WaveCurve::draw(QPainter *painter)
     scale.first = m_axis->first();
     scale.firstOffset = m_axis->firstOffset();
     // An axis that has never been built has no scale: no line then.
+    QVector<QRectF> bands;
     m_line->setPoints(segments(m_samples, m_summary, m_owner->from(), m_owner->to(),
-                               m_owner->plotLeft(), m_axis->originY(), m_owner->plotWidth(), scale));
+                               m_owner->plotLeft(), m_axis->originY(), m_owner->plotWidth(), scale,
+                               &bands));
+    m_line->setBands(bands);
     m_axis->draw(painter);
     m_line->draw(painter);
 }

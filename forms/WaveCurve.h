@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 #include <QtGlobal>
 
@@ -45,12 +46,18 @@ public:
     // samples fall in one pixel column, the column keeps only its first,
     // lowest, highest and last sample, joined in their order: the same
     // picture as every segment, at a cost that follows the plot's width.
+    // With `bands`, such a column is instead filled across its width from
+    // its lowest to its highest value, which is what hundreds of overlapping
+    // segments paint, and only the joins to its neighbours are segments:
+    // long strokes cost several times more to paint than the same area
+    // filled.
     static QVector<QPointF> segments(const QList<double> &samples, const WaveSummary &summary,
                                      int from, int to, int left, int bottom, int width,
-                                     const WaveScale &yScale);
+                                     const WaveScale &yScale, QVector<QRectF> *bands = nullptr);
     // The same for a list without a summary (one is made from it).
     static QVector<QPointF> segments(const QList<double> &samples, int from, int to, int left,
-                                     int bottom, int width, const WaveScale &yScale);
+                                     int bottom, int width, const WaveScale &yScale,
+                                     QVector<QRectF> *bands = nullptr);
 
     // Paints the y axis, then the line on top of it.
     void draw(QPainter *painter);

@@ -92,8 +92,9 @@ QVector<QPointF> everySegment(const QList<double> &s, int from, int to, int left
 
 const QRgb Background = qRgb(30, 30, 30);
 
-// The points drawn by a curve's line in red, antialiased as in the plot.
-QImage picture(const QVector<QPointF> &points)
+// The points (and bands) drawn by a curve's line in red, antialiased as in
+// the plot.
+QImage picture(const QVector<QPointF> &points, const QVector<QRectF> &bands = {})
 {
     QImage image(1100, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(Background);
@@ -102,6 +103,7 @@ QImage picture(const QVector<QPointF> &points)
     WaveLine line;
     line.setColor(QColor(255, 0, 0));
     line.setPoints(points);
+    line.setBands(bands);
     line.draw(&painter);
     return image;
 }
@@ -301,18 +303,20 @@ private slots:
 
     // ---- long records -------------------------------------------------------
 
-    // A pixel column of many samples keeps only its first, lowest, highest
-    // and last sample: the picture must stay that of every segment. Both
-    // pictures are drawn by a curve's line (same pen, antialiased) on the
-    // same scale, one from the curve's segments, one from every segment of
-    // the window. Where a column holds four samples or fewer nothing is
-    // reduced and the pictures are equal pixel for pixel. Elsewhere the
-    // overdraw of hundreds of antialiased segments saturates edge pixels
-    // that the reduced line covers only in part, so the measure is: a curve
-    // pixel is one at least 8 of 255 above the background in red; a curve
-    // pixel of either picture differs when the other picture has no curve
-    // pixel within one pixel of it; differing pixels must stay under 1 % of
-    // all curve pixels (none differs in any row here).
+    // A pixel column of many samples is painted as the band from its lowest
+    // to its highest sample, joined to its neighbours by the segments to its
+    // first and from its last sample: the picture must stay that of every
+    // segment. Both pictures are drawn by a curve's line (same pen,
+    // antialiased) on the same scale, one from the curve's segments and
+    // bands, one from every segment of the window. Where a column holds four
+    // samples or fewer nothing is reduced and the pictures are equal pixel
+    // for pixel. Elsewhere the overdraw of hundreds of antialiased segments
+    // saturates edge pixels that one stroke or band covers only in part, and
+    // the strokes spread over the column, so the measure is: a curve pixel
+    // is one at least 8 of 255 above the background in red; a curve pixel of
+    // either picture differs when the other picture has no curve pixel
+    // within one pixel of it; differing pixels must stay under 1 % of all
+    // curve pixels.
     void decimatedPictureMatchesEverySegment_data()
     {
         QTest::addColumn<int>("kind");
@@ -346,10 +350,16 @@ private slots:
         QVERIFY(y.isValid());
         const int left = 40, bottom = 350, width = 1000;
 
-        const QVector<QPointF> reduced = WaveCurve::segments(samples, from, to, left, bottom, width, y);
+        QVector<QRectF> bands;
+        const QVector<QPointF> reduced = WaveCurve::segments(samples, from, to, left, bottom, width, y, &bands);
         // A few points a column, whatever the record's length.
-        QVERIFY2(reduced.size() <= 2 * 4 * (width + 1), qPrintable(QString::number(reduced.size())));
-        const QImage a = picture(reduced);
+        int bandPoints = 0;
+        for (const QPolygonF &band : bands)
+            bandPoints += band.size();
+        QVERIFY2(reduced.size() + bandPoints <= 2 * 4 * (width + 1),
+                 qPrintable(QString::number(reduced.size() + bandPoints)));
+        QCOMPARE(bands.isEmpty(), exact);
+        const QImage a = picture(reduced, bands);
         const QImage b = picture(everySegment(samples, from, to, left, bottom, width, y));
         if (exact) {
             QCOMPARE(a, b);
@@ -437,10 +447,12 @@ private slots:
         QCOMPARE(w->curves()[0]->axis()->max(), 9000);
         QCOMPARE(w->curves()[0]->axis()->min(), -99);
         QCOMPARE(w->curves()[1]->axis()->max(), 999);
-        const QVector<QPointF> &p = w->curves()[0]->line()->points();
-        QVERIFY(p.size() <= 2 * 4 * (w->plotWidth() + 1));
-        const double tip = w->curves()[0]->axis()->yOf(9000);
-        QVERIFY(std::any_of(p.begin(), p.end(), [&](const QPointF &q) { return q.y() == tip; }));
+        // The spike's column reaches its tip, half the pen's width beyond.
+        const QVector<QRectF> &bands = w->curves()[0]->line()->bands();
+        const double tip = w->curves()[0]->axis()->yOf(9000) - 0.5;
+        QVERIFY(std::any_of(bands.begin(), bands.end(), [&](const QPolygonF &b) {
+            return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return q.y() == tip; });
+        }));
 
         drag(0.5, 1.0);
         redraw();
