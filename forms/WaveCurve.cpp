@@ -20,6 +20,50 @@ int truncated(double v)
     return int(v);
 }
 
+// Neighbouring column bands as fewer, wider rectangles: a run of columns
+// shares the pixel rows common to all of them as one rectangle, and each
+// column keeps what lies above and below them. Filling costs per row of each
+// rectangle, so a band across the plot costs its rows once instead of once
+// per column. The bands lie on whole pixels, so the pieces tile exactly.
+QVector<QRectF> mergedBands(const QVector<QRectF> &columns)
+{
+    const double minRows = 4;
+    QVector<QRectF> out;
+    out.reserve(columns.size() + 16);
+    int i = 0;
+    while (i < columns.size()) {
+        double top = columns[i].top();
+        double bottom = columns[i].bottom();
+        const double first = bottom - top;
+        int k = i + 1;
+        while (k < columns.size() && columns[k].left() == columns[k - 1].right()) {
+            const double t = std::max(top, columns[k].top());
+            const double b = std::min(bottom, columns[k].bottom());
+            // Stop before the shared part shrinks to little of the first column's.
+            if (b - t < minRows || b - t < first / 2)
+                break;
+            top = t;
+            bottom = b;
+            ++k;
+        }
+        if (k - i < 2) {
+            out.append(columns[i]);
+            ++i;
+            continue;
+        }
+        out.append(QRectF(QPointF(columns[i].left(), top), QPointF(columns[k - 1].right(), bottom)));
+        for (int m = i; m < k; ++m) {
+            const QRectF &c = columns[m];
+            if (c.top() < top)
+                out.append(QRectF(QPointF(c.left(), c.top()), QPointF(c.right(), top)));
+            if (c.bottom() > bottom)
+                out.append(QRectF(QPointF(c.left(), bottom), QPointF(c.right(), c.bottom())));
+        }
+        i = k;
+    }
+    return out;
+}
+
 } // namespace
 
 WaveCurve::WaveCurve(Waveform *owner)
@@ -161,14 +205,16 @@ QVector<QPointF> WaveCurve::segments(const QList<double> &samples, const WaveSum
         } else {
             const WaveSummary::Extremes e = summary.extremes(samples, j, end + 1);
             if (bands && e.minAt >= 0) {
-                // The column as the pen would cover it: from its lowest to
-                // its highest value and half the pen's width beyond, across
-                // the column. Joined to the column before by its first
-                // sample; its last sample is where the next column joins.
+                // The pixel rows the pen touches from the column's lowest to
+                // its highest value (half its width beyond each), across the
+                // column: hundreds of overlapping antialiased segments leave
+                // each of them solid. Joined to the column before by its
+                // first sample; its last sample is where the next joins.
                 take(j);
                 const double x0 = left + double(column) * columnWidth;
                 const double x1 = x0 + columnWidth;
-                const double high = yOf(e.max) - 0.5, low = yOf(e.min) + 0.5;
+                const double high = std::floor(yOf(e.max) - 0.5);
+                const double low = std::ceil(yOf(e.min) + 0.5);
                 bands->append(QRectF(QPointF(x0, high), QPointF(x1, low)));
                 previous = QPointF(xOf(end), yOf(samples.at(end)));
                 j = end + 1;
@@ -188,6 +234,8 @@ QVector<QPointF> WaveCurve::segments(const QList<double> &samples, const WaveSum
         }
         j = end + 1;
     }
+    if (bands)
+        *bands = mergedBands(*bands);
     return points;
 }
 

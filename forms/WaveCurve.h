@@ -46,11 +46,12 @@ public:
     // samples fall in one pixel column, the column keeps only its first,
     // lowest, highest and last sample, joined in their order: the same
     // picture as every segment, at a cost that follows the plot's width.
-    // With `bands`, such a column is instead filled across its width from
-    // its lowest to its highest value, which is what hundreds of overlapping
-    // segments paint, and only the joins to its neighbours are segments:
-    // long strokes cost several times more to paint than the same area
-    // filled.
+    // With `bands`, such a column is instead filled across its width over
+    // the pixel rows from its lowest to its highest value, which hundreds of
+    // overlapping segments leave solid, and only the joins to its
+    // neighbours are segments: long antialiased strokes cost several times
+    // more to paint than the same rows filled. Neighbouring columns share
+    // their common rows in one rectangle.
     static QVector<QPointF> segments(const QList<double> &samples, const WaveSummary &summary,
                                      int from, int to, int left, int bottom, int width,
                                      const WaveScale &yScale, QVector<QRectF> *bands = nullptr);

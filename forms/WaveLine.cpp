@@ -25,10 +25,13 @@ void WaveLine::setBands(const QVector<QRectF> &bands)
 void WaveLine::draw(QPainter *painter) const
 {
     if (!m_bands.isEmpty()) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_pen.brush());
-        painter->drawRects(m_bands);
-        painter->setBrush(Qt::NoBrush);
+        // Bands lie on whole pixels: antialiasing would change nothing but
+        // the cost.
+        const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (const QRectF &band : m_bands)
+            painter->fillRect(band, m_pen.brush());
+        painter->setRenderHint(QPainter::Antialiasing, smooth);
     }
     painter->setPen(m_pen);
     // Pairs, not a polyline: neighbouring segments share their end points.

@@ -303,16 +303,16 @@ private slots:
 
     // ---- long records -------------------------------------------------------
 
-    // A pixel column of many samples is painted as the band from its lowest
-    // to its highest sample, joined to its neighbours by the segments to its
-    // first and from its last sample: the picture must stay that of every
-    // segment. Both pictures are drawn by a curve's line (same pen,
-    // antialiased) on the same scale, one from the curve's segments and
+    // A pixel column of many samples is painted as the band of pixel rows
+    // from its lowest to its highest sample, joined to its neighbours by the
+    // segments to its first and from its last sample: the picture must stay
+    // that of every segment. Both pictures are drawn by a curve's line (same
+    // pen, antialiased) on the same scale, one from the curve's segments and
     // bands, one from every segment of the window. Where a column holds four
     // samples or fewer nothing is reduced and the pictures are equal pixel
-    // for pixel. Elsewhere the overdraw of hundreds of antialiased segments
-    // saturates edge pixels that one stroke or band covers only in part, and
-    // the strokes spread over the column, so the measure is: a curve pixel
+    // for pixel. Elsewhere hundreds of overlapping antialiased segments
+    // leave most edge pixels solid but some only partly covered, spread a
+    // little over the column's neighbours, so the measure is: a curve pixel
     // is one at least 8 of 255 above the background in red; a curve pixel of
     // either picture differs when the other picture has no curve pixel
     // within one pixel of it; differing pixels must stay under 1 % of all
@@ -353,11 +353,8 @@ private slots:
         QVector<QRectF> bands;
         const QVector<QPointF> reduced = WaveCurve::segments(samples, from, to, left, bottom, width, y, &bands);
         // A few points a column, whatever the record's length.
-        int bandPoints = 0;
-        for (const QPolygonF &band : bands)
-            bandPoints += band.size();
-        QVERIFY2(reduced.size() + bandPoints <= 2 * 4 * (width + 1),
-                 qPrintable(QString::number(reduced.size() + bandPoints)));
+        QVERIFY2(reduced.size() <= 2 * 4 * (width + 1), qPrintable(QString::number(reduced.size())));
+        QVERIFY2(bands.size() <= 3 * (width + 1), qPrintable(QString::number(bands.size())));
         QCOMPARE(bands.isEmpty(), exact);
         const QImage a = picture(reduced, bands);
         const QImage b = picture(everySegment(samples, from, to, left, bottom, width, y));
@@ -447,12 +444,11 @@ private slots:
         QCOMPARE(w->curves()[0]->axis()->max(), 9000);
         QCOMPARE(w->curves()[0]->axis()->min(), -99);
         QCOMPARE(w->curves()[1]->axis()->max(), 999);
-        // The spike's column reaches its tip, half the pen's width beyond.
+        // The spike's column is filled up to its tip.
         const QVector<QRectF> &bands = w->curves()[0]->line()->bands();
-        const double tip = w->curves()[0]->axis()->yOf(9000) - 0.5;
-        QVERIFY(std::any_of(bands.begin(), bands.end(), [&](const QPolygonF &b) {
-            return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return q.y() == tip; });
-        }));
+        const double tip = w->curves()[0]->axis()->yOf(9000);
+        QVERIFY(std::any_of(bands.begin(), bands.end(),
+                            [&](const QRectF &b) { return b.top() <= tip && b.top() > tip - 2; }));
 
         drag(0.5, 1.0);
         redraw();
