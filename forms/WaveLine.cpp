@@ -29,8 +29,9 @@ void WaveLine::draw(QPainter *painter) const
         // the cost.
         const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::Antialiasing, false);
+        const QColor color = m_pen.color();
         for (const QRectF &band : m_bands)
-            painter->fillRect(band, m_pen.brush());
+            painter->fillRect(band, color);
         painter->setRenderHint(QPainter::Antialiasing, smooth);
     }
     painter->setPen(m_pen);
