@@ -310,13 +310,14 @@ private slots:
     // pen, antialiased) on the same scale, one from the curve's segments and
     // bands, one from every segment of the window. Where a column holds four
     // samples or fewer nothing is reduced and the pictures are equal pixel
-    // for pixel. Elsewhere hundreds of overlapping antialiased segments
-    // leave most edge pixels solid but some only partly covered, spread a
-    // little over the column's neighbours, so the measure is: a curve pixel
-    // is one at least 8 of 255 above the background in red; a curve pixel of
-    // either picture differs when the other picture has no curve pixel
-    // within one pixel of it; differing pixels must stay under 1 % of all
-    // curve pixels.
+    // for pixel. Elsewhere the overlapping antialiased segments leave edge
+    // pixels solid or partly covered by chance, and reach half the pen's
+    // width into the neighbouring pixel column, where a band stops at its
+    // own column; so the measure is: a curve pixel is one at least 8 of 255
+    // above the background in red; a curve pixel of either picture differs
+    // when the other picture has no curve pixel within one pixel of it;
+    // differing pixels must stay under 1 % of all curve pixels (none differ
+    // in these rows).
     void decimatedPictureMatchesEverySegment_data()
     {
         QTest::addColumn<int>("kind");
