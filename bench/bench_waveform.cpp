@@ -1,6 +1,7 @@
 // Redraw time of the oscilloscope plot (two curves, 1366 x 768, offscreen)
-// beside its 10 ms redraw period: with 2000 samples recorded, with 20000
-// recorded (the follow view shows the latest 2000), and with all 20000 shown.
+// beside its 10 ms redraw period, for records of 2000 to 1,000,000 samples
+// (five minutes of continuous capture is about 290,000), each in the follow
+// view (the latest 2000 shown) and shown whole (after "还原").
 // Pass --png <file> to save the picture of the first case.
 
 #include "CurveInfo.h"
@@ -28,14 +29,14 @@ void fill(Waveform &plot, int count)
     }
 }
 
-// Mean redraw time over about `budget` seconds (at least 50 redraws).
+// Mean redraw time over about `budget` seconds (at least 10 redraws).
 double meanRedrawMs(Waveform &plot, double budget)
 {
     plot.resizeEvent(nullptr);   // warm-up
     int redraws = 0;
     const Clock::time_point start = Clock::now();
     double seconds = 0;
-    while (redraws < 50 || seconds < budget) {
+    while (redraws < 10 || seconds < budget) {
         plot.resizeEvent(nullptr);
         ++redraws;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -69,18 +70,22 @@ int main(int argc, char *argv[])
     };
     const Case cases[] = {{"2000 recorded, 2000 shown", 2000, false},
                           {"20000 recorded, latest 2000 shown", 20000, false},
-                          {"20000 recorded, all shown", 20000, true}};
+                          {"20000 recorded, all shown", 20000, true},
+                          {"200000 recorded, latest 2000 shown", 200000, false},
+                          {"200000 recorded, all shown", 200000, true},
+                          {"1000000 recorded, latest 2000 shown", 1000000, false},
+                          {"1000000 recorded, all shown", 1000000, true}};
 
     printf("plot redraw, 2 curves, %d x %d, offscreen, period %.0f ms\n", plot.width(),
            plot.height(), kPeriodMs);
-    printf("%-36s %12s %16s\n", "case", "ms/redraw", "share of period");
+    printf("%-38s %12s %16s\n", "case", "ms/redraw", "share of period");
     bool first = true;
     for (const Case &c : cases) {
         fill(plot, c.recorded);
         if (c.whole)
             plot.rezoom();
         const double ms = meanRedrawMs(plot, 2.0);
-        printf("%-36s %12.3f %16.2f\n", c.name, ms, ms / kPeriodMs);
+        printf("%-38s %12.3f %16.2f\n", c.name, ms, ms / kPeriodMs);
         if (first && !png.isEmpty())
             plot.pixmap().toImage().save(png);
         first = false;

@@ -3,10 +3,12 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 #include <QtGlobal>
 
 #include "CurveInfo.h"
+#include "WaveSummary.h"
 
 class QPainter;
 class WaveAxis;
@@ -40,26 +42,51 @@ public:
 
     // The segments between neighbouring samples of the window (from, to) on
     // a plot `width` pixels wide from x = left, valued on the given y scale
-    // whose origin row is `bottom`: pairs of points.
+    // whose origin row is `bottom`: pairs of points. Where more than four
+    // samples fall in one pixel column, the column keeps only its first,
+    // lowest, highest and last sample, joined in their order: the same
+    // picture as every segment, at a cost that follows the plot's width.
+    // With `bands`, such a column is instead filled across its width over
+    // the pixel rows from its lowest to its highest value, which hundreds of
+    // overlapping segments leave solid, and only the joins to its
+    // neighbours are segments: long antialiased strokes cost several times
+    // more to paint than the same rows filled. Neighbouring columns share
+    // their common rows in one rectangle.
+    static QVector<QPointF> segments(const QList<double> &samples, const WaveSummary &summary,
+                                     int from, int to, int left, int bottom, int width,
+                                     const WaveScale &yScale, QVector<QRectF> *bands = nullptr);
+    // The same for a list without a summary (one is made from it).
     static QVector<QPointF> segments(const QList<double> &samples, int from, int to, int left,
-                                     int bottom, int width, const WaveScale &yScale);
+                                     int bottom, int width, const WaveScale &yScale,
+                                     QVector<QRectF> *bands = nullptr);
 
     // Paints the y axis, then the line on top of it.
     void draw(QPainter *painter);
 
-    void append(double value) { m_samples.append(value); }
-    void clear() { m_samples.clear(); }
+    void append(double value)
+    {
+        m_samples.append(value);
+        m_summary.append(value);
+    }
+    void clear()
+    {
+        m_samples.clear();
+        m_summary.clear();
+    }
     const QList<double> &samples() const { return m_samples; }
     int count() const { return m_samples.size(); }
     WaveAxis *axis() const { return m_axis; }
     WaveLine *line() const { return m_line; }
 
 private:
-    QList<double> visibleSamples() const;
+    // Extremes over the window's positions that hold a sample; false when
+    // none does.
+    bool visibleExtremes(WaveSummary::Extremes &e) const;
 
     WaveLine *m_line;
     WaveAxis *m_axis;
     QList<double> m_samples;
+    WaveSummary m_summary;   // extremes of m_samples by blocks
     Waveform *m_owner;
 };
 

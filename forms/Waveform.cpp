@@ -39,8 +39,9 @@ Waveform::Waveform(QWidget *parent)
     ui->label->setMouseTracking(true);
 
     m_timer = new QTimer(this);
+    m_timer->setInterval(10);
     connect(m_timer, SIGNAL(timeout()), this, SLOT(update()));
-    m_timer->start(10);
+    // Started by the first show.
 }
 
 Waveform::~Waveform()
@@ -134,7 +135,8 @@ void Waveform::CalZoomValue(double &lo, double &hi)
 
 void Waveform::update()
 {
-    resizeEvent(nullptr);
+    if (isVisible())
+        resizeEvent(nullptr);
 }
 
 void Waveform::resizeEvent(QResizeEvent *)
@@ -240,3 +242,14 @@ void Waveform::wheelEvent(QWheelEvent *) {}
 void Waveform::keyPressEvent(QKeyEvent *) {}
 void Waveform::keyReleaseEvent(QKeyEvent *) {}
 void Waveform::paintEvent(QPaintEvent *) {}
+
+void Waveform::showEvent(QShowEvent *)
+{
+    m_timer->start();
+}
+
+// Also sent when the window holding the plot is hidden or closed.
+void Waveform::hideEvent(QHideEvent *)
+{
+    m_timer->stop();
+}

@@ -84,6 +84,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The redraw timer runs only while the plot can be seen: a closed
+    // oscilloscope window is only hidden and would go on redrawing.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class WaveCrosshair;   // stores the sample under the cross-hair

@@ -11,13 +11,17 @@
 #include "WaveCurve.h"
 #include "WaveLine.h"
 #include "WaveScale.h"
+#include "WaveSummary.h"
 #include "WaveTick.h"
 #include "WaveView.h"
 #include "Waveform.h"
 
+#include <QGridLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -39,6 +43,69 @@ void mouse(QWidget *w, QEvent::Type type, int x, int y)
 QList<CurveInfo> twoCurves()
 {
     return {CurveInfo("通道1", QColor(255, 0, 0)), CurveInfo("通道2", QColor(0, 255, 255))};
+}
+
+// Records for the picture comparison.
+enum Record { SineWithRipple, Ramp, Spikes, Flat };
+
+QList<double> record(int kind, int count)
+{
+    QList<double> v;
+    v.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (kind) {
+        case SineWithRipple:
+            v << 3000 * std::sin(i / 1500.0) + 200 * std::sin(i / 7.0);
+            break;
+        case Ramp:
+            v << double((i * 37) % 65536);
+            break;
+        case Spikes:   // single samples up and down off a flat line
+            v << (i % 9973 == 5000 ? 4000.0 : i % 7919 == 100 ? -3000.0 : 10.0);
+            break;
+        default:
+            v << 7.0;
+        }
+    }
+    return v;
+}
+
+bool isSpike(const QList<double> &v, int k)
+{
+    return k > 0 && k + 1 < v.size() && std::fabs(v[k] - v[k - 1]) > 1000
+           && std::fabs(v[k] - v[k + 1]) > 1000;
+}
+
+// Every segment of the window, as the curve drew it before columns were
+// reduced: sample k to sample k + 1 for each k of the window.
+QVector<QPointF> everySegment(const QList<double> &s, int from, int to, int left, int bottom,
+                              int width, const WaveScale &y)
+{
+    QVector<QPointF> points;
+    auto at = [&](int j) {
+        return QPointF(left + double(qint64(j - from) * width) / (to - from), bottom - y.offsetOf(s[j]));
+    };
+    for (int k = std::max(from, 0); k <= std::min(to - 1, s.size() - 2); ++k)
+        points << at(k) << at(k + 1);
+    return points;
+}
+
+const QRgb Background = qRgb(30, 30, 30);
+
+// The points (and bands) drawn by a curve's line in red, antialiased as in
+// the plot.
+QImage picture(const QVector<QPointF> &points, const QVector<QRectF> &bands = {})
+{
+    QImage image(1100, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    WaveLine line;
+    line.setColor(QColor(255, 0, 0));
+    line.setPoints(points);
+    line.setBands(bands);
+    line.draw(&painter);
+    return image;
 }
 
 } // namespace
@@ -232,6 +299,187 @@ private slots:
         QCOMPARE(WaveCurve::minOf({}), 2147483647.0);
         QCOMPARE(WaveCurve::maxOf({-3.5, 7.25, 2}), 7.25);
         QCOMPARE(WaveCurve::minOf({-3.5, 7.25, 2}), -3.5);
+    }
+
+    // ---- long records -------------------------------------------------------
+
+    // A pixel column of many samples is painted as the band of pixel rows
+    // from its lowest to its highest sample, joined to its neighbours by the
+    // segments to its first and from its last sample: the picture must stay
+    // that of every segment. Both pictures are drawn by a curve's line (same
+    // pen, antialiased) on the same scale, one from the curve's segments and
+    // bands, one from every segment of the window. Where a column holds four
+    // samples or fewer nothing is reduced and the pictures are equal pixel
+    // for pixel. Elsewhere the overlapping antialiased segments leave edge
+    // pixels solid or partly covered by chance, and reach half the pen's
+    // width into the neighbouring pixel column, where a band stops at its
+    // own column; so the measure is: a curve pixel is one at least 8 of 255
+    // above the background in red; a curve pixel of either picture differs
+    // when the other picture has no curve pixel within one pixel of it;
+    // differing pixels must stay under 1 % of all curve pixels (none differ
+    // in these rows).
+    void decimatedPictureMatchesEverySegment_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("sine with ripple, whole") << int(SineWithRipple) << 200000 << 0 << 200000 << false;
+        QTest::newRow("sine with ripple, zoomed") << int(SineWithRipple) << 200000 << 50000 << 61000 << false;
+        QTest::newRow("ramp, whole") << int(Ramp) << 200000 << 0 << 200000 << false;
+        QTest::newRow("ramp, six a column") << int(Ramp) << 6000 << 0 << 6000 << false;
+        QTest::newRow("single-sample spikes") << int(Spikes) << 200000 << 0 << 200000 << false;
+        QTest::newRow("flat line") << int(Flat) << 200000 << 0 << 200000 << false;
+        QTest::newRow("four a column") << int(SineWithRipple) << 4000 << 0 << 4000 << true;
+        QTest::newRow("fewer samples than columns") << int(SineWithRipple) << 300 << 0 << 300 << true;
+        QTest::newRow("follow view of a short record") << int(Ramp) << 500 << -1500 << 500 << true;
+    }
+
+    void decimatedPictureMatchesEverySegment()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, count);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, exact);
+        const QList<double> samples = record(kind, count);
+        const int begin = std::max(from, 0), end = std::min(to, count);
+        const QList<double> shown = samples.mid(begin, end - begin);
+        const WaveScale y = WaveScale::build(2, int(WaveCurve::minOf(shown)), int(WaveCurve::maxOf(shown)),
+                                             300, 300);
+        QVERIFY(y.isValid());
+        const int left = 40, bottom = 350, width = 1000;
+
+        QVector<QRectF> bands;
+        const QVector<QPointF> reduced = WaveCurve::segments(samples, from, to, left, bottom, width, y, &bands);
+        // A few points a column, whatever the record's length.
+        QVERIFY2(reduced.size() <= 2 * 4 * (width + 1), qPrintable(QString::number(reduced.size())));
+        QVERIFY2(bands.size() <= 3 * (width + 1), qPrintable(QString::number(bands.size())));
+        QCOMPARE(bands.isEmpty(), exact);
+        const QImage a = picture(reduced, bands);
+        const QImage b = picture(everySegment(samples, from, to, left, bottom, width, y));
+        if (exact) {
+            QCOMPARE(a, b);
+            return;
+        }
+
+        auto onCurve = [](const QImage &im, int c, int r) {
+            return c >= 0 && r >= 0 && c < im.width() && r < im.height() && qRed(im.pixel(c, r)) >= 30 + 8;
+        };
+        int curve = 0, differing = 0;
+        for (int r = 0; r < a.height(); ++r) {
+            for (int c = 0; c < a.width(); ++c) {
+                const bool inA = onCurve(a, c, r), inB = onCurve(b, c, r);
+                if (!inA && !inB)
+                    continue;
+                ++curve;
+                if (inA && inB)
+                    continue;
+                const QImage &other = inA ? b : a;
+                bool near = false;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        near = near || onCurve(other, c + dc, r + dr);
+                if (!near)
+                    ++differing;
+            }
+        }
+        QVERIFY(curve > 1000);
+        QVERIFY2(differing * 100 < curve, qPrintable(QString("%1 of %2").arg(differing).arg(curve)));
+
+        // Every single-sample spike shows up to its tip.
+        int spikes = 0;
+        for (int k = begin; k < end; ++k) {
+            if (!isSpike(samples, k))
+                continue;
+            ++spikes;
+            const int x = int(std::lround(left + double(qint64(k - from) * width) / (to - from)));
+            const int tip = int(std::lround(bottom - y.offsetOf(samples[k])));
+            bool shows = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    shows = shows || qRed(a.pixel(x + dc, tip + dr)) > 128;
+            QVERIFY2(shows, qPrintable(QString::number(k)));
+        }
+        QCOMPARE(spikes > 0, kind == Spikes);
+    }
+
+    // The extremes of a window come from a summary by blocks; over ranges
+    // that start and end on and off its block edges they must be those of a
+    // scan, the first of equal values winning.
+    void windowExtremes()
+    {
+        QList<double> v;
+        WaveSummary summary;
+        for (int i = 0; i < 70000; ++i) {
+            v << double((i * 7919) % 10007) - 5000.0;
+            summary.append(v.last());
+        }
+        const QList<QPair<int, int>> ranges{{0, 1}, {0, 16}, {15, 17}, {0, 70000}, {255, 4097},
+                                            {4096, 65536}, {12345, 67891}, {69999, 70000}, {300, 301}};
+        for (const auto &r : ranges) {
+            const WaveSummary::Extremes e = summary.extremes(v, r.first, r.second);
+            const QList<double> part = v.mid(r.first, r.second - r.first);
+            QCOMPARE(e.min, WaveCurve::minOf(part));
+            QCOMPARE(e.max, WaveCurve::maxOf(part));
+            QCOMPARE(e.minAt, r.first + part.indexOf(e.min));
+            QCOMPARE(e.maxAt, r.first + part.indexOf(e.max));
+        }
+        summary.clear();
+        QCOMPARE(summary.count(), 0);
+    }
+
+    // Shown whole, a long record's y axes take its extremes, a single-sample
+    // spike among them; a zoom takes those of its window only.
+    void longRecordAxes()
+    {
+        Waveform *w = plotWith(0);
+        QVERIFY(w);
+        for (int i = 0; i < 300000; ++i) {
+            double v[2] = {i == 123457 ? 9000.0 : std::sin(i / 100.0) * 100, double(i % 1000)};
+            w->AddPoint(v);
+        }
+        w->rezoom();
+        redraw();
+        QCOMPARE(w->curves()[0]->axis()->max(), 9000);
+        QCOMPARE(w->curves()[0]->axis()->min(), -99);
+        QCOMPARE(w->curves()[1]->axis()->max(), 999);
+        // The spike's column is filled up to its tip.
+        const QVector<QRectF> &bands = w->curves()[0]->line()->bands();
+        const double tip = w->curves()[0]->axis()->yOf(9000);
+        QVERIFY(std::any_of(bands.begin(), bands.end(),
+                            [&](const QRectF &b) { return b.top() <= tip && b.top() > tip - 2; }));
+
+        drag(0.5, 1.0);
+        redraw();
+        QCOMPARE(w->from(), 150000);
+        QCOMPARE(w->curves()[0]->axis()->max(), 99);
+    }
+
+    // A closed oscilloscope window is only hidden: the plot inside must stop
+    // redrawing, and take up again when the window is shown.
+    void noRedrawWhileHidden()
+    {
+        QWidget window;
+        QGridLayout *layout = new QGridLayout(&window);
+        Waveform *w = new Waveform;
+        layout->addWidget(w, 0, 0);
+        w->InitCurveInfo(twoCurves());
+        window.resize(800, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        qint64 key = w->pixmap().cacheKey();
+        QTRY_VERIFY_WITH_TIMEOUT(w->pixmap().cacheKey() != key, 10000);
+
+        window.close();
+        QVERIFY(!w->isVisible());
+        key = w->pixmap().cacheKey();
+        QTest::qWait(300);
+        QCOMPARE(w->pixmap().cacheKey(), key);
+
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->pixmap().cacheKey() != key, 10000);
     }
 
     // ---- the widget -------------------------------------------------------
