@@ -17,6 +17,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -226,6 +228,16 @@ void DriveSimulator::Private::resetContext()
 
 void DriveSimulator::Private::serve()
 {
+    // A drive answers within its turnaround whatever the PC is doing; a
+    // thread of a test process on a machine loaded by parallel builds may
+    // wait for the CPU longer than the master's reply window. The lowest
+    // real-time priority keeps the simulated drive as prompt as a real one
+    // (it sleeps in poll() between requests). Without the right to it the
+    // simulator runs as before.
+    sched_param param{};
+    param.sched_priority = 1;
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+        qDebug() << "DriveSimulator: no real-time priority; replies may be late on a busy machine";
     resetContext();
     while (!stopping) {
         bool paced;
