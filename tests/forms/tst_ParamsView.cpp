@@ -115,6 +115,20 @@ private:
         }
     }
 
+    // Retranslates the page the way the main window does: the English
+    // catalogue is installed for the call only, the stored language says which
+    // names and options the rows take.
+    void switchLanguage(ParamsView &view, bool english)
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(":/tr_en.qm"));
+        if (english)
+            QCoreApplication::installTranslator(&translator);
+        m_device->languageText = english ? "en" : "cn";
+        view.retranslateUi();
+        QCoreApplication::removeTranslator(&translator);
+    }
+
     static TableWidgetEx *grid(ParamsView &v) { return v.findChild<TableWidgetEx *>("tableWidget"); }
     static QPushButton *button(ParamsView &v, const char *name)
     {
@@ -324,15 +338,9 @@ private slots:
             }
         }
         // The mark follows the language until a good read replaces it.
-        QTranslator translator;
-        QVERIFY(translator.load(":/tr_en.qm"));
-        QCoreApplication::installTranslator(&translator);
-        m_device->languageText = "en";
-        view.retranslateUi();
-        QCoreApplication::removeTranslator(&translator);
+        switchLanguage(view, true);
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("Read failed"));
-        m_device->languageText = "cn";
-        view.retranslateUi();
+        switchLanguage(view, false);
         m_sim.clearFaults();
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
@@ -497,14 +505,8 @@ private slots:
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), kv.at(1));
         }
         if (retranslate) {
-            QTranslator translator;
-            QVERIFY(translator.load(":/tr_en.qm"));
-            QCoreApplication::installTranslator(&translator);
-            m_device->languageText = "en";
-            view.retranslateUi();
-            QCoreApplication::removeTranslator(&translator);
-            m_device->languageText = "cn";
-            view.retranslateUi();
+            switchLanguage(view, true);
+            switchLanguage(view, false);
         }
 
         m_sim.clearRequests();
@@ -588,12 +590,7 @@ private slots:
         view.setGroupNode(groupNode("G01", 1));
         combo(t, "G01.00")->setCurrentIndex(2);
 
-        QTranslator translator;
-        QVERIFY(translator.load(":/tr_en.qm"));
-        QCoreApplication::installTranslator(&translator);
-        m_device->languageText = "en";
-        view.retranslateUi();
-        QCoreApplication::removeTranslator(&translator);
+        switchLanguage(view, true);
 
         QComboBox *box = combo(t, "G01.00");
         QCOMPARE(box->count(), 4);
@@ -610,8 +607,7 @@ private slots:
         QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("Select all"));
         QCOMPARE(button(view, "btnUpload")->text(), QStringLiteral("Upload"));
 
-        m_device->languageText = "cn";
-        view.retranslateUi();
+        switchLanguage(view, false);
         QCOMPARE(combo(t, "G01.00")->itemText(3), QStringLiteral("4-矢量闭环"));
         QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
         QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("全选"));
