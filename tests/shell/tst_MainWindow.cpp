@@ -132,6 +132,16 @@ private:
         return w;
     }
 
+    // Connects without status polls among the frames and reads every row,
+    // so that the page holds known values; waits for the upload's box.
+    void connectAndUpload(MainWindow_VQ1 &w, BoxCatcher &catcher)
+    {
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_device->m_connected = false;
+        w.m_paramsView->UploadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+    }
+
     // Connects through the tool bar and waits for the connect box and the
     // upload's box.
     void connectByToolBar(MainWindow_VQ1 &w, BoxCatcher &catcher)
@@ -316,11 +326,8 @@ private slots:
 
         auto w = shownWindow();
         BoxCatcher catcher;
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_device->m_connected = false; // no status polls among the frames
         // The save command writes only values it knows: read them first.
-        w->m_paramsView->UploadAll();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        connectAndUpload(*w, catcher);
         m_sim.setWriteHook([](int addr, quint16) {
             if (addr != MainWindow_Ex::CommandRegister)
                 QThread::msleep(25);
@@ -419,12 +426,9 @@ private slots:
         QFETCH(QString, command);
         auto w = shownWindow();
         BoxCatcher catcher;
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_device->m_connected = false; // no status polls among the frames
         // Values known everywhere, so that a download would have something
         // to write.
-        w->m_paramsView->UploadAll();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        connectAndUpload(*w, catcher);
         m_sim.clearRequests();
 
         // The upload's result cannot arrive before the event loop runs
