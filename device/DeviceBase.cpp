@@ -20,6 +20,16 @@
 
 const char *const DeviceBase::BusyMessage = "modbus is busy";
 const char *const DeviceBase::FailedMessage = "modbus request failed";
+const char *const DeviceBase::RefusedMessage = "modbus request refused";
+
+namespace {
+// An exception reply is the drive's own refusal; anything else that failed
+// leaves open whether the request was carried out.
+bool isRefusal(const ModbusResult &r)
+{
+    return !r.ok && r.msg.startsWith(QLatin1String("exception"));
+}
+} // namespace
 
 DeviceBase::DeviceBase()
     : QObject(nullptr)
@@ -156,7 +166,7 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
         // A rejected exchange must not pass for a drive value of 0: callers
         // would show it and might write it back.
         qDebug() << "transfer failed" << id << r.msg;
-        meta.m_message = QString::fromLatin1(FailedMessage);
+        meta.m_message = QString::fromLatin1(isRefusal(r) ? RefusedMessage : FailedMessage);
         return meta;
     }
     meta.setValue(decoded);
@@ -186,6 +196,30 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
     if (ok)
         *ok = true;
     return r.value & 0xFFFF;
+}
+
+DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
+{
+    if (m_modbusBusy)
+        return WriteBusy;
+    const ModbusResult r = m_modbus->write16(address, value);
+    if (r.ok)
+        return WriteAcknowledged;
+    return isRefusal(r) ? WriteRefused : WriteUnanswered;
+}
+
+DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
+{
+    const QString &m = written.m_message;
+    if (written.getId().isEmpty())
+        return WriteUnavailable;
+    if (m.isEmpty())
+        return WriteAcknowledged;
+    if (m == QLatin1String(BusyMessage))
+        return WriteBusy;
+    if (m == QLatin1String(RefusedMessage))
+        return WriteRefused;
+    return WriteUnanswered;
 }
 
 void DeviceBase::writeRegister(quint16 address, int value, bool *ok)

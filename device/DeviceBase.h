@@ -46,6 +46,14 @@ public:
     // Messages a returned ParamMeta may carry; empty means the exchange succeeded.
     static const char *const BusyMessage;     // the oscilloscope owns the link; nothing was sent
     static const char *const FailedMessage;   // the exchange was rejected (no or bad reply, port closed)
+    static const char *const RefusedMessage;  // the drive answered with an exception: it did not do it
+
+    // How the drive took a write or a command. Unanswered covers every reply
+    // that could not be taken (none, late, corrupt): the drive may have done it.
+    // Busy (the oscilloscope holds the link) and Unavailable (no such
+    // parameter in this family's catalogue) sent nothing.
+    enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable };
+    Q_ENUM(WriteOutcome)
 
     DeviceBase();
     ~DeviceBase() override;
@@ -67,6 +75,10 @@ public:
     // whether the drive acknowledged it.
     int readRegister(quint16 address, bool *ok = nullptr);
     void writeRegister(quint16 address, int value, bool *ok = nullptr);
+    // A register write that tells a refusal from a missing reply.
+    WriteOutcome writeRegisterOutcome(quint16 address, int value);
+    // The outcome a writeParam result carries.
+    static WriteOutcome outcomeOf(const ParamMeta &written);
 
     QStringList findCsvFiles(QString directory);
     QList<QStringList> paramRows();

@@ -1,0 +1,35 @@
+#include "CommandReport.h"
+
+#include <QMessageBox>
+
+QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutcome outcome)
+{
+    switch (outcome) {
+    case DeviceBase::WriteAcknowledged:
+        return QString();
+    case DeviceBase::WriteRefused:
+        return tr("“%1”失败：驱动器拒绝了该命令").arg(command);
+    case DeviceBase::WriteUnanswered:
+        return tr("“%1”失败：驱动器没有应答，命令可能已经执行").arg(command);
+    case DeviceBase::WriteBusy:
+        return tr("“%1”未发送：示波器正在采样").arg(command);
+    case DeviceBase::WriteUnavailable:
+        return tr("“%1”不适用于此驱动器，未发送").arg(command);
+    }
+    return QString();
+}
+
+bool CommandReport::check(QWidget *parent, const QString &title, const QString &command,
+                          DeviceBase::WriteOutcome outcome)
+{
+    if (outcome == DeviceBase::WriteAcknowledged)
+        return true;
+    show(parent, title, failureText(command, outcome));
+    return false;
+}
+
+void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}

@@ -1,0 +1,31 @@
+#ifndef COMMANDREPORT_H
+#define COMMANDREPORT_H
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "DeviceBase.h"
+
+class QWidget;
+
+// What the user is told about a write or a command the drive did not
+// acknowledge: a refusal, a reply that never came (the drive may have done
+// it), a link held by the oscilloscope, or a command this drive lacks.
+class CommandReport
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandReport)
+public:
+    // Empty for an acknowledged outcome; otherwise one sentence naming the
+    // command ("停止", "保存") and what happened to it.
+    static QString failureText(const QString &command, DeviceBase::WriteOutcome outcome);
+
+    // Shows failureText in an information box titled title when the outcome
+    // is not an acknowledgement; true when it is one.
+    static bool check(QWidget *parent, const QString &title, const QString &command,
+                      DeviceBase::WriteOutcome outcome);
+
+    // The same box for a text of the caller's.
+    static void show(QWidget *parent, const QString &title, const QString &text);
+};
+
+#endif // COMMANDREPORT_H

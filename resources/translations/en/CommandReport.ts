@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CommandReport</name>
+    <message>
+        <source>“%1”失败：驱动器拒绝了该命令</source>
+        <translation>"%1" failed: the drive refused it</translation>
+    </message>
+    <message>
+        <source>“%1”失败：驱动器没有应答，命令可能已经执行</source>
+        <translation>"%1" failed: the drive did not answer; it may have carried it out</translation>
+    </message>
+    <message>
+        <source>“%1”未发送：示波器正在采样</source>
+        <translation>"%1" was not sent: the oscilloscope is sampling</translation>
+    </message>
+    <message>
+        <source>“%1”不适用于此驱动器，未发送</source>
+        <translation>"%1" is not available for this drive; nothing was sent</translation>
+    </message>
+</context>
+</TS>
