@@ -269,7 +269,11 @@ void tst_DeviceBase::rejectedExchangeKeepsStoredValue()
     m_sim->queueFault(fault);
 
     const ParamMeta meta = write ? m_dev->writeParam(id, 1234) : m_dev->readParam(id);
-    QCOMPARE(meta.m_message, QString(DeviceBase::FailedMessage));
+    // An exception is the drive's refusal; every other failure leaves open
+    // whether a write was carried out.
+    const bool refused = fault == DriveSimulator::Fault::Exception;
+    QCOMPARE(meta.m_message, QString(refused ? DeviceBase::RefusedMessage : DeviceBase::FailedMessage));
+    QCOMPARE(DeviceBase::outcomeOf(meta), refused ? DeviceBase::WriteRefused : DeviceBase::WriteUnanswered);
     QCOMPARE(meta.getValue(), 77);
     QCOMPARE(m_sim->requestCount(), 1);
     QCOMPARE(m_dev->m_paramMetas.value(id).getValue(), 77);
