@@ -3,7 +3,6 @@
 
 #include "CommandReport.h"
 #include "DeviceBase.h"
-#include "InputWidgetEx.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 
