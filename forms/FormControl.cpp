@@ -3,11 +3,25 @@
 #include <QBoxLayout>
 #include <QTimer>
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "InputComboBoxWidget.h"
 #include "InputSpinBoxWidget.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+
+// The entry texts in the current language; the Chinese ones where it has none.
+QStringList optionTexts(const ParamMeta &meta)
+{
+    const QString shown = meta.getOptions();
+    return (shown.isEmpty() ? meta.cell(kOptions) : shown).split(QLatin1Char('|'));
+}
+
+} // namespace
 
 FormControl::FormControl(QWidget *parent)
     : QWidget(parent)
@@ -27,14 +41,14 @@ void FormControl::updateActivated()
 
 InputWidgetEx *FormControl::createParamRow(const ParamMeta &meta)
 {
-    // The Chinese option texts whatever the language: a row's value is the
-    // position of its entry, which both lists share.
-    const QString options = meta.cell(QStringLiteral("Options"));
+    // The Chinese option texts carry the values whatever the language.
+    const QString options = meta.cell(kOptions);
     InputWidgetEx *row = nullptr;
     if (!options.isEmpty()) {
         row = new InputComboBoxWidget();
         row->setLabelText(meta.getName());
         row->setOptions(options.split(QLatin1Char('|')));
+        row->setOptionTexts(optionTexts(meta));
         row->setAddress(quint16(meta.getAddress()));
     } else {
         row = new InputSpinBoxWidget();
@@ -57,14 +71,125 @@ void FormControl::readRows()
 {
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
         const ParamMeta meta = PublicInfo::m_device->readParam(it.key());
-        // A failed read carries no drive value; 0 shown here would be saved later.
-        if (meta.m_message.isEmpty())
-            it.value()->setValue(meta.getValue());
+        const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(meta);
+        // Nothing was asked: what the row shows is as true as it was.
+        if (outcome == DeviceBase::WriteBusy)
+            continue;
+        if (outcome != DeviceBase::WriteAcknowledged) {
+            // No drive value: 0 shown here would be saved later.
+            m_held.remove(it.key());
+            it.value()->setUnknown(tr("读取失败"), outcome == DeviceBase::WriteRefused
+                                                       ? tr("读取失败：驱动器拒绝了读取请求")
+                                                       : tr("读取失败：没有收到驱动器的应答"));
+            continue;
+        }
+        // Held even when the row cannot show it: an unchanged row is not written.
+        m_held.insert(it.key(), meta.getValue());
+        m_unsettled.remove(it.key());
+        it.value()->setValue(meta.getValue());
     }
 }
 
-void FormControl::saveRows()
+FormControl::SaveResult FormControl::saveRows()
 {
+    SaveResult result;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        const QString &id = it.key();
+        InputWidgetEx *row = it.value();
+        if (!row->isKnown()) {
+            result.skipped << rowName(id);
+            continue;
+        }
+        const int value = row->value();
+        if (m_held.contains(id) && m_held.value(id) == value) {
+            m_unsettled.remove(id);
+            ++result.unchanged;
+            continue;
+        }
+        const DeviceBase::WriteOutcome outcome =
+            DeviceBase::outcomeOf(PublicInfo::m_device->writeParam(id, value));
+        if (outcome == DeviceBase::WriteAcknowledged) {
+            m_held.insert(id, value);
+            m_unsettled.remove(id);
+            ++result.written;
+            continue;
+        }
+        // Without a reply the drive may hold either value.
+        if (outcome == DeviceBase::WriteUnanswered)
+            m_held.remove(id);
+        m_unsettled.insert(id);
+        result.failures << CommandReport::failureText(rowName(id), outcome);
+    }
+    return result;
+}
+
+FormControl::SaveResult FormControl::saveRowsAndReport()
+{
+    const SaveResult result = saveRows();
+    CommandReport::show(this, resultTitle(), saveText(result));
+    return result;
+}
+
+QString FormControl::saveText(const SaveResult &result) const
+{
+    QStringList lines;
+    lines << tr("已写入 %1 项，未改变 %2 项").arg(result.written).arg(result.unchanged);
+    if (!result.skipped.isEmpty())
+        lines << tr("跳过 %1 项（没有值）：%2").arg(result.skipped.size()).arg(joinNames(result.skipped));
+    if (!result.failures.isEmpty()) {
+        lines << tr("失败 %1 项：").arg(result.failures.size());
+        lines << result.failures;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList FormControl::rowsWithoutValue() const
+{
+    QStringList names;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
-        PublicInfo::m_device->writeParam(it.key(), it.value()->value());
+        if (!it.value()->isKnown())
+            names << rowName(it.key());
+    return names;
+}
+
+QStringList FormControl::unsettledRows() const
+{
+    QStringList names;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+        if (m_unsettled.contains(it.key()))
+            names << rowName(it.key());
+    return names;
+}
+
+bool FormControl::sendCommand(const QString &id, int value, const QString &name)
+{
+    const ParamMeta written = PublicInfo::m_device->writeParam(id, value);
+    return CommandReport::check(this, resultTitle(), name, DeviceBase::outcomeOf(written));
+}
+
+void FormControl::retranslateRows()
+{
+    const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
+        const ParamMeta meta = metas.value(it.key());
+        it.value()->setLabelText(meta.getName());
+        if (!meta.cell(kOptions).isEmpty())
+            it.value()->setOptionTexts(optionTexts(meta));
+    }
+}
+
+QString FormControl::resultTitle()
+{
+    return tr("操作结果");
+}
+
+QString FormControl::joinNames(const QStringList &names)
+{
+    return names.join(tr("、"));
+}
+
+QString FormControl::rowName(const QString &id) const
+{
+    const QString name = PublicInfo::m_device->paramMetas().value(id).getName();
+    return name.isEmpty() ? id : name;
 }

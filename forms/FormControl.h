@@ -2,7 +2,9 @@
 #define FORMCONTROL_H
 
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QBoxLayout;
@@ -13,9 +15,9 @@ class ParamMeta;
 // hook that its own timer runs once a second, an activation hook, and the
 // editor rows of the page by parameter id.
 //
-// The row rules (build a row from a catalogue record, read all rows, save all
-// rows) live here so that every page that shows catalogue parameters as
-// labelled editors handles them the same way.
+// The row rules (build a row from a catalogue record, read all rows, save the
+// rows the user changed, send a command) live here so that every page that
+// shows catalogue parameters as labelled editors handles them the same way.
 class FormControl : public QWidget
 {
     Q_OBJECT
@@ -24,7 +26,18 @@ public:
 
     // A labelled editor for one catalogue record, without parent: a choice row
     // when the record's Chinese "Options" cell is not empty, else a numeric row.
+    // The Chinese entries fix the values; the texts shown are the current
+    // language's where it has as many.
     static InputWidgetEx *createParamRow(const ParamMeta &meta);
+
+    // What one save did.
+    struct SaveResult {
+        int written = 0;        // acknowledged writes
+        int unchanged = 0;      // rows holding what the drive was last known to hold
+        QStringList skipped;    // names of rows without a value: nothing written
+        QStringList failures;   // one sentence per write the drive did not acknowledge
+        bool allAcknowledged() const { return failures.isEmpty(); }
+    };
 
 public slots:
     // Runs once a second, shown or hidden, connected or not.
@@ -36,14 +49,40 @@ protected:
     // Builds the record's row, adds it to layout (which gives it its owner)
     // and files it in m_widgets under the record's id.
     InputWidgetEx *addParamRow(QBoxLayout *layout, const ParamMeta &meta);
-    // One readParam per row in id order; each row shows the value returned.
+    // One readParam per row in id order. A row shows the value returned; a
+    // failed read leaves it empty and marked; while the link is busy nothing
+    // is read and the rows stay as they were.
     void readRows();
-    // One writeParam per row in id order with the row's value; results dropped.
-    void saveRows();
+    // Writes, in id order, each row that holds a value other than the one
+    // the drive was last known to hold (or any value, when that is unknown).
+    SaveResult saveRows();
+    // saveRows with its result shown in a box.
+    SaveResult saveRowsAndReport();
+    QString saveText(const SaveResult &result) const;
+    // Names of the rows that hold no value.
+    QStringList rowsWithoutValue() const;
+    // Names of the rows whose last write the drive did not acknowledge and
+    // that have not been read again since.
+    QStringList unsettledRows() const;
+    // One write of a command parameter; a box says so when the drive did not
+    // acknowledge it. True when it did.
+    bool sendCommand(const QString &id, int value, const QString &name);
+    // Labels and choice texts of the rows in the current language.
+    void retranslateRows();
+    static QString resultTitle();
+    static QString joinNames(const QStringList &names);
 
     // Parameter id -> the row showing it on this page (not owned: the rows
     // belong to the page through their layouts).
     QMap<QString, InputWidgetEx *> m_widgets;
+
+private:
+    QString rowName(const QString &id) const;
+
+    // Parameter id -> value last read from the drive or acknowledged by it;
+    // absent while that is unknown.
+    QMap<QString, int> m_held;
+    QSet<QString> m_unsettled;
 };
 
 #endif // FORMCONTROL_H

@@ -1,8 +1,8 @@
 #include "FormHomingControl.h"
 #include "ui_FormHomingControl.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
-#include "InputWidgetEx.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 
@@ -36,9 +36,7 @@ void FormHomingControl::retranslateUi()
 {
     ui->retranslateUi(this);
     setWindowTitle(tr("回零点"));
-    const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
-        it.value()->setLabelText(metas.value(it.key()).getName());
+    retranslateRows();
 }
 
 void FormHomingControl::updateStatus()
@@ -57,17 +55,30 @@ void FormHomingControl::on_pushButton_4_clicked()
 
 void FormHomingControl::on_pushButton_clicked()
 {
-    saveRows();
+    saveRowsAndReport();
 }
 
 void FormHomingControl::on_pushButton_2_clicked()
 {
-    // Homing runs with the values on the page.
-    saveRows();
-    PublicInfo::m_device->writeParam(QLatin1String(kHomingCommand), 1);
+    // Homing runs with the values on the page: every one must be a value
+    // the drive gave or the user set, and must have reached the drive.
+    const QStringList missing = rowsWithoutValue();
+    if (!missing.isEmpty()) {
+        CommandReport::show(this, resultTitle(),
+                            tr("回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1")
+                                .arg(joinNames(missing)));
+        return;
+    }
+    const SaveResult saved = saveRows();
+    if (!saved.allAcknowledged()) {
+        CommandReport::show(this, resultTitle(),
+                            saveText(saved) + QLatin1Char('\n') + tr("回零未启动：参数没有全部写入驱动器"));
+        return;
+    }
+    sendCommand(QLatin1String(kHomingCommand), 1, ui->pushButton_2->text());
 }
 
 void FormHomingControl::on_pushButton_3_clicked()
 {
-    PublicInfo::m_device->writeParam(QLatin1String(kHomingCommand), 0);
+    sendCommand(QLatin1String(kHomingCommand), 0, ui->pushButton_3->text());
 }

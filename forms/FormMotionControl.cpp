@@ -1,8 +1,8 @@
 #include "FormMotionControl.h"
 #include "ui_FormMotionControl.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
-#include "InputWidgetEx.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 
@@ -16,11 +16,6 @@ const char kEnableCommand[] = "G16.04";
 
 // Codes the drive takes in the start command.
 enum StartCode { RelativeMove = 1, SpeedMove = 2, AbsoluteMove = 5 };
-
-void command(const char *id, int value)
-{
-    PublicInfo::m_device->writeParam(QLatin1String(id), value);
-}
 
 } // namespace
 
@@ -47,9 +42,7 @@ void FormMotionControl::retranslateUi()
 {
     ui->retranslateUi(this);
     setWindowTitle(tr("运动演示"));
-    const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
-        it.value()->setLabelText(metas.value(it.key()).getName());
+    retranslateRows();
 }
 
 void FormMotionControl::updateStatus()
@@ -68,39 +61,52 @@ void FormMotionControl::on_pushButton_4_clicked()
 
 void FormMotionControl::on_pushButton_7_clicked()
 {
-    saveRows();
+    saveRowsAndReport();
 }
 
 // Fixed codes: enable writes 0 and release 1, the reverse of the order of the
 // catalogue's option texts for G16.04 (0 release, 1 enable).
 void FormMotionControl::on_btnEnable_clicked()
 {
-    command(kEnableCommand, 0);
+    sendCommand(QLatin1String(kEnableCommand), 0, ui->btnEnable->text());
 }
 
 void FormMotionControl::on_btnRelease_clicked()
 {
-    command(kEnableCommand, 1);
+    sendCommand(QLatin1String(kEnableCommand), 1, ui->btnRelease->text());
 }
 
-// The move commands run with the motion parameters the drive holds: rows
-// edited since the last save are not sent.
 void FormMotionControl::on_btnRelPos_clicked()
 {
-    command(kStartCommand, RelativeMove);
+    startMove(RelativeMove, ui->btnRelPos->text());
 }
 
 void FormMotionControl::on_btnAbsPos_clicked()
 {
-    command(kStartCommand, AbsoluteMove);
+    startMove(AbsoluteMove, ui->btnAbsPos->text());
 }
 
 void FormMotionControl::on_btnSpeed_clicked()
 {
-    command(kStartCommand, SpeedMove);
+    startMove(SpeedMove, ui->btnSpeed->text());
 }
 
 void FormMotionControl::on_pushButton_3_clicked()
 {
-    command(kStopCommand, 1);
+    sendCommand(QLatin1String(kStopCommand), 1, ui->pushButton_3->text());
+}
+
+// A move runs with the motion parameters the drive holds (rows edited since
+// the last save are not sent). After a write of them that did not reach the
+// drive, what it holds is not what the user saved: no move until a save or a
+// read settles it.
+void FormMotionControl::startMove(int code, const QString &name)
+{
+    const QStringList unsettled = unsettledRows();
+    if (!unsettled.isEmpty()) {
+        CommandReport::show(this, resultTitle(),
+                            tr("“%1”未发送：这些运动参数没有写入驱动器：%2").arg(name, joinNames(unsettled)));
+        return;
+    }
+    sendCommand(QLatin1String(kStartCommand), code, name);
 }

@@ -9,7 +9,8 @@ class FormMotionControl;
 
 // Motion test page: one editor row per motion parameter (group G08), read
 // from and saved to the drive, and six command buttons, each one write of a
-// command parameter (enable/release G16.04, start G16.02, stop G16.03).
+// command parameter (enable/release G16.04, start G16.02, stop G16.03). A
+// command the drive did not acknowledge is reported.
 class FormMotionControl : public FormControl
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ private slots:
     void on_pushButton_3_clicked();   // 停止
 
 private:
+    void startMove(int code, const QString &name);
 
     Ui::FormMotionControl *ui;
 };

@@ -6,6 +6,10 @@ InputComboBoxWidget::InputComboBoxWidget(QWidget *parent)
     , ui(new Ui::InputComboBoxWidget)
 {
     ui->setupUi(this);
+    // Only a choice of the user's clears the mark: setCurrentIndex does not
+    // emit activated.
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { showMark(ui->label_2, ui->comboBox, QString(), QString()); });
 }
 
 InputComboBoxWidget::~InputComboBoxWidget()
@@ -25,13 +29,23 @@ void InputComboBoxWidget::setLabelText(QString text)
 
 void InputComboBoxWidget::setOptions(QStringList options)
 {
+    // Adding to an empty box would make its first entry current: a value
+    // the drive never gave.
+    const int current = ui->comboBox->currentIndex();
     ui->comboBox->addItems(options);
+    ui->comboBox->setCurrentIndex(current);
+    m_options = OptionList(m_options.texts() + options);
 }
 
 void InputComboBoxWidget::setValue(int value)
 {
-    // An index past the entries leaves the box without a current entry.
-    ui->comboBox->setCurrentIndex(value);
+    const int index = m_options.indexOf(value);
+    if (index < 0) {
+        setUnknown(tr("不在选项中"), tr("驱动器中的值 %1 不在选项中").arg(value));
+        return;
+    }
+    ui->comboBox->setCurrentIndex(index);
+    showMark(ui->label_2, ui->comboBox, QString(), QString());
 }
 
 quint16 InputComboBoxWidget::address()
@@ -41,5 +55,24 @@ quint16 InputComboBoxWidget::address()
 
 int InputComboBoxWidget::value()
 {
-    return ui->comboBox->currentIndex();
+    return m_options.valueAt(ui->comboBox->currentIndex());
+}
+
+void InputComboBoxWidget::setUnknown(const QString &mark, const QString &detail)
+{
+    ui->comboBox->setCurrentIndex(-1);
+    showMark(ui->label_2, ui->comboBox, mark, detail);
+}
+
+bool InputComboBoxWidget::isKnown()
+{
+    return ui->comboBox->currentIndex() >= 0;
+}
+
+void InputComboBoxWidget::setOptionTexts(QStringList texts)
+{
+    if (texts.size() != ui->comboBox->count())
+        return;
+    for (int i = 0; i < texts.size(); ++i)
+        ui->comboBox->setItemText(i, texts.at(i));
 }

@@ -2,13 +2,16 @@
 #define INPUTCOMBOBOXWIDGET_H
 
 #include "InputWidgetEx.h"
+#include "OptionList.h"
 
 namespace Ui {
 class InputComboBoxWidget;
 }
 
-// Editor row for a parameter that takes one of several listed values; its
-// value is the position of the chosen entry, counted from 0.
+// Editor row for a parameter that takes one of several listed values. Its
+// value is the value of the chosen entry (by the entries' own numbers where
+// every entry begins with one, else by position); it starts with no entry,
+// and a value no entry carries shows none, marked with what it is.
 class InputComboBoxWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -21,10 +24,16 @@ public:
     void setOptions(QStringList options) override;
     void setValue(int value) override;
     quint16 address() override;
+    // -1 while no entry is chosen: check isKnown().
     int value() override;
+    void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
+    bool isKnown() override;
+    void setOptionTexts(QStringList texts) override;
 
 private:
     quint16 m_address = 0;
+    // The entries as first given: they fix each entry's value.
+    OptionList m_options;
     Ui::InputComboBoxWidget *ui;
 };
 

@@ -1,11 +1,21 @@
 #include "InputSpinBoxWidget.h"
 #include "ui_InputSpinBoxWidget.h"
 
+#include <QLineEdit>
+
 InputSpinBoxWidget::InputSpinBoxWidget(QWidget *parent)
     : InputWidgetEx(parent)
     , ui(new Ui::InputSpinBoxWidget)
 {
     ui->setupUi(this);
+    ui->spinBox->setUnknown();
+    // A number the user types or steps replaces what the mark was about.
+    auto clearMark = [this] {
+        if (ui->spinBox->isKnown())
+            showMark(ui->label_2, ui->spinBox, QString(), QString());
+    };
+    connect(ui->spinBox->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, clearMark);
+    connect(ui->spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, clearMark);
 }
 
 InputSpinBoxWidget::~InputSpinBoxWidget()
@@ -32,7 +42,15 @@ void InputSpinBoxWidget::setRange(int min, int max)
 
 void InputSpinBoxWidget::setValue(int value)
 {
+    const int min = ui->spinBox->minimum();
+    const int max = ui->spinBox->maximum();
+    if (value < min || value > max) {
+        setUnknown(tr("超出范围"),
+                   tr("驱动器中的值 %1 超出范围 %2..%3").arg(value).arg(min).arg(max));
+        return;
+    }
     ui->spinBox->setValue(value);
+    showMark(ui->label_2, ui->spinBox, QString(), QString());
 }
 
 quint16 InputSpinBoxWidget::address()
@@ -43,4 +61,15 @@ quint16 InputSpinBoxWidget::address()
 int InputSpinBoxWidget::value()
 {
     return ui->spinBox->value();
+}
+
+void InputSpinBoxWidget::setUnknown(const QString &mark, const QString &detail)
+{
+    ui->spinBox->setUnknown();
+    showMark(ui->label_2, ui->spinBox, mark, detail);
+}
+
+bool InputSpinBoxWidget::isKnown()
+{
+    return ui->spinBox->isKnown();
 }

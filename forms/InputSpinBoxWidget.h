@@ -8,6 +8,8 @@ class InputSpinBoxWidget;
 }
 
 // Editor row for a numeric parameter, limited to the parameter's Min..Max.
+// It starts without a value; a value beyond the limits is not shown (and so
+// never clamped to one the drive does not hold) but marked with what it is.
 class InputSpinBoxWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     void setValue(int value) override;
     quint16 address() override;
     int value() override;
+    void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
+    bool isKnown() override;
 
 private:
     quint16 m_address = 0;

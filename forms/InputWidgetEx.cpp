@@ -1,5 +1,7 @@
 #include "InputWidgetEx.h"
 
+#include <QLabel>
+
 InputWidgetEx::InputWidgetEx(QWidget *parent)
     : QWidget(parent)
 {
@@ -12,6 +14,9 @@ void InputWidgetEx::setRange(int, int) {}
 void InputWidgetEx::setValue(int) {}
 quint16 InputWidgetEx::address() { return 0; }
 int InputWidgetEx::value() { return 0; }
+void InputWidgetEx::setUnknown(const QString &, const QString &) {}
+bool InputWidgetEx::isKnown() { return false; }
+void InputWidgetEx::setOptionTexts(QStringList) {}
 void InputWidgetEx::setFunctionId(QString) {}
 QString InputWidgetEx::functionId() { return QString(); }
 void InputWidgetEx::setPolarityId(QString) {}
@@ -21,3 +26,11 @@ QString InputWidgetEx::stateId() { return QString(); }
 void InputWidgetEx::setBit(int) {}
 void InputWidgetEx::setPolarity(int) {}
 void InputWidgetEx::setStateColor(uint) {}
+
+void InputWidgetEx::showMark(QLabel *marker, QWidget *editor, const QString &mark,
+                             const QString &detail)
+{
+    marker->setText(mark);
+    marker->setToolTip(detail);
+    editor->setToolTip(detail);
+}

@@ -5,9 +5,16 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
+
 // One labelled editor row for one catalogue parameter. The base does nothing:
 // setters ignore their argument, getters give 0 or an empty text; each kind
 // overrides what it shows.
+//
+// A row may hold no value ("unknown"): before its first read, after a read
+// that failed, or when the drive holds a value the row cannot show (beyond
+// the limits, on no entry of the list). Its editor is then empty, and a mark
+// beside it says why; nothing unknown may be written back to the drive.
 class InputWidgetEx : public QWidget
 {
     Q_OBJECT
@@ -19,10 +26,20 @@ public:
     // Appends the entries to the row's choice list.
     virtual void setOptions(QStringList options);
     virtual void setRange(int min, int max);
-    // A choice index or a number.
+    // A drive value: the number itself, or for a choice the value its entry
+    // stands for. A value the row cannot show leaves it unknown and marked.
     virtual void setValue(int value);
     virtual quint16 address();
     virtual int value();
+
+    // Shows no value; mark (short, beside the editor) and detail (its
+    // tooltip) say why, and may be empty.
+    virtual void setUnknown(const QString &mark = QString(), const QString &detail = QString());
+    // Whether value() is one the row shows: read, typed, stepped or chosen.
+    virtual bool isKnown();
+    // New texts for the choice entries (same count, same order); other
+    // counts change nothing.
+    virtual void setOptionTexts(QStringList texts);
 
     // Digital input/output rows.
     virtual void setFunctionId(QString id);
@@ -34,6 +51,10 @@ public:
     virtual void setBit(int bit);
     virtual void setPolarity(int word);
     virtual void setStateColor(uint word);
+
+protected:
+    // The kinds' mark: text of marker, tooltip of marker and editor.
+    static void showMark(QLabel *marker, QWidget *editor, const QString &mark, const QString &detail);
 };
 
 #endif // INPUTWIDGETEX_H

@@ -1,6 +1,7 @@
 #include "MotionWidget.h"
 #include "ui_MotionWidget.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "PublicInfo.h"
 
@@ -27,15 +28,17 @@ void MotionWidget::retranslateUi()
     ui->retranslateUi(this);
 }
 
-void MotionWidget::writeJog(int code)
+void MotionWidget::writeJog(int code, const QPushButton *button)
 {
-    if (PublicInfo::m_device)
-        PublicInfo::m_device->writeRegister(kJogRegister, code);
+    if (!PublicInfo::m_device)
+        return;
+    const DeviceBase::WriteOutcome outcome = PublicInfo::m_device->writeRegisterOutcome(kJogRegister, code);
+    CommandReport::check(this, tr("操作结果"), button->text(), outcome);
 }
 
-void MotionWidget::on_btn_Forward_clicked() { writeJog(0); }
-void MotionWidget::on_btn_Backward_clicked() { writeJog(1); }
-void MotionWidget::on_btnRepeat_clicked() { writeJog(2); }
-void MotionWidget::on_btn_Forward_vel_clicked() { writeJog(3); }
-void MotionWidget::on_btn_Backward_vel_clicked() { writeJog(4); }
-void MotionWidget::on_btnStop_clicked() { writeJog(5); }
+void MotionWidget::on_btn_Forward_clicked() { writeJog(0, ui->btn_Forward); }
+void MotionWidget::on_btn_Backward_clicked() { writeJog(1, ui->btn_Backward); }
+void MotionWidget::on_btnRepeat_clicked() { writeJog(2, ui->btnRepeat); }
+void MotionWidget::on_btn_Forward_vel_clicked() { writeJog(3, ui->btn_Forward_vel); }
+void MotionWidget::on_btn_Backward_vel_clicked() { writeJog(4, ui->btn_Backward_vel); }
+void MotionWidget::on_btnStop_clicked() { writeJog(5, ui->btnStop); }

@@ -3,12 +3,14 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 namespace Ui {
 class MotionWidget;
 }
 
 // Jog panel: each button writes one command code into the drive's jog
-// command register.
+// command register; a code the drive did not acknowledge is reported.
 class MotionWidget : public QWidget
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ protected slots:
     void on_btnStop_clicked();
 
 private:
-    void writeJog(int code);
+    void writeJog(int code, const QPushButton *button);
 
     Ui::MotionWidget *ui;
 };

@@ -1,8 +1,11 @@
 // The homing and motion test pages of the R family against a simulated drive
 // with the R family's catalogue beside the program: the rows each page builds,
-// what Read, Save, Start and Stop and the command buttons write, and that a
-// failed read leaves the rows as they were.
+// what Read, Save, Start and Stop and the command buttons write; that a save
+// writes what the user changed and nothing else, whatever the drive holds and
+// whichever read failed; and that a command the drive did not acknowledge is
+// reported, with nothing sent after it that depended on it.
 
+#include "BoxCatcher.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
 #include "FormHomingControl.h"
@@ -22,6 +25,8 @@
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 namespace {
 
 const char kCatalogue[] = "VQ4418N_v1.0.csv";
@@ -36,6 +41,29 @@ QString labelOf(InputWidgetEx *row)
 {
     return row->findChild<QLabel *>("label")->text();
 }
+
+QLabel *markOf(InputWidgetEx *row)
+{
+    return row->findChild<QLabel *>("label_2");
+}
+
+// One of the two pages, its rows and their parameters in id order.
+struct Page {
+    std::unique_ptr<FormControl> form;
+    QList<ParamMeta> params;
+    QList<InputWidgetEx *> rows;
+    QString read = QStringLiteral("pushButton_4");
+    QString save;
+
+    void click(const QString &button) const { form->findChild<QPushButton *>(button)->click(); }
+    int indexOf(const QString &id) const
+    {
+        for (int i = 0; i < params.size(); ++i)
+            if (params.at(i).getId() == id)
+                return i;
+        return -1;
+    }
+};
 
 } // namespace
 
@@ -67,6 +95,44 @@ private:
             m_sim.setRegister32(address(id), value);
         else
             m_sim.setRegister(address(id), quint16(value & 0xFFFF));
+    }
+
+    Page makePage(const QString &page) const
+    {
+        Page p;
+        QWidget *container = nullptr;
+        if (page == "homing") {
+            p.form.reset(new FormHomingControl);
+            container = p.form->findChild<QWidget *>("widget");
+            p.save = "pushButton";
+            p.params = m_device->getParamMetas("G09");
+            p.params.removeFirst();
+        } else {
+            p.form.reset(new FormMotionControl);
+            container = p.form->findChild<QWidget *>("widget_2");
+            p.save = "pushButton_7";
+            p.params = m_device->getParamMetas("G08");
+        }
+        p.rows = rowsOf(container);
+        return p;
+    }
+
+    // Drive values the rows cannot show: beyond Min..Max, on no entry.
+    static QMap<QString, int> oddHomingValues()
+    {
+        return {{"G09.01", 9}, {"G09.02", 5000}, {"G09.06", 40000}, {"G09.08", 0xFFFF}};
+    }
+    static QMap<QString, int> oddMotionValues() { return {{"G08.00", 65535}, {"G08.03", 301}}; }
+
+    // Write requests (function 0x06 or 0x10) that start at a register.
+    int writeRequestsTo(int addr) const
+    {
+        int n = 0;
+        for (const QByteArray &f : m_sim.requests())
+            if (f.size() >= 4 && (f.at(1) == 0x06 || f.at(1) == 0x10)
+                && ((quint8(f.at(2)) << 8) | quint8(f.at(3))) == addr)
+                ++n;
+        return n;
     }
 
     // A value inside the parameter's limits that differs from row to row.
@@ -142,6 +208,7 @@ private slots:
     void homingStartSavesRowsThenCommands()
     {
         FormHomingControl page;
+        BoxCatcher boxes;
         const QList<ParamMeta> group = m_device->getParamMetas("G09");
         QList<QPair<int, quint16>> expected;
         const QList<InputWidgetEx *> rows = rowsOf(page.findChild<QWidget *>("widget"));
@@ -160,11 +227,11 @@ private slots:
         page.findChild<QPushButton *>("pushButton_3")->click();   // 停止
         QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 0));
 
-        // Save writes the rows only.
+        // The drive holds what Start wrote: Save writes nothing again.
         m_sim.clearRequests();
         page.findChild<QPushButton *>("pushButton")->click();     // 保存
-        expected.removeLast();
-        QCOMPARE(m_sim.writes(), expected);
+        QVERIFY(m_sim.writes().isEmpty());
+        QCOMPARE(boxes.texts.size(), 1);
     }
 
     void homingWithoutRowsStartsOnlyTheCommand()
@@ -217,10 +284,13 @@ private slots:
         QFETCH(QString, id);
         QFETCH(int, value);
         FormMotionControl page;
+        BoxCatcher boxes;
         // Rows edited but not saved are not sent with a command.
         rowsOf(page.findChild<QWidget *>("widget_2")).first()->setValue(1234);
         page.findChild<QPushButton *>(button)->click();
         QCOMPARE(m_sim.writes(), expectedWrites(id, value));
+        // Acknowledged: nothing to tell.
+        QVERIFY(boxes.texts.isEmpty());
     }
 
     void motionCommandsWithoutMotionGroup()
@@ -235,7 +305,7 @@ private slots:
         QCOMPARE(m_sim.writes(), expectedWrites("G16.02", 5));
     }
 
-    // ---- both pages: read and save ------------------------------------------
+    // ---- both pages: read, then save ---------------------------------------
 
     void readSaveRoundTrip_data()
     {
@@ -247,60 +317,264 @@ private slots:
     void readSaveRoundTrip()
     {
         QFETCH(QString, page);
-        std::unique_ptr<FormControl> form;
-        QWidget *container = nullptr;
-        QString readButton;
-        QString saveButton;
-        QString group;
-        if (page == "homing") {
-            form.reset(new FormHomingControl);
-            container = form->findChild<QWidget *>("widget");
-            readButton = "pushButton_4";
-            saveButton = "pushButton";
-            group = "G09";
-        } else {
-            form.reset(new FormMotionControl);
-            container = form->findChild<QWidget *>("widget_2");
-            readButton = "pushButton_4";
-            saveButton = "pushButton_7";
-            group = "G08";
-        }
-        QList<ParamMeta> params = m_device->getParamMetas(group);
-        if (page == "homing")
-            params.removeFirst();
-        const QList<InputWidgetEx *> rows = rowsOf(container);
-        QCOMPARE(rows.size(), params.size());
+        Page p = makePage(page);
+        BoxCatcher boxes;
 
         // Activation reads every row from the drive.
-        for (int i = 0; i < params.size(); ++i)
-            setDrive(params.at(i).getId(), sampleValue(params.at(i), i));
-        form->updateActivated();
-        for (int i = 0; i < params.size(); ++i)
-            QCOMPARE(rows.at(i)->value(), sampleValue(params.at(i), i));
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        p.form->updateActivated();
+        for (int i = 0; i < p.params.size(); ++i)
+            QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i));
         QVERIFY(m_sim.writes().isEmpty());
 
         // Read does the same after the drive has changed.
-        for (int i = 0; i < params.size(); ++i)
-            setDrive(params.at(i).getId(), sampleValue(params.at(i), i + 2));
-        form->findChild<QPushButton *>(readButton)->click();
-        for (int i = 0; i < params.size(); ++i)
-            QCOMPARE(rows.at(i)->value(), sampleValue(params.at(i), i + 2));
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i + 2));
+        p.click(p.read);
+        for (int i = 0; i < p.params.size(); ++i)
+            QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i + 2));
 
-        // A failed read leaves every row as it was; a later save sends what
-        // the rows showed, never 0 for a value that never arrived.
-        for (int i = 0; i < params.size(); ++i)
-            setDrive(params.at(i).getId(), sampleValue(params.at(i), i + 5));
-        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
-        form->findChild<QPushButton *>(readButton)->click();
-        m_sim.clearFaults();
-        QList<QPair<int, quint16>> expected;
-        for (int i = 0; i < params.size(); ++i) {
-            QCOMPARE(rows.at(i)->value(), sampleValue(params.at(i), i + 2));
-            expected << expectedWrites(params.at(i).getId(), sampleValue(params.at(i), i + 2));
+        // Save after a read writes nothing; after one edit, that row alone.
+        p.click(p.save);
+        QVERIFY(m_sim.writes().isEmpty());
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 0 项，未改变 %1 项").arg(p.params.size())),
+                 qPrintable(boxes.texts.last()));
+        const ParamMeta &edited = p.params.last();
+        const int v = sampleValue(edited, 7);
+        p.rows.last()->setValue(v);
+        p.click(p.save);
+        QCOMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
+    }
+
+    // The drive holds values beyond the limits and off the lists, and one read
+    // meets a fault: the rows concerned stay empty and marked. A save then
+    // changes no register of the drive and writes no command; one edit
+    // changes exactly its register.
+    void readThenSaveChangesOnlyEdits_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("faultAt");   // the read that meets it
+        using F = DriveSimulator::Fault;
+        for (const char *page : {"homing", "motion"}) {
+            QTest::addRow("%s, no fault", page) << page << int(F::None) << 0;
+            QTest::addRow("%s, silent", page) << page << int(F::Silent) << 2;
+            QTest::addRow("%s, bad CRC", page) << page << int(F::BadCrc) << 6;
+            QTest::addRow("%s, exception", page) << page << int(F::Exception) << 4;
+            QTest::addRow("%s, held reply", page) << page << int(F::Held) << 5;
+        }
+    }
+
+    void readThenSaveChangesOnlyEdits()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, fault);
+        QFETCH(int, faultAt);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        const QMap<QString, int> odd = page == "homing" ? oddHomingValues() : oddMotionValues();
+        for (int i = 0; i < p.params.size(); ++i) {
+            const QString id = p.params.at(i).getId();
+            setDrive(id, odd.value(id, sampleValue(p.params.at(i), i)));
+        }
+
+        const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
+        if (f == DriveSimulator::Fault::Held) {
+            TestDevices::holdReply(m_sim, m_device, faultAt);
+        } else if (f != DriveSimulator::Fault::None) {
+            m_sim.queueFault(DriveSimulator::Fault::None, -1, faultAt);
+            m_sim.queueFault(f);
+        }
+        p.click(p.read);
+
+        int known = -1;
+        for (int i = 0; i < p.params.size(); ++i) {
+            const QString id = p.params.at(i).getId();
+            const bool hit = f != DriveSimulator::Fault::None && i == faultAt;
+            const bool shown = !hit && !odd.contains(id);
+            QVERIFY2(p.rows.at(i)->isKnown() == shown, qPrintable(id));
+            if (shown) {
+                QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i));
+                known = i;
+            } else {
+                QVERIFY2(!markOf(p.rows.at(i))->text().isEmpty(), qPrintable(id));
+            }
+        }
+        QVERIFY(known >= 0);
+
+        m_sim.clearRequests();
+        const QVector<quint16> before = m_sim.regs(0, 0x100);
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY(m_sim.writes().isEmpty());
+        QCOMPARE(m_sim.regs(0, 0x100), before);
+        QVERIFY2(boxes.texts.last().contains(QStringLiteral("跳过")), qPrintable(boxes.texts.last()));
+
+        const ParamMeta &edited = p.params.at(known);
+        const int v = sampleValue(edited, known + 3);
+        QVERIFY(v != sampleValue(edited, known));
+        p.rows.at(known)->setValue(v);
+        p.click(p.save);
+        QCOMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
+        QVector<quint16> after = before;
+        for (const auto &w : expectedWrites(edited.getId(), v))
+            after[w.first] = w.second;
+        QCOMPARE(m_sim.regs(0, 0x100), after);
+    }
+
+    // ---- homing start: nothing moves on values the page does not hold -------
+
+    void homingStartSendsNoCommand_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("before any read") << "none";
+        QTest::newRow("after a failed read") << "failed read";
+        QTest::newRow("drive value beyond the limits") << "beyond";
+        QTest::newRow("after a refused save") << "refused";
+        QTest::newRow("after an unanswered save") << "unanswered";
+    }
+
+    void homingStartSendsNoCommand()
+    {
+        QFETCH(QString, before);
+        Page p = makePage("homing");
+        BoxCatcher boxes;
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        if (before == "failed read")
+            m_sim.queueFault(DriveSimulator::Fault::Silent);
+        if (before == "beyond")
+            setDrive("G09.02", 5000);
+        if (before != "none")
+            p.click(p.read);
+        if (before == "refused" || before == "unanswered") {
+            p.rows.first()->setValue(sampleValue(p.params.first(), 4));
+            m_sim.setPersistentFault(before == "refused" ? DriveSimulator::Fault::Exception
+                                                         : DriveSimulator::Fault::Silent);
         }
         m_sim.clearRequests();
-        form->findChild<QPushButton *>(saveButton)->click();
-        QCOMPARE(m_sim.writes(), expected);
+        const QVector<quint16> drive = m_sim.regs(0, 0x100);
+
+        p.click("pushButton_2");   // 启动
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        m_sim.clearFaults();
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("回零未启动")), qPrintable(boxes.texts.first()));
+        QCOMPARE(writeRequestsTo(address("G09.00")), 0);
+        if (before == "refused" || before == "unanswered") {
+            // The row's write went out; its failure is named.
+            QCOMPARE(m_sim.requestCount(), 1);
+            QVERIFY(boxes.texts.first().contains(p.params.first().getName()));
+        } else {
+            QCOMPARE(m_sim.requestCount(), 0);
+            QCOMPARE(m_sim.regs(0, 0x100), drive);
+        }
+    }
+
+    // After a full read the command alone goes out; after an edit the row
+    // first, then the command.
+    void homingStartAfterRead()
+    {
+        Page p = makePage("homing");
+        BoxCatcher boxes;
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        p.click(p.read);
+        m_sim.clearRequests();
+        p.click("pushButton_2");
+        QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
+
+        m_sim.clearRequests();
+        const int v = sampleValue(p.params.at(1), 6);
+        p.rows.at(1)->setValue(v);
+        p.click("pushButton_2");
+        QCOMPARE(m_sim.writes(), expectedWrites(p.params.at(1).getId(), v) + expectedWrites("G09.00", 1));
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    }
+
+    // ---- commands the drive did not acknowledge are reported -----------------
+
+    void commandFailuresReported_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("fault");
+        using F = DriveSimulator::Fault;
+        const QList<QStringList> commands = {
+            {"homing", "pushButton_3", "G09.00"},   // 停止
+            {"motion", "btnEnable", "G16.04"},     {"motion", "btnRelease", "G16.04"},
+            {"motion", "btnRelPos", "G16.02"},     {"motion", "btnAbsPos", "G16.02"},
+            {"motion", "btnSpeed", "G16.02"},      {"motion", "pushButton_3", "G16.03"},   // 停止
+        };
+        for (const QStringList &c : commands) {
+            const QByteArray name = (c.at(0) + ' ' + c.at(1)).toUtf8();
+            QTest::addRow("%s refused", name.constData()) << c.at(0) << c.at(1) << c.at(2) << int(F::Exception);
+            QTest::addRow("%s unanswered", name.constData()) << c.at(0) << c.at(1) << c.at(2) << int(F::Silent);
+            if (c.at(1) == "pushButton_3")
+                QTest::addRow("%s held reply", name.constData()) << c.at(0) << c.at(1) << c.at(2) << int(F::Held);
+        }
+    }
+
+    void commandFailuresReported()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(QString, id);
+        QFETCH(int, fault);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
+        if (f == DriveSimulator::Fault::Held)
+            TestDevices::holdReply(m_sim, m_device);
+        else
+            m_sim.queueFault(f);
+        p.click(button);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
+        const QString text = boxes.texts.first();
+        QVERIFY2(text.contains(p.form->findChild<QPushButton *>(button)->text()), qPrintable(text));
+        // A refusal is told from a reply that never came: the drive may have done it.
+        QVERIFY2(text.contains(f == DriveSimulator::Fault::Exception ? QStringLiteral("拒绝")
+                                                                     : QStringLiteral("可能已经执行")),
+                 qPrintable(text));
+        QCOMPARE(writeRequestsTo(address(id)), 1);
+    }
+
+    // A move runs with the motion parameters the drive holds: after a save
+    // that did not reach it, no move until a save or a read settles them.
+    void moveAfterFailedSaveSendsNothing()
+    {
+        Page p = makePage("motion");
+        BoxCatcher boxes;
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        p.click(p.read);
+        const int target = p.indexOf("G08.06");
+        QVERIFY(target >= 0);
+        p.rows.at(target)->setValue(100);
+        m_sim.queueFault(DriveSimulator::Fault::Exception);
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.last().contains(meta("G08.06").getName()), qPrintable(boxes.texts.last()));
+
+        m_sim.clearRequests();
+        p.click("btnRelPos");
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().contains(QStringLiteral("未发送")), qPrintable(boxes.texts.last()));
+        QCOMPARE(m_sim.requestCount(), 0);
+        // Stop never waits for anything.
+        p.click("pushButton_3");
+        QCOMPARE(m_sim.writes(), expectedWrites("G16.03", 1));
+
+        m_sim.clearRequests();
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 3);
+        p.click("btnRelPos");
+        QCOMPARE(m_sim.writes(), expectedWrites("G08.06", 100) + expectedWrites("G16.02", 1));
     }
 
     void readWhileBusyKeepsRows()
@@ -322,13 +596,15 @@ private slots:
         FormHomingControl homing;
         const QList<InputWidgetEx *> rows = rowsOf(homing.findChild<QWidget *>("widget"));
         QCOMPARE(labelOf(rows.first()), meta("G09.01").cell("EnName"));
-        // Entries of choice rows stay Chinese.
+        // Entries of choice rows in the current language.
         QCOMPARE(rows.first()->findChild<QComboBox *>()->itemText(0),
-                 meta("G09.01").cell("Options").split('|').first());
-        // Retranslation relabels the rows in the current language.
+                 meta("G09.01").cell("EnOptions").split('|').first());
+        // Retranslation relabels the rows and their entries in the current language.
         m_device->languageText = "cn";
         homing.retranslateUi();
         QCOMPARE(labelOf(rows.first()), meta("G09.01").cell("Name"));
+        QCOMPARE(rows.first()->findChild<QComboBox *>()->itemText(0),
+                 meta("G09.01").cell("Options").split('|').first());
         QCOMPARE(homing.windowTitle(), QString("回零点"));
     }
 };

@@ -1,5 +1,6 @@
 // The form base's row rules (building a row from a catalogue record, reading
-// and saving all rows), the two editor rows, and the wheel-proof boxes.
+// all rows, saving the changed ones), the two editor rows (no value until one
+// is given, never a clamped or off-list one), and the wheel-proof boxes.
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
@@ -20,15 +21,18 @@
 #include <QWheelEvent>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 namespace {
 
 // One 18-column catalogue record.
 ParamMeta record(const QString &id, const QString &address, const QString &options,
-                 int min = 0, int max = 100, const QString &enName = QStringLiteral("English"))
+                 int min = 0, int max = 100, const QString &enName = QStringLiteral("English"),
+                 const QString &enOptions = QString())
 {
     return ParamMeta(QStringList{"TRUE", id.left(3), "组", id, address, "中文" + id, enName, "", "",
                                  "0", QString::number(min), QString::number(max), "WriteRead",
-                                 "16", "2", options, "", ""});
+                                 "16", "2", options, enOptions, ""});
 }
 
 // A page that exposes the base's row rules and counts its refresh hook.
@@ -50,6 +54,7 @@ public:
 QComboBox *comboOf(InputWidgetEx *row) { return row->findChild<QComboBox *>("comboBox"); }
 QSpinBox *spinOf(InputWidgetEx *row) { return row->findChild<QSpinBox *>("spinBox"); }
 QString labelOf(InputWidgetEx *row) { return row->findChild<QLabel *>("label")->text(); }
+QLabel *markOf(InputWidgetEx *row) { return row->findChild<QLabel *>("label_2"); }
 
 QStringList items(QComboBox *box)
 {
@@ -137,15 +142,69 @@ private slots:
             QCOMPARE(items(comboOf(row)), entries);
     }
 
-    void choiceOutOfRange()
+    void rowsStartWithoutValue()
     {
-        InputWidgetEx *row = FormControl::createParamRow(record("G09.01", "0x10", "a|b|c"));
+        std::unique_ptr<InputWidgetEx> choice(FormControl::createParamRow(record("G09.01", "0x10", "a|b|c")));
+        std::unique_ptr<InputWidgetEx> number(FormControl::createParamRow(record("G09.02", "0x11", "", 5, 9)));
+        QVERIFY(!choice->isKnown());
+        QCOMPARE(comboOf(choice.get())->currentIndex(), -1);
+        QCOMPARE(choice->value(), -1);
+        QVERIFY(!number->isKnown());
+        QCOMPARE(spinOf(number.get())->text(), QString());
+        // Nothing went wrong yet: no mark.
+        QCOMPARE(markOf(choice.get())->text(), QString());
+        QCOMPARE(markOf(number.get())->text(), QString());
+    }
+
+    void choiceValues_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("drive");
+        QTest::addColumn<QString>("shown");   // empty: no entry
+        const QString modes = QStringLiteral("0-自发脉冲|1-开环|3-角位闭环|4-矢量闭环");
+        QTest::newRow("numbered: its own entry") << modes << 3 << "3-角位闭环";
+        QTest::newRow("numbered: last") << modes << 4 << "4-矢量闭环";
+        QTest::newRow("numbered: a gap") << modes << 2 << "";
+        QTest::newRow("numbered: 0xFFFF") << modes << 65535 << "";
+        QTest::newRow("by position") << "a|b|c" << 2 << "c";
+        QTest::newRow("by position: past the end") << "a|b|c" << 3 << "";
+        QTest::newRow("by position: negative") << "a|b|c" << -1 << "";
+    }
+
+    void choiceValues()
+    {
+        QFETCH(QString, options);
+        QFETCH(int, drive);
+        QFETCH(QString, shown);
+        std::unique_ptr<InputWidgetEx> row(FormControl::createParamRow(record("G09.01", "0x10", options)));
+        row->setValue(1);   // an earlier value leaves nothing behind
+        row->setValue(drive);
+        QCOMPARE(comboOf(row.get())->currentText(), shown);
+        QCOMPARE(row->isKnown(), !shown.isEmpty());
+        if (shown.isEmpty()) {
+            QCOMPARE(row->value(), -1);
+            QVERIFY(!markOf(row.get())->text().isEmpty());
+            QVERIFY2(markOf(row.get())->toolTip().contains(QString::number(drive)),
+                     qPrintable(markOf(row.get())->toolTip()));
+        } else {
+            QCOMPARE(row->value(), drive);
+            QCOMPARE(markOf(row.get())->text(), QString());
+        }
+    }
+
+    // The user's choice stands for its entry's own number and clears the mark.
+    void choiceByUser()
+    {
+        std::unique_ptr<InputWidgetEx> row(FormControl::createParamRow(
+            record("G01.00", "0x10", "0-自发脉冲|1-开环|3-角位闭环|4-矢量闭环")));
         row->setValue(2);
-        QCOMPARE(row->value(), 2);
-        row->setValue(3);
-        QCOMPARE(row->value(), -1);
-        QCOMPARE(comboOf(row)->currentText(), QString());
-        delete row;
+        QVERIFY(!markOf(row.get())->text().isEmpty());
+        QComboBox *box = comboOf(row.get());
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->currentText(), QStringLiteral("4-矢量闭环"));
+        QVERIFY(row->isKnown());
+        QCOMPARE(row->value(), 4);
+        QCOMPARE(markOf(row.get())->text(), QString());
     }
 
     void numericLimits_data()
@@ -153,24 +212,51 @@ private slots:
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
         QTest::addColumn<int>("set");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("inside") << -200 << 300 << -150 << -150;
-        QTest::newRow("above max") << 0 << 80 << 81 << 80;
-        QTest::newRow("below min") << 100 << 51200 << 0 << 100;
-        QTest::newRow("min above max: fixed at min") << 10 << 5 << 7 << 10;
-        QTest::newRow("32-bit limits") << INT_MIN << INT_MAX << INT_MIN << INT_MIN;
+        QTest::addColumn<bool>("known");
+        QTest::newRow("inside") << -200 << 300 << -150 << true;
+        QTest::newRow("at max") << 0 << 80 << 80 << true;
+        QTest::newRow("above max") << 0 << 80 << 81 << false;
+        QTest::newRow("below min") << 100 << 51200 << 0 << false;
+        QTest::newRow("0xFFFF read unsigned") << 0 << 3000 << 65535 << false;
+        QTest::newRow("min above max: fixed at min") << 10 << 5 << 10 << true;
+        QTest::newRow("min above max: anything else") << 10 << 5 << 7 << false;
+        QTest::newRow("32-bit limits") << INT_MIN << INT_MAX << INT_MIN << true;
+        QTest::newRow("32-bit soft limit") << INT_MIN << INT_MAX << -500000 << true;
     }
 
+    // A value beyond the limits is never clamped to one the drive does not
+    // hold: the row shows none and says what the drive holds.
     void numericLimits()
     {
         QFETCH(int, min);
         QFETCH(int, max);
         QFETCH(int, set);
-        QFETCH(int, shown);
-        InputWidgetEx *row = FormControl::createParamRow(record("G09.02", "0x10", "", min, max));
+        QFETCH(bool, known);
+        std::unique_ptr<InputWidgetEx> row(FormControl::createParamRow(record("G09.02", "0x10", "", min, max)));
         row->setValue(set);
-        QCOMPARE(row->value(), shown);
-        delete row;
+        QCOMPARE(row->isKnown(), known);
+        if (known) {
+            QCOMPARE(row->value(), set);
+            QVERIFY(!spinOf(row.get())->text().isEmpty());
+            QCOMPARE(markOf(row.get())->text(), QString());
+        } else {
+            QCOMPARE(spinOf(row.get())->text(), QString());
+            QVERIFY(!markOf(row.get())->text().isEmpty());
+            QVERIFY2(markOf(row.get())->toolTip().contains(QString::number(set)),
+                     qPrintable(markOf(row.get())->toolTip()));
+        }
+    }
+
+    // A number the user types gives the row a value and clears the mark.
+    void numberTypedByUser()
+    {
+        std::unique_ptr<InputWidgetEx> row(FormControl::createParamRow(record("G09.02", "0x10", "", 0, 3000)));
+        row->setValue(5000);
+        QVERIFY(!markOf(row.get())->text().isEmpty());
+        QTest::keyClicks(spinOf(row.get()), "12");
+        QVERIFY(row->isKnown());
+        QCOMPARE(row->value(), 12);
+        QCOMPARE(markOf(row.get())->text(), QString());
     }
 
     void spinBoxDefaultsBeforeRange()
@@ -184,14 +270,19 @@ private slots:
     void englishLabels()
     {
         m_device->languageText = "en";
-        InputWidgetEx *named = FormControl::createParamRow(record("G09.01", "0x10", "0-开|1-关"));
-        InputWidgetEx *unnamed = FormControl::createParamRow(record("G09.02", "0x11", "", 0, 9, ""));
-        QCOMPARE(labelOf(named), QStringLiteral("English"));
-        QCOMPARE(labelOf(unnamed), QString());
-        // Choice entries stay Chinese: the value is the entry's position.
-        QCOMPARE(items(comboOf(named)), (QStringList{"0-开", "1-关"}));
-        delete named;
-        delete unnamed;
+        std::unique_ptr<InputWidgetEx> named(FormControl::createParamRow(
+            record("G09.01", "0x10", "0-开|2-关", 0, 9, "English", "0-On|2-Off")));
+        std::unique_ptr<InputWidgetEx> unnamed(FormControl::createParamRow(
+            record("G09.02", "0x11", "", 0, 9, "")));
+        std::unique_ptr<InputWidgetEx> untranslated(FormControl::createParamRow(
+            record("G09.03", "0x12", "0-开|2-关")));
+        QCOMPARE(labelOf(named.get()), QStringLiteral("English"));
+        QCOMPARE(labelOf(unnamed.get()), QString());
+        // Entries in the current language; the Chinese ones carry the values.
+        QCOMPARE(items(comboOf(named.get())), (QStringList{"0-On", "2-Off"}));
+        named->setValue(2);
+        QCOMPARE(comboOf(named.get())->currentText(), QStringLiteral("2-Off"));
+        QCOMPARE(items(comboOf(untranslated.get())), (QStringList{"0-开", "2-关"}));
     }
 
     void readAndSaveRowsInIdOrder()
@@ -201,24 +292,59 @@ private slots:
         // Added out of order: the rows are handled in id order all the same.
         for (const char *id : {"G15.01", "G01.02", "G01.00"})
             page.addParamRow(page.layout, metas.value(id));
-        m_sim.setRegister(0x001E, 3);              // G01.00: index 3, "4-矢量闭环"
+        m_sim.setRegister(0x001E, 3);              // G01.00: mode 3, "3-角位闭环"
         m_sim.setRegister(0x0020, 55);             // G01.02
         m_sim.setRegister32(0x0011, -123456);      // G15.01, two registers
 
         page.readRows();
         QCOMPARE(requestAddresses(m_sim), (QList<int>{0x001E, 0x0020, 0x0011}));
         QCOMPARE(page.m_widgets.value("G01.00")->value(), 3);
-        QCOMPARE(comboOf(page.m_widgets.value("G01.00"))->currentText(), QStringLiteral("4-矢量闭环"));
+        QCOMPARE(comboOf(page.m_widgets.value("G01.00"))->currentText(), QStringLiteral("3-角位闭环"));
         QCOMPARE(page.m_widgets.value("G01.02")->value(), 55);
         QCOMPARE(page.m_widgets.value("G15.01")->value(), -123456);
 
+        // What was read is not written back.
         m_sim.clearRequests();
-        page.m_widgets.value("G01.00")->setValue(1);
+        FormControl::SaveResult saved = page.saveRows();
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(saved.unchanged, 3);
+
+        page.m_widgets.value("G01.00")->setValue(4);
         page.m_widgets.value("G01.02")->setValue(66);
         page.m_widgets.value("G15.01")->setValue(70000);
-        page.saveRows();
+        saved = page.saveRows();
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
-                                     {0x001E, 1}, {0x0020, 66}, {0x0011, 0x0001}, {0x0012, 0x1170}}));
+                                     {0x001E, 4}, {0x0020, 66}, {0x0011, 0x0001}, {0x0012, 0x1170}}));
+        QCOMPARE(saved.written, 3);
+        QVERIFY(saved.allAcknowledged());
+    }
+
+    // A read that failed leaves the row empty and marked: it is not saved.
+    void failedReadLeavesRowEmpty_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("silent") << int(DriveSimulator::Fault::Silent);
+        QTest::newRow("bad CRC") << int(DriveSimulator::Fault::BadCrc);
+        QTest::newRow("exception") << int(DriveSimulator::Fault::Exception);
+    }
+
+    void failedReadLeavesRowEmpty()
+    {
+        QFETCH(int, fault);
+        RowPage page;
+        InputWidgetEx *row = page.addParamRow(page.layout, m_device->paramMetas().value("G01.02"));
+        m_sim.setRegister(0x0020, 55);
+        page.readRows();
+        QCOMPARE(row->value(), 55);
+        m_sim.queueFault(DriveSimulator::Fault(fault));
+        page.readRows();
+        QVERIFY(!row->isKnown());
+        QCOMPARE(spinOf(row)->text(), QString());
+        QVERIFY(!markOf(row)->text().isEmpty());
+        m_sim.clearRequests();
+        const FormControl::SaveResult saved = page.saveRows();
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(saved.skipped, QStringList{m_device->paramMetas().value("G01.02").getName()});
     }
 
     void refreshHookRunsWhileHidden()

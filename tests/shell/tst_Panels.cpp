@@ -1,13 +1,16 @@
 // The panels at the foot of the navigation column against a simulated drive:
 // fault lamps and state lamps show the status word, the alarm-clear button
-// and the jog buttons write their registers.
+// and the jog buttons write their registers, and a jog code the drive did not
+// acknowledge is reported.
 
+#include "BoxCatcher.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
 #include "FaultWidget.h"
 #include "MotionWidget.h"
 #include "PublicInfo.h"
 #include "StatusWidget.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 
 #include <QGroupBox>
@@ -180,10 +183,45 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, code);
         MotionWidget panel;
+        BoxCatcher boxes;
         panel.show();
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
         QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
+        QCOMPARE(m_sim.requestCount(), 1);
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void jogFailuresReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("says");
+        using F = DriveSimulator::Fault;
+        QTest::newRow("forward refused") << "btn_Forward" << int(F::Exception) << "拒绝";
+        QTest::newRow("forward unanswered") << "btn_Forward" << int(F::Silent) << "可能已经执行";
+        QTest::newRow("stop refused") << "btnStop" << int(F::Exception) << "拒绝";
+        QTest::newRow("stop unanswered") << "btnStop" << int(F::Silent) << "可能已经执行";
+        QTest::newRow("stop, reply held") << "btnStop" << int(F::Held) << "可能已经执行";
+    }
+
+    void jogFailuresReported()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, fault);
+        QFETCH(QString, says);
+        MotionWidget panel;
+        BoxCatcher boxes;
+        panel.show();
+        if (DriveSimulator::Fault(fault) == DriveSimulator::Fault::Held)
+            TestDevices::holdReply(m_sim, m_device);
+        else
+            m_sim.queueFault(DriveSimulator::Fault(fault));
+        QTest::mouseClick(button(panel, name), Qt::LeftButton);
+        m_sim.clearFaults();
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
         QCOMPARE(m_sim.requestCount(), 1);
     }
 

@@ -4,8 +4,12 @@
 #include "Device_VQ1.h"
 #include "Device_VQR.h"
 #include "Device_WHD.h"
+#include "DriveSimulator.h"
+#include "ModbusSimplify.h"
 #include "PublicInfo.h"
 #include "StatusThread.h"
+
+#include <memory>
 
 namespace TestDevices {
 
@@ -36,6 +40,26 @@ void release(DeviceBase *&device)
     PublicInfo::m_device = nullptr;
     delete device;
     device = nullptr;
+}
+
+void holdReply(DriveSimulator &sim, DeviceBase *device, int after)
+{
+    if (after > 0)
+        sim.queueFault(DriveSimulator::Fault::None, -1, after);
+    sim.queueFault(DriveSimulator::Fault::Held);
+    // The master logs each exchange's reply ("recvbytes:") when its window
+    // has closed, before it waits for quiet after a failed one.
+    auto seen = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        device->m_modbus, &ModbusSimplify::send_modbus, device->m_modbus,
+        [&sim, seen, connection, after](const QString &line) {
+            if (!line.startsWith(QLatin1String("recvbytes:")) || (*seen)++ < after)
+                return;
+            QObject::disconnect(*connection);
+            sim.releaseHeldReply(20);
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace TestDevices

@@ -4,6 +4,7 @@
 #include <QString>
 
 class DeviceBase;
+class DriveSimulator;
 
 namespace TestDevices {
 
@@ -17,6 +18,12 @@ DeviceBase *createQuiet(const QString &family);
 
 // Disconnects the program's device, clears it and deletes it.
 void release(DeviceBase *&device);
+
+// Holds back the drive's reply to the device's request after the next
+// `after` ones and lets it go once the device has given up on it, while it
+// waits for the line to fall quiet: the drive did it, the device saw no
+// reply, and the late reply is dropped, never taken for a later answer.
+void holdReply(DriveSimulator &sim, DeviceBase *device, int after = 0);
 
 } // namespace TestDevices
 

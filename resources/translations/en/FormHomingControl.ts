@@ -27,5 +27,13 @@
         <source>回零点</source>
         <translation>Homing</translation>
     </message>
+    <message>
+        <source>回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1</source>
+        <translation>Homing not started: these parameters hold no value (not read, read failed, or the drive's value cannot be shown): %1</translation>
+    </message>
+    <message>
+        <source>回零未启动：参数没有全部写入驱动器</source>
+        <translation>Homing not started: not every parameter reached the drive</translation>
+    </message>
 </context>
 </TS>

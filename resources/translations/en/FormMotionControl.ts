@@ -43,5 +43,9 @@
         <source>运动演示</source>
         <translation>Motion demo</translation>
     </message>
+    <message>
+        <source>“%1”未发送：这些运动参数没有写入驱动器：%2</source>
+        <translation>"%1" was not sent: these motion parameters did not reach the drive: %2</translation>
+    </message>
 </context>
 </TS>
