@@ -442,6 +442,13 @@ private slots:
         t.refreshLanguage();
         QCOMPARE(t.isColumnHidden(t.m_enNameIndex), !english);
         QCOMPARE(t.isColumnHidden(t.m_nameIndex), english);
+        // The shown name column gives each whole name as tooltip, for names
+        // the column cuts.
+        const int names = english ? t.m_enNameIndex : t.m_nameIndex;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            QVERIFY(!t.item(r, names)->text().isEmpty());
+            QCOMPARE(t.item(r, names)->toolTip(), t.item(r, names)->text());
+        }
     }
 
     void englishHeaderTexts()
