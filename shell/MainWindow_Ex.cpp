@@ -294,7 +294,10 @@ void MainWindow_Ex::updateStatus() {}
 
 void MainWindow_Ex::recv_status(bool connected)
 {
-    if (connected && m_driverForm)
+    Q_UNUSED(connected)
+    // After a failed connect too: the page then empties rather than keep
+    // an identity that no longer stands.
+    if (m_driverForm)
         m_driverForm->showDeviceInfo();
 }
 

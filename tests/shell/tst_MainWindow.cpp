@@ -258,7 +258,54 @@ private slots:
         // No upload was started: no second box.
         QTest::qWait(500);
         QCOMPARE(catcher.texts.size(), 1);
-        QCOMPARE(driverLabel(*w, "lbl_version"), QStringLiteral("TextLabel"));
+        // The drive was not reached: no identity on the information page.
+        QCOMPARE(driverLabel(*w, "lbl_version"), QString());
+    }
+
+    // The drive information page as the user meets it: empty until a drive
+    // has answered, then the drive's identity, kept over a language switch
+    // and over a minimise and restore (which the window sees as a hide and
+    // a show), in both languages.
+    void driveInformationStates_data()
+    {
+        QTest::addColumn<bool>("connect");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("values");
+        const QStringList none{"", "", "", "", "", ""};
+        const QStringList chinese{"18", "步进驱动器", "T638", "V1.2", "V18.3", "V1.0"};
+        const QStringList english{"18", "Stepper Drive", "T638", "V1.2", "V18.3", "V1.0"};
+        QTest::newRow("before a connection") << false << "" << none;
+        QTest::newRow("before a connection, language switch") << false << "language" << none;
+        QTest::newRow("before a connection, minimise and restore") << false << "restore" << none;
+        QTest::newRow("connected") << true << "" << chinese;
+        QTest::newRow("connected, language switch") << true << "language" << english;
+        QTest::newRow("connected, minimise and restore") << true << "restore" << chinese;
+        QTest::newRow("connected, English, minimise and restore") << true << "language restore"
+                                                                   << english;
+    }
+
+    void driveInformationStates()
+    {
+        QFETCH(bool, connect);
+        QFETCH(QString, then);
+        QFETCH(QStringList, values);
+        // As at start-up, whatever earlier tests connected to.
+        m_device->m_deviceInfoKnown = false;
+        auto w = shownWindow();
+        if (connect)
+            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        if (then.contains("language"))
+            action(*w, "actionEnglish")->trigger();
+        if (then.contains("restore")) {
+            w->hide();
+            w->show();
+            QCoreApplication::processEvents();
+        }
+        QStringList shown;
+        for (const char *name : {"lbl_version", "lbl_drivertype", "lbl_driverno", "lbl_hardver",
+                                 "lbl_softver", "lbl_nstdver"})
+            shown << driverLabel(*w, name);
+        QCOMPARE(shown, values);
     }
 
     void communicationLabelStates()
