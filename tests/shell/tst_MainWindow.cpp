@@ -22,6 +22,7 @@
 #include "TableWidgetEx.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "TestScreens.h"
 #include "TreeNode.h"
 #include "TreeView.h"
 
@@ -810,6 +811,51 @@ private slots:
 
         qDeleteAll(monitors);
         qDeleteAll(abouts);
+    }
+
+    // The window opens inside the screen's available area: at its form's
+    // size where that fits with a frame around it, maximised where not; the
+    // first show does it with the screen the window opens on.
+    void opensInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("1366 x 768") << TestScreens::Small << false;
+        QTest::newRow("1920 x 1080") << TestScreens::FullHd << true;
+        QTest::newRow("the test platform's screen") << QRect() << false;
+    }
+
+    void opensInsideTheScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(bool, fits);
+        MainWindow_VQ1 w(nullptr);
+        QCOMPARE(w.size(), QSize(1366, 768));
+        if (!area.isValid()) {
+            TestScreens::checkShownInside(&w);
+            return;
+        }
+        w.openInto(area);
+        TestScreens::checkOpened(&w, QSize(1366, 768), area, fits);
+    }
+
+    // Monitors and the About window are windows of their own: closing the
+    // main window closes them too, so the program ends.
+    void closingTheWindowClosesItsMonitors()
+    {
+        auto w = shownWindow();
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionAbout")->trigger();
+        QList<QWidget *> opened;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible() && (qobject_cast<ModbusForm *>(t) || qobject_cast<AboutForm *>(t)))
+                opened << t;
+        QCOMPARE(opened.size(), 3);
+        QVERIFY(w->close());
+        for (QWidget *t : qAsConst(opened))
+            QVERIFY(!t->isVisible());
+        qDeleteAll(opened);
     }
 
     void cleanupTestCase()
