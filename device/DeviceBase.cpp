@@ -89,6 +89,8 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
     m_modbus->setPortName(portName);
     m_modbus->setBaudrate(baudrate);
     m_modbus->setSlaveId(slaveId);
+    // An earlier drive's identity does not stand for whatever answers now.
+    m_deviceInfoKnown = false;
 
     bool ok = m_modbus->Connect();
     if (ok) {
@@ -122,6 +124,7 @@ bool DeviceBase::readDeviceInfo()
             word = (quint8(data.at(2 * i)) << 8) | quint8(data.at(2 * i + 1));
         m_deviceInfo[i] = word;
     }
+    m_deviceInfoKnown = r.ok;
     qDebug() << m_deviceInfo[0] << m_deviceInfo[1] << m_deviceInfo[2]
              << m_deviceInfo[3] << m_deviceInfo[4] << m_deviceInfo[5];
     return r.ok;

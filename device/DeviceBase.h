@@ -97,6 +97,9 @@ public:
     // ---- state read directly by the rest of the program ----
     Node m_rootNode;
     int m_deviceInfo[6] = {0, 0, 0, 0, 0, 0};
+    // True when the identity above is what the drive answered at the last
+    // connect; false before any and after a connect that did not reach it.
+    bool m_deviceInfoKnown = false;
     int m_driverstatus = 0;
     std::atomic<bool> m_connected{false};
     ParamMeta m_diStateMeta;   // guarded by m_statusMutex

@@ -1,11 +1,12 @@
 #include "StatusLabel.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace {
 const QChar kSeparator(QLatin1Char(':'));
-}
+} // namespace
 
 StatusLabel::StatusLabel(QWidget *parent)
     : QLabel(parent)
@@ -17,6 +18,118 @@ void StatusLabel::setParts(const QString &name, const QString &value)
     m_name = name;
     m_value = value;
     setText(name + kSeparator + value);
+    // The whole text, also when the label shows it shortened.
+    setToolTip(text());
+}
+
+namespace {
+
+// A word of Chinese characters is a run of two-character compounds (给定|位置):
+// each compound is a unit that gives up characters on its own.
+const int kCompound = 2;
+
+bool isChinese(const QString &word)
+{
+    for (const QChar c : word)
+        if (c.script() != QChar::Script_Han)
+            return false;
+    return true;
+}
+
+// The units of one word that shorten separately.
+QStringList unitsOf(const QString &word)
+{
+    if (!isChinese(word))
+        return {word};
+    QStringList units;
+    for (int i = 0; i < word.size(); i += kCompound)
+        units << word.mid(i, kCompound);
+    return units;
+}
+
+const QRegularExpression &wordPattern()
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    return word;
+}
+
+} // namespace
+
+QString StatusLabel::abbreviated(const QString &name, int letters)
+{
+    QString result;
+    int done = 0;
+    bool cut = false;
+    QRegularExpressionMatchIterator it = wordPattern().globalMatch(name);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        // A cut word's period parts it from the next: no blank needed.
+        if (!cut)
+            result += name.midRef(done, match.capturedStart() - done);
+        const QString word = match.captured();
+        cut = false;
+        if (isChinese(word)) {
+            for (const QString &unit : unitsOf(word))
+                result += unit.left(letters);
+        } else if (word.size() > letters) {
+            result += word.left(letters) + QLatin1Char('.');
+            cut = true;
+        } else {
+            result += word;
+        }
+        done = match.capturedEnd();
+    }
+    result += name.midRef(done);
+    return result;
+}
+
+QStringList StatusLabel::neighbourNames() const
+{
+    QStringList names;
+    QWidget *bar = parentWidget();
+    if (!bar)
+        return names;
+    // Labels taken out of the bar are hidden and no longer count.
+    const QList<StatusLabel *> labels =
+        bar->findChildren<StatusLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const StatusLabel *other : labels)
+        if (other != this && !other->isHidden() && other->m_name != m_name)
+            names << other->m_name;
+    return names;
+}
+
+int StatusLabel::longestUnit(const QString &name)
+{
+    int longest = 0;
+    QRegularExpressionMatchIterator it = wordPattern().globalMatch(name);
+    while (it.hasNext())
+        for (const QString &unit : unitsOf(it.next().captured()))
+            longest = qMax(longest, unit.size());
+    return longest;
+}
+
+int StatusLabel::distinctLetters() const
+{
+    const QStringList others = neighbourNames();
+    int longest = longestUnit(m_name);
+    for (const QString &other : others)
+        longest = qMax(longest, longestUnit(other));
+    // A clash at some length is a clash at every shorter one: the first
+    // length without one is the fewest.
+    for (int letters = 1; letters < longest; ++letters) {
+        const QString mine = abbreviated(m_name, letters);
+        bool clash = false;
+        for (const QString &other : others)
+            clash = clash || abbreviated(other, letters) == mine;
+        if (!clash)
+            return letters;
+    }
+    return longest;
+}
+
+QString StatusLabel::shortestText() const
+{
+    return abbreviated(m_name, distinctLetters()) + kSeparator + m_value;
 }
 
 QString StatusLabel::shownText() const
@@ -27,10 +140,14 @@ QString StatusLabel::shownText() const
     if (metrics.horizontalAdvance(whole) <= room)
         return whole;
     const QString tail = kSeparator + m_value;
-    const QString shortName =
-        metrics.elidedText(m_name, Qt::ElideRight, room - metrics.horizontalAdvance(tail));
-    if (!shortName.isEmpty() && metrics.horizontalAdvance(shortName + tail) <= room)
-        return shortName + tail;
+    // Every word gives up letters alike, down to the fewest that still tell
+    // this item from the others.
+    const int fewest = distinctLetters();
+    for (int letters = longestUnit(m_name) - 1; letters >= fewest; --letters) {
+        const QString shortened = abbreviated(m_name, letters) + tail;
+        if (metrics.horizontalAdvance(shortened) <= room)
+            return shortened;
+    }
     if (metrics.horizontalAdvance(cutTail()) <= room)
         return cutTail();
     // Not even the value fits: the ellipsis shows that the text is cut.
@@ -45,8 +162,8 @@ QString StatusLabel::cutTail() const
 QSize StatusLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
-    const int cut = fontMetrics().horizontalAdvance(cutTail()) + 2 * margin();
-    size.setWidth(qMin(size.width(), cut));
+    const int shortest = fontMetrics().horizontalAdvance(shortestText()) + 2 * margin();
+    size.setWidth(qMin(size.width(), shortest));
     return size;
 }
 

@@ -16,6 +16,7 @@ void ComboBoxEx::wheelEvent(QWheelEvent *event)
         QComboBox::wheelEvent(event);
         return;
     }
-    // Swallowed: neither applied nor passed on to the scrolling parent.
-    event->accept();
+    // Not ours to apply: passed on, so that the table or page under the
+    // box scrolls as it does elsewhere.
+    event->ignore();
 }

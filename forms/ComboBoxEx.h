@@ -5,8 +5,9 @@
 
 class QWheelEvent;
 
-// A combo box that ignores the mouse wheel unless it has keyboard focus, so
-// scrolling a page or a table never changes a choice by accident.
+// A combo box that takes the mouse wheel only with keyboard focus: without
+// it the wheel passes on to the table or page under the box, which scrolls,
+// so scrolling never changes a choice by accident.
 class ComboBoxEx : public QComboBox
 {
 public:

@@ -2,6 +2,7 @@
 #include "ui_DriverForm.h"
 
 #include <QDebug>
+#include <QLabel>
 
 #include "DeviceBase.h"
 #include "ParamMeta.h"
@@ -14,6 +15,7 @@ DriverForm::DriverForm(QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(tr("驱动器信息"));
     initStepperDriver();
+    showDeviceInfo();
 }
 
 DriverForm::~DriverForm()
@@ -23,8 +25,14 @@ DriverForm::~DriverForm()
 
 void DriverForm::showDeviceInfo()
 {
-    if (!PublicInfo::m_device)
+    if (!PublicInfo::m_device || !PublicInfo::m_device->m_deviceInfoKnown) {
+        // No drive has answered: its registers read 0, which is no drive's
+        // identity, so nothing is shown.
+        for (QLabel *label : {ui->lbl_version, ui->lbl_drivertype, ui->lbl_driverno,
+                              ui->lbl_hardver, ui->lbl_softver, ui->lbl_nstdver})
+            label->clear();
         return;
+    }
     const int *info = PublicInfo::m_device->m_deviceInfo;
     ui->lbl_version->setText(QString::number(info[0]));
     // The type first: it may rebuild the table the model is looked up in.
@@ -39,6 +47,9 @@ void DriverForm::retranslateUi()
 {
     ui->retranslateUi(this);
     setWindowTitle(tr("驱动器信息"));
+    // The form's texts leave the value labels empty: what is known comes
+    // back, in the new language.
+    showDeviceInfo();
 }
 
 void DriverForm::showDriverType(ushort type)

@@ -21,9 +21,10 @@ public:
     explicit DriverForm(QWidget *parent = nullptr);
     ~DriverForm() override;
 
-    // Fills the six value labels from the device object's identity.
+    // Fills the six value labels from the device object's identity, or
+    // empties them while no drive's identity is known.
     void showDeviceInfo();
-    // Resets the value labels to their form text and the title.
+    // Captions and title in the current language; the values shown again.
     void retranslateUi();
 
 private slots:

@@ -38,8 +38,9 @@ void SpinBoxEx::wheelEvent(QWheelEvent *event)
         QSpinBox::wheelEvent(event);
         return;
     }
-    // Swallowed: neither applied nor passed on to the scrolling parent.
-    event->accept();
+    // Not ours to apply: passed on, so that the table or page under the
+    // box scrolls as it does elsewhere.
+    event->ignore();
 }
 
 void SpinBoxEx::stepBy(int steps)

@@ -5,8 +5,9 @@
 
 class QWheelEvent;
 
-// A spin box that ignores the mouse wheel unless it has keyboard focus, so
-// scrolling a page or a table never changes a value by accident.
+// A spin box that takes the mouse wheel only with keyboard focus: without
+// it the wheel passes on to the table or page under the box, which scrolls,
+// so scrolling never changes a value by accident.
 //
 // It can also show no value at all ("unknown"): a value the drive did not
 // give, or one the box cannot hold, must not pass for a set value. The box

@@ -94,6 +94,9 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
             } else {
                 // A short catalogue row (17 columns) shows an empty cell.
                 QTableWidgetItem *item = new QTableWidgetItem(param.m_row.value(j));
+                // The whole name where the column is too narrow for it.
+                if (j == m_nameIndex || j == m_enNameIndex)
+                    item->setToolTip(item->text());
                 if (readOnly)
                     item->setFlags(Qt::NoItemFlags);
                 setItem(r, j, item);

@@ -14,12 +14,14 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QThread>
@@ -34,6 +36,10 @@ const char kYellow[] = "background-color: rgb(255, 255, 0);";
 // The drive needs this long to finish a reload, save or factory reset.
 const unsigned long kFlashWaitMs = 3000;
 
+// Room for a window manager's title bar and borders around a main window:
+// the real frame is known only once the window is on the screen.
+const QMargins kFrameAllowance(8, 40, 8, 8);
+
 } // namespace
 
 MainWindow_Ex::MainWindow_Ex(QWidget *parent)
@@ -41,6 +47,48 @@ MainWindow_Ex::MainWindow_Ex(QWidget *parent)
 {
     readSerialSettings();
     qDebug() << "read ini config file" << m_portName << m_baudrate << m_slaveId;
+}
+
+QRect MainWindow_Ex::openingGeometry(const QSize &form, const QRect &available, bool *maximised)
+{
+    const QRect inner = available.marginsRemoved(kFrameAllowance);
+    const bool fits = form.width() <= inner.width() && form.height() <= inner.height();
+    if (maximised)
+        *maximised = !fits;
+    if (!fits)
+        return inner;
+    QRect placed(QPoint(0, 0), form);
+    placed.moveCenter(inner.center());
+    return placed;
+}
+
+void MainWindow_Ex::openInto(const QRect &available)
+{
+    m_opened = true;
+    bool maximised = false;
+    setGeometry(openingGeometry(size(), available, &maximised));
+    // The fitted geometry stays the one the window returns to from maximised.
+    if (maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow_Ex::setVisible(bool visible)
+{
+    if (visible && !m_opened) {
+        if (QScreen *where = screen())
+            openInto(where->availableGeometry());
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void MainWindow_Ex::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (const QPointer<QWidget> &window : qAsConst(m_menuWindows))
+        if (window)
+            window->close();
 }
 
 void MainWindow_Ex::readSerialSettings()
@@ -294,7 +342,10 @@ void MainWindow_Ex::updateStatus() {}
 
 void MainWindow_Ex::recv_status(bool connected)
 {
-    if (connected && m_driverForm)
+    Q_UNUSED(connected)
+    // After a failed connect too: the page then empties rather than keep
+    // an identity that no longer stands.
+    if (m_driverForm)
         m_driverForm->showDeviceInfo();
 }
 
@@ -428,6 +479,7 @@ void MainWindow_Ex::on_actionModbus_triggered()
 {
     auto *monitor = new ModbusForm(nullptr);
     monitor->setWindowTitle(tr("Modbus监控"));
+    m_menuWindows.append(monitor);
     monitor->show();
 }
 
@@ -435,5 +487,6 @@ void MainWindow_Ex::on_actionAbout_triggered()
 {
     auto *about = new AboutForm(nullptr);
     about->setWindowTitle(tr("About"));
+    m_menuWindows.append(about);
     about->show();
 }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,7 @@ class LeftMenuWidget;
 class ParamsView;
 class QAction;
 class QBoxLayout;
+class QCloseEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -54,6 +56,17 @@ public:
     // The drive's command register for the power-down commands.
     static const quint16 CommandRegister = 0x0006;
 
+    // Where a main window whose form is `form` opens in `available`, a
+    // screen's available area: at the form's size, centred, where it fits
+    // with a window manager's frame around it; otherwise in the area less
+    // that frame, with `maximised` set.
+    static QRect openingGeometry(const QSize &form, const QRect &available, bool *maximised);
+    // Opens the window into `available` as above, from its present (the
+    // form's) size. The first show does it with its screen's available
+    // area, unless it was done before.
+    void openInto(const QRect &available);
+    void setVisible(bool visible) override;
+
 protected slots:
     virtual QToolBar *initToolBar();
     virtual void initSubWindow();
@@ -75,6 +88,10 @@ protected slots:
     void on_actionAbout_triggered();
 
 protected:
+    // Closing the main window ends the program: the windows opened from its
+    // menus close with it.
+    void closeEvent(QCloseEvent *event) override;
+
     // The three "SerialPort" keys of setup.ini into m_portName, m_baudrate,
     // m_slaveId, the rate and address as the settings page shows them.
     void readSerialSettings();
@@ -155,6 +172,12 @@ protected:
     // m_statusLabel with `text`, then the device's status items; `tag`, when
     // given, is written before and after the items.
     void addStatusItems(QStatusBar *statusBar, const QString &text, const char *tag = nullptr);
+
+private:
+    bool m_opened = false;
+    // Monitor and About windows: windows of their own, without parent, which
+    // would keep the program running after the main window has closed.
+    QList<QPointer<QWidget>> m_menuWindows;
 };
 
 #endif // MAINWINDOW_EX_H

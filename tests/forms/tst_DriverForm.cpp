@@ -16,6 +16,9 @@
 
 namespace {
 
+const char *const kValueLabels[] = {"lbl_version", "lbl_drivertype", "lbl_driverno",
+                                    "lbl_hardver", "lbl_softver", "lbl_nstdver"};
+
 QString label(DriverForm &f, const char *name)
 {
     return f.findChild<QLabel *>(name)->text();
@@ -36,6 +39,7 @@ private:
         const int values[6] = {version, type, model, hard, soft, custom};
         for (int i = 0; i < 6; ++i)
             m_device->m_deviceInfo[i] = values[i];
+        m_device->m_deviceInfoKnown = true;
     }
 
     // Installs a catalogue for the current test; removed by cleanup().
@@ -62,6 +66,7 @@ private slots:
     void init()
     {
         m_device->languageText = "cn";
+        m_device->m_deviceInfoKnown = false;
         m_device->m_paramMetas["G20.01"].m_columns["Options"] = m_g20Options;
     }
 
@@ -76,7 +81,9 @@ private slots:
     {
         DriverForm form;
         QCOMPARE(form.windowTitle(), QStringLiteral("驱动器信息"));
-        QCOMPARE(label(form, "lbl_version"), QStringLiteral("TextLabel"));
+        // No drive has answered yet: no value, not the form's placeholder.
+        for (const char *name : kValueLabels)
+            QCOMPARE(label(form, name), QString());
         QCOMPARE(label(form, "label_9"), QStringLiteral("驱动器型号"));
         QCOMPARE(form.maximumWidth(), 500);
     }
@@ -190,34 +197,45 @@ private slots:
         QCOMPARE(label(form, "lbl_driverno"), QStringLiteral("B"));
     }
 
-    void retranslateResetsValues_data()
+    // A language switch shows the captions and what is known in the new
+    // language, and leaves the labels empty while nothing is known.
+    void retranslateKeepsValues_data()
     {
         QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("en") << ":/tr_en.qm" << "Driver Information" << "TextLabel" << "Hardware Ver";
-        // The Chinese catalogue's empty entry for "TextLabel" does not take:
-        // an empty translation falls back to the source text.
-        QTest::newRow("zh") << ":/tr_zh.qm" << "驱动器信息" << "TextLabel" << "硬件版本";
+        QTest::addColumn<QStringList>("values");
+        const QStringList none{"", "", "", "", "", ""};
+        QTest::newRow("en") << ":/tr_en.qm" << true << "Driver Information" << "Hardware Ver"
+                            << QStringList{"18", "Stepper Drive", "T614", "V1.2", "V1.2", "V1.2"};
+        QTest::newRow("zh") << ":/tr_zh.qm" << true << "驱动器信息" << "硬件版本"
+                            << QStringList{"18", "步进驱动器", "T614", "V1.2", "V1.2", "V1.2"};
+        QTest::newRow("en, nothing known") << ":/tr_en.qm" << false << "Driver Information"
+                                           << "Hardware Ver" << none;
+        QTest::newRow("zh, nothing known") << ":/tr_zh.qm" << false << "驱动器信息" << "硬件版本"
+                                           << none;
     }
 
-    void retranslateResetsValues()
+    void retranslateKeepsValues()
     {
         QFETCH(QString, catalogue);
+        QFETCH(bool, known);
         QFETCH(QString, title);
-        QFETCH(QString, value);
         QFETCH(QString, caption);
+        QFETCH(QStringList, values);
         DriverForm form;
         setIdentity(18, 1, 0x0101, 0x12, 0x12, 0x12);
+        m_device->m_deviceInfoKnown = known;
         form.showDeviceInfo();
         useCatalogue(catalogue);
         form.retranslateUi();
         QCOMPARE(form.windowTitle(), title);
         QCOMPARE(label(form, "label_5"), caption);
-        for (const char *name : {"lbl_version", "lbl_drivertype", "lbl_driverno", "lbl_hardver",
-                                 "lbl_softver", "lbl_nstdver"})
-            QCOMPARE(label(form, name), value);
+        QStringList shown;
+        for (const char *name : kValueLabels)
+            shown << label(form, name);
+        QCOMPARE(shown, values);
     }
 };
 

@@ -363,17 +363,18 @@ private slots:
         sendWheel(&plain);
         QVERIFY(plain.value() != 5);
 
+        // Without focus the boxes pass the wheel on (left to the parent).
         SpinBoxEx spin;
         spin.setValue(5);
         spin.resize(80, 22);
-        QVERIFY(sendWheel(&spin));
+        QVERIFY(!sendWheel(&spin));
         QCOMPARE(spin.value(), 5);
 
         ComboBoxEx combo;
         combo.addItems({"a", "b", "c"});
         combo.setCurrentIndex(1);
         combo.resize(80, 22);
-        QVERIFY(sendWheel(&combo));
+        QVERIFY(!sendWheel(&combo));
         QCOMPARE(combo.currentIndex(), 1);
 
         // A turn of the wheel gives neither box the focus it would need.

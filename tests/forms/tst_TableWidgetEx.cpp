@@ -9,13 +9,14 @@
 #include "PublicInfo.h"
 #include "TableWidgetEx.h"
 #include "TestGuard.h"
+#include "TestWheel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTranslator>
-#include <QWheelEvent>
 #include <QtTest/QtTest>
 
 namespace {
@@ -370,26 +371,56 @@ private slots:
         QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("读取失败"));
     }
 
-    // Scrolling over the grid changes no set value: its editors take the
-    // wheel only with keyboard focus.
-    void wheelOverTheEditorsChangesNothing()
+    // Scrolling over the grid changes no set value: an editor without
+    // keyboard focus passes the wheel on, and the grid scrolls as it does
+    // over its other columns. A focused editor steps its value.
+    void wheelOverTheEditorsScrollsTheGrid_data()
     {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("value");
+        QTest::newRow("spin box") << "G02.00" << 50;
+        QTest::newRow("choice box") << "G01.00" << 1;
+    }
+
+    void wheelOverTheEditorsScrollsTheGrid()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, value);
+        QList<Row> rows = sampleRows();
+        for (int i = 0; i < 40; ++i)
+            rows << Row{QStringLiteral("G03.%1").arg(i, 2, 10, QLatin1Char('0')), "G03", "",
+                        "WriteRead", 0, 100};
         TableWidgetEx t;
-        t.setParamMetas(catalogue(sampleRows()));
-        t.setRowValue(rowOf(t, "G02.00"), 50);
-        t.setRowValue(rowOf(t, "G01.00"), 1);
-        for (const char *id : {"G02.00", "G01.00"}) {
-            QWidget *editor = t.cellWidget(rowOf(t, id), t.m_setValueIndex);
-            editor->resize(80, 22);
-            const QPointF at(40, 11);
-            for (int notch = 0; notch < 3; ++notch) {
-                QWheelEvent event(at, editor->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120),
-                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(editor, &event);
-            }
-        }
-        QCOMPARE(t.rowValue(rowOf(t, "G02.00")), 50);
-        QCOMPARE(t.rowValue(rowOf(t, "G01.00")), 1);
+        t.setParamMetas(catalogue(rows));
+        t.resize(700, 250);
+        t.show();
+        QApplication::setActiveWindow(&t);
+        QVERIFY(QTest::qWaitForWindowActive(&t));
+        const int r = rowOf(t, id);
+        t.setRowValue(r, value);
+        QWidget *editor = t.cellWidget(r, t.m_setValueIndex);
+        QScrollBar *bar = t.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+
+        // The step the grid takes for one notch over a cell of the Id column.
+        const QRect idCell = t.visualRect(t.model()->index(r, t.m_idIndex));
+        QVERIFY(TestWheel::turnAt(t.viewport(), idCell.center()));
+        const int step = bar->value();
+        QVERIFY(step > 0);
+        bar->setValue(0);
+
+        QVERIFY(!editor->hasFocus());
+        QVERIFY(TestWheel::turn(editor));
+        QCOMPARE(bar->value(), step);
+        QCOMPARE(t.rowValue(r), value);
+
+        bar->setValue(0);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QVERIFY(TestWheel::turn(editor));
+        QVERIFY(t.rowValue(r) != value);
+        QCOMPARE(bar->value(), 0);
     }
 
     void languageColumns_data()
@@ -411,6 +442,13 @@ private slots:
         t.refreshLanguage();
         QCOMPARE(t.isColumnHidden(t.m_enNameIndex), !english);
         QCOMPARE(t.isColumnHidden(t.m_nameIndex), english);
+        // The shown name column gives each whole name as tooltip, for names
+        // the column cuts.
+        const int names = english ? t.m_enNameIndex : t.m_nameIndex;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            QVERIFY(!t.item(r, names)->text().isEmpty());
+            QCOMPARE(t.item(r, names)->toolTip(), t.item(r, names)->text());
+        }
     }
 
     void englishHeaderTexts()

@@ -28,6 +28,7 @@
 #include "TestFiles.h"
 #include "TableWidgetEx.h"
 #include "TestGuard.h"
+#include "TestScreens.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,10 +129,14 @@ private:
         device->saveLanguage();
     }
 
+    // Shown as the program shows it; `available` stands for the available
+    // area of the screen the window opens on, where one is given.
     template <typename Window>
-    std::unique_ptr<Window> shown()
+    std::unique_ptr<Window> shown(const QRect &available = QRect())
     {
         auto w = std::make_unique<Window>(nullptr);
+        if (available.isValid())
+            w->openInto(available);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
@@ -139,6 +144,24 @@ private:
     }
 
     quint16 address(const QString &id) const { return quint16(PublicInfo::m_device->m_paramMetas.value(id).getAddress()); }
+
+    // Lets a rebuilt status bar and then the window lay themselves out.
+    static void settled(QMainWindow *w)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    // One status poll of the R family's device, shown in the status bar.
+    void showPolledStatus(QMainWindow *w)
+    {
+        m_r->readStatus();
+        QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
+        QVERIFY(!m_r->m_statusItems.value("G15.01")->label()->text().endsWith(":null"));
+    }
 
     static int firstRowValue(QWidget *page)
     {
@@ -490,21 +513,12 @@ private slots:
     {
         QFETCH(bool, connected);
         use(m_r);
-        auto w = shown<MainWindow_VQR>();
-        // Lets the rebuilt status bar and then the window lay themselves out.
-        auto settle = [&w] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        };
+        // A screen on which the window opens at its form's size.
+        auto w = shown<MainWindow_VQR>(TestScreens::FullHd);
+        auto settle = [&w] { settled(w.get()); };
         auto showStatus = [&] {
-            if (!connected)
-                return;
-            m_r->readStatus();
-            QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
-            QVERIFY(!m_r->m_statusItems.value("G15.01")->label()->text().endsWith(":null"));
+            if (connected)
+                showPolledStatus(w.get());
         };
         if (connected) {
             QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
@@ -545,6 +559,42 @@ private slots:
             const QString shown = qobject_cast<StatusLabel *>(m_r->m_statusItems.value("G15.01")->label())->shownText();
             QVERIFY2(shown.endsWith(":1234567"), qPrintable(shown));
         }
+    }
+
+    // At 1366 px in English the twelve items cannot all show their whole
+    // names: each shortened name still reads unlike every other item's, the
+    // value stays whole, and every item carries its whole text as tooltip.
+    void rEnglishStatusItemsStayDistinct()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>(TestScreens::FullHd);
+        QCOMPARE(w->width(), 1366);
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegister32(0x0011, 31600);
+        m_sim.setRegister32(0x0013, 31597);
+        w->findChild<QAction *>("actionEnglish")->trigger();
+        showPolledStatus(w.get());
+        settled(w.get());
+        QCOMPARE(m_r->m_statusItems.size(), 12);
+
+        QStringList names;
+        int shortened = 0;
+        for (StatusItem *item : qAsConst(m_r->m_statusItems)) {
+            auto *label = qobject_cast<StatusLabel *>(item->label());
+            const QString text = label->text();
+            QVERIFY2(text.startsWith(item->name() + ':'), qPrintable(text));
+            QCOMPARE(label->toolTip(), text);
+            const QString tail = text.mid(item->name().size());
+            const QString shown = label->shownText();
+            QVERIFY2(shown.endsWith(tail) && shown.size() > tail.size(), qPrintable(shown));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+                     qPrintable(shown));
+            names << shown.left(shown.size() - tail.size());
+            shortened += shown != text;
+        }
+        // The bar is too narrow for the whole names: some are shortened.
+        QVERIFY(shortened > 0);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 
     // ---- brushless family --------------------------------------------------
@@ -624,6 +674,67 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
         QCOMPARE(toolBarItems(*w).last(), QString("恢复出厂设置"));
         QCOMPARE(m_brushless->findChildren<StatusItem *>().size(), m_brushless->m_statusItems.size());
+    }
+
+    // ---- every family -------------------------------------------------------
+
+    std::unique_ptr<MainWindow_Ex> unshownWindow(const QString &family)
+    {
+        if (family == "brushless") {
+            use(m_brushless);
+            return std::make_unique<MainWindow_WHD>(nullptr);
+        }
+        use(m_r);
+        if (family == "R")
+            return std::make_unique<MainWindow_VQR>(nullptr);
+        return std::make_unique<MainWindow_VQC>(nullptr);
+    }
+
+    // A window opens inside the screen's available area: at its form's size
+    // where that fits with a frame around it, maximised where it does not.
+    void windowsOpenInsideTheScreen_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QSize>("form");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("fits");
+        const QSize common(1366, 768);
+        const QSize brushless(5116, 1757);
+        QTest::newRow("R, 1366 x 768") << "R" << common << TestScreens::Small << false;
+        QTest::newRow("R, 1920 x 1080") << "R" << common << TestScreens::FullHd << true;
+        QTest::newRow("brushless, 1366 x 768") << "brushless" << brushless << TestScreens::Small << false;
+        QTest::newRow("brushless, 1920 x 1080") << "brushless" << brushless << TestScreens::FullHd << false;
+        QTest::newRow("C variant, 1366 x 768") << "C" << common << TestScreens::Small << false;
+        QTest::newRow("C variant, 1920 x 1080") << "C" << common << TestScreens::FullHd << true;
+    }
+
+    void windowsOpenInsideTheScreen()
+    {
+        QFETCH(QString, family);
+        QFETCH(QSize, form);
+        QFETCH(QRect, area);
+        QFETCH(bool, fits);
+        std::unique_ptr<MainWindow_Ex> w = unshownWindow(family);
+        QCOMPARE(w->size(), form);
+        w->openInto(area);
+        TestScreens::checkOpened(w.get(), form, area, fits);
+    }
+
+    // The first show does the same with the screen the window opens on (the
+    // test platform's is 800 x 600, narrower than the R family's status bar
+    // needs).
+    void windowsShownInsideTheScreen_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("brushless") << "brushless";
+        QTest::newRow("C variant") << "C";
+    }
+
+    void windowsShownInsideTheScreen()
+    {
+        QFETCH(QString, family);
+        std::unique_ptr<MainWindow_Ex> w = unshownWindow(family);
+        TestScreens::checkShownInside(w.get());
     }
 
     // ---- C variant ---------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "TableWidgetEx.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "TestScreens.h"
 #include "TreeNode.h"
 #include "TreeView.h"
 
@@ -258,7 +259,54 @@ private slots:
         // No upload was started: no second box.
         QTest::qWait(500);
         QCOMPARE(catcher.texts.size(), 1);
-        QCOMPARE(driverLabel(*w, "lbl_version"), QStringLiteral("TextLabel"));
+        // The drive was not reached: no identity on the information page.
+        QCOMPARE(driverLabel(*w, "lbl_version"), QString());
+    }
+
+    // The drive information page as the user meets it: empty until a drive
+    // has answered, then the drive's identity, kept over a language switch
+    // and over a minimise and restore (which the window sees as a hide and
+    // a show), in both languages.
+    void driveInformationStates_data()
+    {
+        QTest::addColumn<bool>("connect");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("values");
+        const QStringList none{"", "", "", "", "", ""};
+        const QStringList chinese{"18", "步进驱动器", "T638", "V1.2", "V18.3", "V1.0"};
+        const QStringList english{"18", "Stepper Drive", "T638", "V1.2", "V18.3", "V1.0"};
+        QTest::newRow("before a connection") << false << "" << none;
+        QTest::newRow("before a connection, language switch") << false << "language" << none;
+        QTest::newRow("before a connection, minimise and restore") << false << "restore" << none;
+        QTest::newRow("connected") << true << "" << chinese;
+        QTest::newRow("connected, language switch") << true << "language" << english;
+        QTest::newRow("connected, minimise and restore") << true << "restore" << chinese;
+        QTest::newRow("connected, English, minimise and restore") << true << "language restore"
+                                                                   << english;
+    }
+
+    void driveInformationStates()
+    {
+        QFETCH(bool, connect);
+        QFETCH(QString, then);
+        QFETCH(QStringList, values);
+        // As at start-up, whatever earlier tests connected to.
+        m_device->m_deviceInfoKnown = false;
+        auto w = shownWindow();
+        if (connect)
+            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        if (then.contains("language"))
+            action(*w, "actionEnglish")->trigger();
+        if (then.contains("restore")) {
+            w->hide();
+            w->show();
+            QCoreApplication::processEvents();
+        }
+        QStringList shown;
+        for (const char *name : {"lbl_version", "lbl_drivertype", "lbl_driverno", "lbl_hardver",
+                                 "lbl_softver", "lbl_nstdver"})
+            shown << driverLabel(*w, name);
+        QCOMPARE(shown, values);
     }
 
     void communicationLabelStates()
@@ -763,6 +811,51 @@ private slots:
 
         qDeleteAll(monitors);
         qDeleteAll(abouts);
+    }
+
+    // The window opens inside the screen's available area: at its form's
+    // size where that fits with a frame around it, maximised where not; the
+    // first show does it with the screen the window opens on.
+    void opensInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("1366 x 768") << TestScreens::Small << false;
+        QTest::newRow("1920 x 1080") << TestScreens::FullHd << true;
+        QTest::newRow("the test platform's screen") << QRect() << false;
+    }
+
+    void opensInsideTheScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(bool, fits);
+        MainWindow_VQ1 w(nullptr);
+        QCOMPARE(w.size(), QSize(1366, 768));
+        if (!area.isValid()) {
+            TestScreens::checkShownInside(&w);
+            return;
+        }
+        w.openInto(area);
+        TestScreens::checkOpened(&w, QSize(1366, 768), area, fits);
+    }
+
+    // Monitors and the About window are windows of their own: closing the
+    // main window closes them too, so the program ends.
+    void closingTheWindowClosesItsMonitors()
+    {
+        auto w = shownWindow();
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionModbus")->trigger();
+        action(*w, "actionAbout")->trigger();
+        QList<QWidget *> opened;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible() && (qobject_cast<ModbusForm *>(t) || qobject_cast<AboutForm *>(t)))
+                opened << t;
+        QCOMPARE(opened.size(), 3);
+        QVERIFY(w->close());
+        for (QWidget *t : qAsConst(opened))
+            QVERIFY(!t->isVisible());
+        qDeleteAll(opened);
     }
 
     void cleanupTestCase()

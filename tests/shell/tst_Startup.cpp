@@ -1,8 +1,15 @@
 // The program itself: started with English stored, it builds the device and
-// the window, installs the catalogue and shows the window in that order.
+// the window, installs the catalogue and shows the window in that order; and
+// it ends when its main window is closed.
 
+#include "Device_VQ1.h"
+#include "MainWindow_VQ1.h"
+#include "ModbusForm.h"
+#include "PublicInfo.h"
+#include "StatusThread.h"
 #include "TestGuard.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,6 +82,38 @@ private slots:
         bool isNumber = false;
         lines.at(selfTest).section(' ', 1).trimmed().toDouble(&isNumber);
         QVERIFY2(isNumber, qPrintable(lines.at(selfTest)));
+    }
+
+    // Closing the main window ends the program, also while a Modbus monitor
+    // (a window of its own) is open: the event loop returns and the status
+    // poller stops with it.
+    void closingTheMainWindowEndsTheProgram()
+    {
+        auto *device = new Device_VQ1();
+        PublicInfo::m_device = device;
+        {
+            MainWindow_VQ1 w(nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.findChild<QAction *>("actionModbus")->trigger();
+            ModbusForm *monitor = nullptr;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<ModbusForm *>(t))
+                    monitor = m;
+            QVERIFY(monitor && monitor->isVisible());
+
+            QTimer::singleShot(0, &w, &QWidget::close);
+            // Should the program not end, this ends the loop as a failure.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+            watchdog.start(60000);
+            QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(!monitor->isVisible());
+            QVERIFY(device->m_statusThread->isFinished());
+            delete monitor;
+        }
+        delete device;
     }
 };
 

@@ -32,10 +32,6 @@
         <translation>Customized Ver</translation>
     </message>
     <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-    <message>
         <source>驱动器信息</source>
         <translation>Driver Information</translation>
     </message>

@@ -7,9 +7,5 @@
         <source>Form</source>
         <translation>驱动器信息</translation>
     </message>
-    <message>
-        <source>TextLabel</source>
-        <translation></translation>
-    </message>
 </context>
 </TS>
