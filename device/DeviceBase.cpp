@@ -507,6 +507,10 @@ void DeviceBase::startScopeThread()
     registerChannelDataTypes();
     m_scopeClock.start();
     ScopeThread *thread = new ScopeThread(this);
+    // A capture started by a receiver on the ending acquisition thread would
+    // make the new thread object belong to that thread, whose event loop
+    // never runs: its deleteLater below would never be carried out.
+    thread->moveToThread(this->thread());
     m_scopeThread = thread;
     // Release each finished thread on this (the GUI) thread; a newer capture
     // may already hold m_scopeThread by then.

@@ -80,7 +80,7 @@ public:
     // The outcome a writeParam result carries.
     static WriteOutcome outcomeOf(const ParamMeta &written);
 
-    QStringList findCsvFiles(QString directory);
+    static QStringList findCsvFiles(QString directory);
     QList<QStringList> paramRows();
 
     // Catalogue store.

@@ -13,8 +13,8 @@ public:
     // The page's rates in its order; the first is what it shows for a rate
     // it does not offer.
     static QList<int> baudRates();
-    static const int MinSlaveId = 1;
-    static const int MaxSlaveId = 128;
+    static constexpr int MinSlaveId = 1;
+    static constexpr int MaxSlaveId = 128;
 
     // The rate for a stored text: the text's rate when the page offers it,
     // else the first rate. *replaced (when given) is set when a stored text

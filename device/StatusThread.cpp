@@ -22,6 +22,17 @@ int StatusThread::interval() const
     return m_interval;
 }
 
+void StatusThread::pause()
+{
+    m_paused = true;
+    QMutexLocker pass(&m_pass);   // waits out a pass that began before the flag was set
+}
+
+void StatusThread::resume()
+{
+    m_paused = false;
+}
+
 void StatusThread::stop()
 {
     m_stop = true;
@@ -37,6 +48,9 @@ void StatusThread::run()
         if (m_stop)
             return;
 
+        QMutexLocker pass(&m_pass);
+        if (m_paused)
+            continue;
         // The holder is unset while start-up is still building the device
         // (a family may wait on a message box); that counts as not connected.
         DeviceBase *device = PublicInfo::m_device;

@@ -1,6 +1,7 @@
 #ifndef STATUSTHREAD_H
 #define STATUSTHREAD_H
 
+#include <QMutex>
 #include <QThread>
 #include <atomic>
 
@@ -16,6 +17,11 @@ public:
     void setInterval(int msec);
     int interval() const;
 
+    // Holds the polls back until resume(). Returns once a poll under way has
+    // ended, so that no status exchange follows the call.
+    void pause();
+    void resume();
+
 signals:
     void finished();
 
@@ -28,6 +34,8 @@ protected:
 private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_interval{1000};
+    std::atomic<bool> m_paused{false};
+    QMutex m_pass;   // held through each pass's checks and poll
 };
 
 #endif // STATUSTHREAD_H

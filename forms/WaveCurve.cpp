@@ -112,12 +112,12 @@ bool WaveCurve::visibleExtremes(WaveSummary::Extremes &e) const
     if (begin >= end)
         return false;
     e = m_summary.extremes(m_samples, begin, end);
-    return true;
+    return e.minAt >= 0 && e.maxAt >= 0;
 }
 
-// A window without samples (a zoom left behind by a shorter record) scales
-// like a curve without samples: the extremes of an empty list would give the
-// axis an inverted range, whose tick search runs for billions of steps.
+// A window without samples (a zoom left behind by a shorter record), or one
+// whose samples are all NaN, scales like a curve without samples: the
+// extremes where no value was taken would give the axis an inverted range.
 // Truncating the summary's extremes gives what maxOf and minOf give: values
 // beyond 32 bits end at the same bounds, and NaN is never taken by either.
 int WaveCurve::maxVisible() const

@@ -80,7 +80,7 @@ public:
 
 private:
     // Extremes over the window's positions that hold a sample; false when
-    // none does.
+    // none does, or when no value was taken for either extreme (NaN).
     bool visibleExtremes(WaveSummary::Extremes &e) const;
 
     WaveLine *m_line;

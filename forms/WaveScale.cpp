@@ -24,7 +24,9 @@ WaveScale WaveScale::build(int kind, int min, int max, int length, int limit)
 {
     WaveScale s;
     s.kind = kind;
-    if (length <= 100)
+    // An inverted range has no ticks: its tick search would run for billions
+    // of steps.
+    if (length <= 100 || min > max)
         return s;
 
     const qint64 lo = min;

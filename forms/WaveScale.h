@@ -29,7 +29,7 @@ public:
     // The scale of an axis over [min, max] drawn on `length` pixels; ticks
     // further than `limit` pixels from the origin are left out. An axis of
     // 100 pixels or less gets no scale (isValid() false): its owner keeps the
-    // previous one. An x axis needs max > min.
+    // previous one, as for min > max. An x axis needs max > min.
     static WaveScale build(int kind, int min, int max, int length, int limit);
 
     bool isValid() const { return step > 0 && pxPerStep > 0; }

@@ -8,6 +8,14 @@ if [[ ! -x build/bin/drivetool ]]; then
     exit 0
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    cat >&2 <<'TEXT'
+No display found (neither DISPLAY nor WAYLAND_DISPLAY is set).
+The program now runs on a virtual display (Xvfb): its window cannot be seen
+here, and its log lines follow below.
+  To see the window: bash scripts/screenshot.sh saves a picture of it,
+                     connected to the simulated drive, as docs/screenshot.png.
+  To stop it:        press Ctrl+C.
+TEXT
     exec xvfb-run -a build/bin/drivetool "$@"
 fi
 exec build/bin/drivetool "$@"

@@ -133,16 +133,61 @@ private slots:
         sim.reset();
     }
 
-    // The stand-alone simulated drive starts with every parameter of the
-    // built family's catalogue at its default, so a first upload looks like
-    // a real drive's table.
-    void standAloneDriveHoldsCatalogueDefaults()
+    // The stand-alone simulated drive serves the catalogue of the family it
+    // is built with, every parameter at its default, so a first upload looks
+    // like a real drive's table: the built family's own, or for the R and
+    // brushless families the first CSV beside the program, or one named on
+    // its command line. Its status values stay inside their rows' limits and
+    // option lists while it turns.
+    void standAloneDriveServesItsCatalogue_data()
+    {
+        QTest::addColumn<bool>("beside");    // the catalogue is put beside a copy of the program
+        QTest::addColumn<QString>("given");  // catalogue put there or named; empty: none
+        QTest::addColumn<QString>("served");
+        const QString built = QStringLiteral(":/csv/YM系列_V1.0.csv");
+        const QString r = QStringLiteral(":/csv/VQ4418N_v1.0.csv");
+        const QString brushless = QStringLiteral(":/csv/WHD7214QE_v1.0.csv");
+#if defined(DRIVE_FAMILY_VQR) || defined(DRIVE_FAMILY_WHD)
+        const bool readsBeside = true;
+#else
+        const bool readsBeside = false;
+        QTest::newRow("the built family's") << false << QString() << built;
+#endif
+        QTest::newRow("R beside the program") << true << r << (readsBeside ? r : built);
+        QTest::newRow("brushless beside the program") << true << brushless << (readsBeside ? brushless : built);
+        QTest::newRow("R named") << false << r << r;
+        QTest::newRow("other R named") << false << QStringLiteral(":/csv/JX_485V1.0.csv")
+                                       << QStringLiteral(":/csv/JX_485V1.0.csv");
+        QTest::newRow("brushless named") << false << brushless << brushless;
+        QTest::newRow("built family's named") << false << built << built;
+    }
+
+    void standAloneDriveServesItsCatalogue()
     {
 #ifndef DRIVESIM_PATH
         QSKIP("drivesim is not built");
 #else
+        QFETCH(bool, beside);
+        QFETCH(QString, given);
+        QFETCH(QString, served);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString program = QStringLiteral(DRIVESIM_PATH);
+        QStringList args;
+        if (!given.isEmpty()) {
+            const QString file = dir.filePath(QFileInfo(given).fileName());
+            QVERIFY(QFile::copy(given, file));
+            if (beside) {
+                program = dir.filePath(QStringLiteral("drivesim"));
+                QVERIFY(QFile::copy(QStringLiteral(DRIVESIM_PATH), program));
+                QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            } else {
+                args << QStringLiteral("--catalogue") << file;
+            }
+        }
+
         QProcess drive;
-        drive.start(QStringLiteral(DRIVESIM_PATH), QStringList());
+        drive.start(program, args);
         QVERIFY(drive.waitForStarted(30000));
         QTRY_VERIFY_WITH_TIMEOUT(drive.canReadLine(), 30000);
         const QByteArray path = drive.readLine().trimmed();
@@ -153,14 +198,23 @@ private slots:
         modbus_set_slave(master, 1);
         modbus_set_response_timeout(master, 1, 0);
         QCOMPARE(modbus_connect(master), 0);
+        auto read = [master](int address, int count) {
+            uint16_t regs[2] = {0, 0};
+            const bool ok = modbus_read_registers(master, address, count, regs) == count;
+            return ok ? (count == 2 ? qint64(qint32((quint32(regs[0]) << 16) | regs[1])) : qint64(regs[0]))
+                      : qint64(-1) << 40;
+        };
 
-        const QList<QStringList> rows = CsvFile().read(QStringLiteral(":/csv/YM系列_V1.0.csv"));
-        QVERIFY(rows.size() > 50);
+        const QList<QStringList> rows = CsvFile().read(served);
+        QVERIFY(rows.size() > 40);
         const QStringList header = rows.first();
         const int idColumn = header.indexOf("Id");
         const int addressColumn = header.indexOf("Address");
         const int defColumn = header.indexOf("DefValue");
         const int bytesColumn = header.indexOf("ByteNum");
+        const int minColumn = header.indexOf("Min");
+        const int maxColumn = header.indexOf("Max");
+        const int optionsColumn = header.indexOf("Options");
         int compared = 0;
         for (int i = 1; i < rows.size(); ++i) {
             const QStringList &row = rows.at(i);
@@ -171,18 +225,36 @@ private slots:
             // have no default.
             if (!ok || address < 0x0010)
                 continue;
-            const int count = row.value(bytesColumn) == "4" ? 2 : 1;
-            uint16_t regs[2] = {0, 0};
-            QCOMPARE(modbus_read_registers(master, address, count, regs), count);
-            const int value = count == 2 ? int((quint32(regs[0]) << 16) | regs[1]) : int(regs[0]);
-            QVERIFY2(value == def, qPrintable(row.value(idColumn)));
+            const qint64 value = read(address, row.value(bytesColumn) == "4" ? 2 : 1);
+            QVERIFY2(value == def || value == quint16(def), qPrintable(row.value(idColumn)));
             ++compared;
         }
-        QVERIFY(compared > 50);
+        QVERIFY(compared > 30);
+
+        // Three reads of the status block, as a poll makes them: the drive
+        // turns between them.
+        for (int pass = 0; pass < 3; ++pass) {
+            uint16_t block[16];
+            QCOMPARE(modbus_read_registers(master, 0x0010, 16, block), 16);
+            for (int i = 1; i < rows.size(); ++i) {
+                const QStringList &row = rows.at(i);
+                const int at = row.value(addressColumn).toInt(nullptr, 16) - 0x0010;
+                const bool wide = row.value(bytesColumn) == "4";
+                if (at < 0 || at + (wide ? 1 : 0) >= 16)
+                    continue;
+                const qint64 min = row.value(minColumn).toLongLong();
+                const qint64 max = row.value(maxColumn).toLongLong();
+                qint64 value = wide ? qint64(qint32((quint32(block[at]) << 16) | block[at + 1]))
+                                    : qint64(min < 0 ? qint16(block[at]) : block[at]);
+                const QString options = row.value(optionsColumn);
+                const QString shown = QStringLiteral("%1 = %2").arg(row.value(idColumn)).arg(value);
+                QVERIFY2(value >= min && value <= max, qPrintable(shown));
+                if (options.contains('|'))
+                    QVERIFY2(value < options.count('|') + 1, qPrintable(shown));
+            }
+        }
         // The identity stays the drive's: a stepper drive.
-        uint16_t type = 0;
-        QCOMPARE(modbus_read_registers(master, 0x0001, 1, &type), 1);
-        QCOMPARE(int(type), 1);
+        QCOMPARE(read(0x0001, 1), qint64(1));
         modbus_close(master);
         modbus_free(master);
 

@@ -485,6 +485,15 @@ void tst_StatusPolling::pollsOnlyWhileConnectedAndIdle()
     PublicInfo::m_device = m_dev;
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requestCount() >= 1, 5000);
 
+    // Paused: once the call returns no poll follows, not even one that was
+    // already past its checks.
+    m_dev->m_statusThread->pause();
+    m_sim.clearRequests();
+    QTest::qWait(1200);
+    QCOMPARE(m_sim.requestCount(), 0);
+    m_dev->m_statusThread->resume();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requestCount() >= 1, 5000);
+
     m_dev->disconnectDevice();
     QCOMPARE(quietFor(1200), 0);
 }
@@ -494,13 +503,12 @@ void tst_StatusPolling::rFamilyPollsInOrder()
     m_dev = makeDevice("VQR", rCatalogue());
     QVERIFY(connectSim(m_dev));
     m_dev->m_statusThread->setInterval(100);
-    m_dev->m_connected = false;
-    QTest::qWait(300);
+    m_dev->m_statusThread->pause();
     m_sim.setRegister(0x001E, 0x0005);
     m_sim.setRegister(0x001F, 0x0003);
     m_sim.setRegister(0x001B, 0x0011);
     m_sim.clearRequests();
-    m_dev->m_connected = true;
+    m_dev->m_statusThread->resume();
 
     QVERIFY(m_sim.waitForRequests(4, 10000));
     const QList<QByteArray> req = m_sim.requests();

@@ -12,6 +12,7 @@
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 #include "SpinBoxEx.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 
 #include <QComboBox>
@@ -101,9 +102,8 @@ private slots:
         m_device = new Device_VQ1();
         PublicInfo::m_device = m_device;
         QVERIFY(m_sim.start());
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1) || m_device->m_connected);
         // Keep the status poller off the line: the recorded frames are the page's.
-        m_device->m_connected = false;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()) || m_device->m_connected);
     }
 
     void init()

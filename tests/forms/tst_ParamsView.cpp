@@ -13,6 +13,7 @@
 #include "ParamsView.h"
 #include "PublicInfo.h"
 #include "TableWidgetEx.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 
 #include <QCheckBox>
@@ -172,9 +173,8 @@ private slots:
         m_metas = m_device->paramMetas();
         QCOMPARE(m_metas.size(), 59);
         QVERIFY(m_sim.start());
-        m_device->connectDevice(m_sim.portPath(), 115200, 1);
         // Keep the status poller off the line: the recorded frames are the page's.
-        m_device->m_connected = false;
+        TestDevices::connectWithoutPolls(m_device, m_sim.portPath());
     }
 
     void init()

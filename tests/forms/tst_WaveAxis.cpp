@@ -193,6 +193,9 @@ private slots:
         QTest::newRow("y on 100") << 2 << -15 << 25 << 100;
         QTest::newRow("y on a negative side") << 2 << 0 << 10 << -40;
         QTest::newRow("empty x range") << 0 << 500 << 500 << 800;
+        // What a window of NaN samples would give: +inf and -inf truncated.
+        QTest::newRow("inverted y range") << 2 << kMax << kMin << 300;
+        QTest::newRow("inverted x range") << 0 << 500 << -500 << 800;
     }
 
     void shortAxisHasNoScale()

@@ -655,6 +655,26 @@ private slots:
         }
     }
 
+    // Samples that are all NaN give no extremes: the y axes scale as for a
+    // curve without samples; a NaN among numbers is passed over.
+    void nanSamplesScaleLikeNone()
+    {
+        Waveform *w = plotWith(0);
+        QVERIFY(w);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (int i = 0; i < 3000; ++i) {
+            double v[2] = {nan, i == 2500 ? 42.0 : nan};
+            w->AddPoint(v);
+        }
+        redraw();
+        QCOMPARE(w->curves()[0]->axis()->min(), -100);
+        QCOMPARE(w->curves()[0]->axis()->max(), 100);
+        QVERIFY(w->curves()[0]->axis()->hasScale());
+        QCOMPARE(w->curves()[1]->axis()->min(), 42);
+        QCOMPARE(w->curves()[1]->axis()->max(), 42);
+        QVERIFY(w->curves()[1]->axis()->hasScale());
+    }
+
     void crosshairBorder_data()
     {
         QTest::addColumn<int>("dx");   // from the plot's left edge

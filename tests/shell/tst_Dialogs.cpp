@@ -7,6 +7,7 @@
 #include "ModbusForm.h"
 #include "PublicInfo.h"
 #include "SerialSetting.h"
+#include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
 #include "WebLink.h"
@@ -220,8 +221,7 @@ private slots:
         auto *device = new Device_VQ1();
         PublicInfo::m_device = device;
         ModbusForm first(nullptr);
-        QVERIFY(device->connectDevice(sim.portPath(), 115200, 1));
-        device->m_connected = false; // no status polls
+        QVERIFY(TestDevices::connectWithoutPolls(device, sim.portPath()));
         ModbusForm second(nullptr);
 
         device->readRegister(0x0010);

@@ -19,7 +19,9 @@
 #include "ParamsView.h"
 #include "PublicInfo.h"
 #include "SerialSetting.h"
+#include "StatusThread.h"
 #include "TableWidgetEx.h"
+#include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
 #include "TestScreens.h"
@@ -137,8 +139,7 @@ private:
     // so that the page holds known values; waits for the upload's box.
     void connectAndUpload(MainWindow_VQ1 &w, BoxCatcher &catcher)
     {
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_device->m_connected = false;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         w.m_paramsView->UploadAll();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
     }
@@ -186,6 +187,7 @@ private slots:
     {
         m_sim.clearFaults();
         m_device->disconnectDevice();
+        m_device->m_statusThread->resume();
         m_device->initParamMatas(m_catalogueRows);
     }
 
@@ -197,9 +199,9 @@ private slots:
         connectByToolBar(*w, catcher);
 
         const QString port = m_sim.portPath();
-        QCOMPARE(catcher.texts.first(), QStringLiteral("%1 连接成功").arg(port));
-        QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
-        QCOMPARE(catcher.texts.at(1), QStringLiteral("操作完成"));
+        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(port), QStringLiteral("操作完成")}),
+                 qPrintable(catcher.texts.join(" | ")));
+        QCOMPARE(catcher.titles, (QStringList{QStringLiteral("操作结果"), QStringLiteral("操作结果")}));
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
 
@@ -434,8 +436,7 @@ private slots:
         QFETCH(QString, text);
         auto w = shownWindow();
         BoxCatcher catcher;
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_device->m_connected = false; // no status polls among the frames
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
         m_sim.clearRequests();
 
@@ -555,7 +556,9 @@ private slots:
         QCOMPARE(area->activeSubWindow(), params.data());
         BoxCatcher catcher;
         connectByToolBar(*w, catcher);
-        QCOMPARE(catcher.texts.at(1), QStringLiteral("操作完成"));
+        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()),
+                                           QStringLiteral("操作完成")}),
+                 qPrintable(catcher.texts.join(" | ")));
     }
 
     void showsAndLanguageSwitchesRebuildWithoutPilingUp()
@@ -691,14 +694,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
         QCOMPARE(catcher.texts.at(0),
                  QStringLiteral("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2").arg(baud).arg(slave));
-        QCOMPARE(catcher.texts.at(1), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
-        QCOMPARE(catcher.texts.at(2), QStringLiteral("操作完成"));
+        const QStringList connected{QStringLiteral("%1 连接成功").arg(m_sim.portPath()), QStringLiteral("操作完成")};
+        QVERIFY2(catcher.showedInAnyOrder(connected, 1), qPrintable(catcher.texts.join(" | ")));
         QCOMPARE(m_device->m_deviceInfo[0], 18);
 
         // Told once: the next connect says nothing about the settings.
         w->m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 5, 30000);
-        QCOMPARE(catcher.texts.at(3), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
+        QVERIFY2(catcher.showedInAnyOrder(connected, 3), qPrintable(catcher.texts.join(" | ")));
 
         const QList<QByteArray> frames = m_sim.requests();
         QVERIFY(!frames.isEmpty());

@@ -46,9 +46,8 @@ private slots:
         m_device = new Device_VQ1();
         PublicInfo::m_device = m_device;
         QVERIFY(m_sim.start());
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         // Keep the status poller off the line: the recorded writes are the panels'.
-        m_device->m_connected = false;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
     }
 
     void init() { m_sim.clearRequests(); }

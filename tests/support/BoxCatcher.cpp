@@ -14,3 +14,11 @@ BoxCatcher::BoxCatcher()
     });
     m_timer.start(20);
 }
+
+bool BoxCatcher::showedInAnyOrder(QStringList expected, int from) const
+{
+    QStringList shown = texts.mid(from);
+    shown.sort();
+    expected.sort();
+    return shown == expected;
+}

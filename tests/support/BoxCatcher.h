@@ -15,6 +15,11 @@ public:
     QStringList titles;
     QStringList texts;
 
+    // Whether the boxes from position `from` on showed `expected`, in any
+    // order: boxes of work that runs side by side (a connect's and its
+    // upload's) open in whichever order the work ends.
+    bool showedInAnyOrder(QStringList expected, int from = 0) const;
+
 private:
     QTimer m_timer;
 };

@@ -32,6 +32,12 @@ DeviceBase *createQuiet(const QString &family)
     return d;
 }
 
+bool connectWithoutPolls(DeviceBase *device, const QString &port)
+{
+    device->m_statusThread->pause();
+    return device->connectDevice(port, 115200, 1);
+}
+
 void release(DeviceBase *&device)
 {
     if (!device)

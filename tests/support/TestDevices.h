@@ -16,6 +16,11 @@ DeviceBase *create(const QString &family);
 // to once an hour so that the test alone talks to the drive.
 DeviceBase *createQuiet(const QString &family);
 
+// Connects the device to `port` (115200 baud, slave 1) with its status polls
+// paused first, so that every frame the drive sees is the test's; the
+// device's m_statusThread->resume() lets them go again.
+bool connectWithoutPolls(DeviceBase *device, const QString &port);
+
 // Disconnects the program's device, clears it and deletes it.
 void release(DeviceBase *&device);
 
