@@ -28,19 +28,26 @@ struct Run
 {
     int exchanges = 0;
     int failures = 0;
+    int misreads = 0; // accepted, but another request's values
     double seconds = 0;
     double perSecond() const { return seconds > 0 ? exchanges / seconds : 0; }
     double meanMs() const { return exchanges ? seconds * 1000.0 / exchanges : 0; }
 };
 
+// What one exchange gave.
+enum Outcome { Good, Failed, Misread };
+
 // Repeats one exchange for about `budget` seconds (at least `minimum` times).
-Run measure(double budget, int minimum, const std::function<bool()> &exchange)
+Run measure(double budget, int minimum, const std::function<Outcome()> &exchange)
 {
     Run run;
     const Clock::time_point start = Clock::now();
     for (;;) {
-        if (!exchange())
+        const Outcome outcome = exchange();
+        if (outcome != Good)
             ++run.failures;
+        if (outcome == Misread)
+            ++run.misreads;
         ++run.exchanges;
         run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (run.seconds >= budget && run.exchanges >= minimum)
@@ -77,7 +84,9 @@ Run ownMaster(DriveSimulator &sim, double budget, int minimum, int count = 1, bo
     Run run = measure(budget, minimum, [&] {
         const int b = n++ % 2;
         const ModbusResult r = master.read(quint16(blocks[b]), quint16(count));
-        return r.ok && r.bytes == expected[b];
+        if (!r.ok)
+            return Failed;
+        return r.bytes == expected[b] ? Good : Misread;
     });
     master.Disconnect();
     return run;
@@ -108,11 +117,11 @@ Run libmodbusMaster(DriveSimulator &sim, double budget, int minimum, int count =
     Run run = measure(budget, minimum, [&] {
         const int b = n++ % 2;
         if (modbus_read_registers(ctx, blocks[b], count, values.data()) != count)
-            return false;
+            return Failed;
         for (int i = 0; i < count; ++i)
             if (values[i] != expected[b][i])
-                return false;
-        return true;
+                return Misread;
+        return Good;
     });
     modbus_close(ctx);
     modbus_free(ctx);
@@ -202,6 +211,30 @@ int main(int argc, char *argv[])
                    r.meanMs(), r.failures, l.meanMs(), l.failures);
             fflush(stdout);
         }
+    }
+    sim.setLineSpeed(0);
+
+    // A drive that answers every request 200 ms late, at 115200 baud: the
+    // master learns the lateness; a reply taken for another request's
+    // counts as misread, and must never happen.
+    printf("\nDrive answering every request 200 ms late, 115200 baud, one register from alternating blocks\n");
+    printf("  %-22s %12s %8s %8s %8s\n", "", "mean", "reads", "failed", "misread");
+    {
+        sim.stop();
+        sim.start();
+        sim.setLineSpeed(115200);
+        sim.setPersistentFault(DriveSimulator::Fault::Late, 200);
+        const Run r = ownMaster(sim, 6.0, 20, 1, true);
+        sim.stop();
+        sim.start();
+        sim.setLineSpeed(115200);
+        sim.setPersistentFault(DriveSimulator::Fault::Late, 200);
+        const Run l = libmodbusMaster(sim, 6.0, 20, 1, true);
+        printf("  %-22s %9.3f ms %8d %8d %8d\n", "ModbusSimplify::read", r.meanMs(), r.exchanges, r.failures,
+               r.misreads);
+        printf("  %-22s %9.3f ms %8d %8d %8d\n", "modbus_read_registers", l.meanMs(), l.exchanges, l.failures,
+               l.misreads);
+        sim.clearFaults();
     }
     sim.setLineSpeed(0);
     sim.stop();

@@ -2,6 +2,7 @@
 
 #include <QVector>
 
+#include <cerrno>
 #include <cstring>
 
 CSerialPort::CSerialPort()
@@ -66,10 +67,14 @@ bool CSerialPort::open(int mode)
     Q_UNUSED(mode)
     if (m_isOpen)
         close();
-    if (!m_handle.open(m_portName))
+    m_openError = 0;
+    if (!m_handle.open(m_portName)) {
+        m_openError = m_handle.openError();
         return false;
+    }
     if (!m_handle.setLineSettings(m_baudRate, m_dataBits, m_parity, m_stopBits)) {
         m_handle.close();
+        m_openError = EINVAL;
         return false;
     }
     m_handle.purge(SerialDevice::TxAbort | SerialDevice::TxClear | SerialDevice::RxClear);

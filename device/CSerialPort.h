@@ -36,6 +36,9 @@ public:
 
     bool open(int mode = 3);
     bool isOpen() const;
+    // The system's error number of the last open that failed (0 after one
+    // that worked); EINVAL when the line settings were refused.
+    int openError() const { return m_openError; }
     void close();
 
     // Returns at once with what has arrived (at most maxLen bytes).
@@ -59,6 +62,7 @@ private:
     quint8 m_parity = SerialDevice::NoParity;
     quint8 m_stopBits = SerialDevice::OneStop;
     bool m_isOpen = false;
+    int m_openError = 0;
     QString m_portName;
 };
 

@@ -9,6 +9,9 @@
 #include <QStatusBar>
 #include <QTranslator>
 
+#include <cerrno>
+#include <cstring>
+
 #include "IniSettings.h"
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
@@ -92,12 +95,52 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
     // An earlier drive's identity does not stand for whatever answers now.
     m_deviceInfoKnown = false;
 
-    bool ok = m_modbus->Connect();
-    if (ok) {
-        // The port is open: the poller may work even if the drive stays silent.
-        m_connected = true;
-        ok = readDeviceInfo();
+    // Nothing may talk to the drive until it has answered: the poller stays
+    // off, and it holds the link for its polls, so none can come between the
+    // identity read and the close after a failure.
+    m_connected = false;
+    bool ok = false;
+    {
+        QMutexLocker hold(m_modbus->link());
+        m_connectError.clear();
+        if (portName.trimmed().isEmpty()) {
+            m_connectFailure = NoPortName;
+            m_modbus->Disconnect();
+        } else if (!m_modbus->Connect()) {
+            const int error = m_modbus->openError();
+            switch (error) {
+            case ENOENT:
+            case ENODEV:
+            case ENXIO:
+                m_connectFailure = PortNotFound;
+                break;
+            case EACCES:
+            case EPERM:
+                m_connectFailure = PortDenied;
+                break;
+            case EBUSY:
+                m_connectFailure = PortInUse;
+                break;
+            default:
+                m_connectFailure = PortNotOpened;
+                m_connectError = QString::fromLocal8Bit(strerror(error));
+                break;
+            }
+        } else {
+            // The first read of a link waits the longest: a drive that
+            // answers late is learnt here, not taken as silent.
+            ok = storeIdentity(m_modbus->probe(0x0000, 6));
+            if (!ok) {
+                m_connectFailure = DriveSilent;
+                m_modbus->Disconnect();
+            }
+        }
+        if (ok) {
+            m_connectFailure = ConnectOk;
+            m_connected = true;
+        }
     }
+    qDebug() << "connect" << portName << baudrate << slaveId << m_connectFailure << m_connectError;
     emit send_status(ok);
     return ok;
 }
@@ -116,7 +159,11 @@ bool DeviceBase::connectState()
 
 bool DeviceBase::readDeviceInfo()
 {
-    const ModbusResult r = m_modbus->read(0x0000, 6);
+    return storeIdentity(m_modbus->read(0x0000, 6));
+}
+
+bool DeviceBase::storeIdentity(const ModbusResult &r)
+{
     const QByteArray &data = r.bytes;
     for (int i = 0; i < 6; ++i) {
         int word = 0;

@@ -55,11 +55,20 @@ public:
     enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable };
     Q_ENUM(WriteOutcome)
 
+    // Why the last connect failed. PortNotOpened carries the system's reason
+    // (connectError); DriveSilent: the port opened, the identity read got no
+    // answer at that address and rate.
+    enum ConnectFailure { ConnectOk, NoPortName, PortNotFound, PortDenied, PortInUse, PortNotOpened, DriveSilent };
+    Q_ENUM(ConnectFailure)
+
     DeviceBase();
     ~DeviceBase() override;
 
-    // Connection and identity.
+    // Connection and identity. A connect that fails leaves the port closed
+    // and the device not connected.
     bool connectDevice(QString portName, int baudrate, quint16 slaveId);
+    ConnectFailure connectFailure() const { return m_connectFailure; }
+    QString connectError() const { return m_connectError; }
     void disconnectDevice();
     bool connectState();
     bool readDeviceInfo();
@@ -186,6 +195,10 @@ private slots:
     Node initParamsNode();
 
 private:
+    // The six identity fields from a read of 0x0000..0x0005; the read's ok.
+    bool storeIdentity(const ModbusResult &r);
+    ConnectFailure m_connectFailure = ConnectOk;
+    QString m_connectError;
     // Reads a parameter's register(s) and decodes them by the record's width.
     ParamMeta transferParam(const QString &id, bool write, int value);
     QString settingsPath() const;

@@ -10,6 +10,8 @@
 #include <QSerialPort>
 #include <QThread>
 
+#include <cstring>
+
 namespace {
 
 // Polls of the receive queue for one reply, 1 ms apart: the shortest window.
@@ -22,6 +24,14 @@ const int kTurnaroundMs = 20;
 // A reply this long after its window is lost, not late: the line must have
 // been quiet at least this long after a failed exchange.
 const int kMinQuietMs = 100;
+// The most the reply window grows for a drive that answers late. A drive
+// slower than that is taken as not answering.
+const int kMaxLateMs = 1000;
+// A request whose reply has not come while the line was silent this long
+// gets none.
+const qint64 kForgetMs = 3000;
+// Unanswered requests remembered at most (a silent drive adds one a poll).
+const int kMaxUnanswered = 64;
 
 quint16 be16(const QByteArray &b, int at)
 {
@@ -60,6 +70,40 @@ int expectedReplyLength(const QByteArray &request)
     return 8;
 }
 
+// What tells a reply apart from the replies to other requests, the same for
+// a request (frame without CRC) and for its reply: function 0x03 and the
+// byte count, 0x06 and the register address, 0x10 and the register address
+// and count. An exception reply carries only the function.
+QByteArray requestForm(const QByteArray &request)
+{
+    if (request.size() < 6)
+        return QByteArray();
+    if (quint8(request.at(1)) == ReadHoldingRegisters)
+        return request.mid(1, 1).append(char((2 * be16(request, 4)) & 0xFF));
+    if (quint8(request.at(1)) == WriteSingleRegister)
+        return request.mid(1, 3);
+    return request.mid(1, 5);
+}
+
+QByteArray replyForm(const QByteArray &reply)
+{
+    const quint8 function = quint8(reply.at(1));
+    if (function & 0x80)
+        return QByteArray(1, char(function & 0x7F));
+    if (function == ReadHoldingRegisters)
+        return reply.mid(1, 2);
+    if (function == WriteSingleRegister)
+        return reply.mid(1, 3);
+    return reply.mid(1, 5);
+}
+
+bool formMatches(const QByteArray &request, const QByteArray &reply)
+{
+    if (reply.size() == 1)
+        return !request.isEmpty() && request.at(0) == reply.at(0);
+    return request == reply;
+}
+
 } // namespace
 
 QString toSpacedHex(const QByteArray &bytes)
@@ -72,6 +116,7 @@ ModbusSimplify::ModbusSimplify()
       m_serialPort(new CSerialPort)
 {
     qRegisterMetaType<ModbusResult>("ModbusResult");
+    m_clock.start();
 }
 
 ModbusSimplify::~ModbusSimplify()
@@ -115,8 +160,11 @@ bool ModbusSimplify::Connect()
     m_serialPort->setStopBits(1);
     m_serialPort->setParity(0);
     const bool result = m_serialPort->open(3);
+    m_openError = result ? 0 : m_serialPort->openError();
     qDebug() << "连接状态：" << result;
     qDebug() << "连接错误：" << QSerialPort::SerialPortError(m_serialPort->error());
+    if (!result)
+        qDebug() << "open failed:" << m_portName << strerror(m_openError);
     return result;
 }
 
@@ -149,10 +197,17 @@ ModbusResult ModbusSimplify::write32(quint16 address, int value)
     return transact(WriteMultipleRegisters, request, 8);
 }
 
-ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &request, int expectedLength)
+ModbusResult ModbusSimplify::probe(quint16 address, quint16 count)
+{
+    const QByteArray request = Generate(ReadHoldingRegisters, address, count, 1);
+    return transact(ReadHoldingRegisters, request, 2 * int(count) + 5, true);
+}
+
+ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &request, int expectedLength,
+                                      bool probing)
 {
     QString failure;
-    const QByteArray reply = exchange(request, expectedLength, &failure);
+    const QByteArray reply = exchange(request, expectedLength, &failure, probing);
     if (!failure.isEmpty()) {
         ModbusResult result;
         result.msg = failure;
@@ -175,13 +230,6 @@ int ModbusSimplify::replyWindowMs(int baud, int requestBytes, int replyBytes)
     return int((slackBits * 1000 + baud - 1) / baud) + kTurnaroundMs;
 }
 
-int ModbusSimplify::quietTimeMs(int baud, int requestBytes, int replyBytes)
-{
-    // As long as the window itself: a drive that is that late again has
-    // lost the reply (libmodbus, too, sleeps a whole response time-out).
-    return qMax(kMinQuietMs, replyWindowMs(baud, requestBytes, replyBytes));
-}
-
 QByteArray ModbusSimplify::ReadBytes()
 {
     // Connect replaces the port object under the lock; reading it unlocked
@@ -194,6 +242,16 @@ QByteArray ModbusSimplify::ReadBytes()
 bool ModbusSimplify::connectState()
 {
     return m_connectState;
+}
+
+int ModbusSimplify::openError()
+{
+    return m_openError;
+}
+
+int ModbusSimplify::lateAllowanceMs()
+{
+    return m_lateMs;
 }
 
 QByteArray ModbusSimplify::Generate(Modbus_RWType type, quint16 address, int value, int count)
@@ -222,7 +280,8 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
     return exchange(request, expectedLength, &failure);
 }
 
-QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QString *failure)
+QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QString *failure,
+                                    bool probing)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_serialPort || !m_serialPort->isOpen())
@@ -240,6 +299,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
 
     m_serialPort->clearError();
     m_serialPort->clear(3);
+    forgetLostReplies();
     // A late reply to an earlier request must not be read as this one's.
     QByteArray stale;
     for (int i = 0; i < kMaxDrainReads; ++i) {
@@ -248,16 +308,23 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
             break;
         stale.append(chunk);
     }
-    if (!stale.isEmpty())
+    if (!stale.isEmpty()) {
+        m_lastByteAt = m_clock.elapsed();
         qDebug() << "dropped stale bytes:" << toSpacedHex(stale);
+        // When they came is not known: they settle requests, teach nothing.
+        matchLateFrames(takeFrames(&stale, true), 0, false);
+    }
 
+    const QByteArray form = requestForm(request);
     request.append(Crc16::crcBytes(request));
     const int baud = m_serialPort->baudRate();
-    const int windowMs = replyWindowMs(baud, request.size(), expectedLength);
+    const int baseMs = replyWindowMs(baud, request.size(), expectedLength);
+    const int windowMs = baseMs + (probing ? kMaxLateMs : m_lateMs.load());
     QThread::msleep(1);
     QElapsedTimer clock;
     clock.start();
     const bool written = m_serialPort->write(request.constData(), request.size());
+    const qint64 sentAt = m_clock.elapsed();
 
     const QString sent = QStringLiteral("sendbytes:%1").arg(toSpacedHex(request));
     qDebug() << sent;
@@ -294,6 +361,9 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     // pause can be long.
     if (reply.size() < expectedLength && !isExceptionFrame(reply))
         take();
+    qint64 replyAt = m_clock.elapsed();
+    if (!reply.isEmpty())
+        m_lastByteAt = replyAt;
 
     QByteArray logged = reply;
     if (logged.size() < expectedLength)
@@ -303,30 +373,46 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     qDebug() << received;
     emit send_modbus(received);
 
-    if (!replyComplete(reply, expectedLength)) {
+    const quint8 slave = quint8(m_slaveId & 0xFF);
+    const bool own = replyComplete(reply, expectedLength) && quint8(reply.at(0)) == slave
+                     && formMatches(form, replyForm(reply));
+    if (own) {
+        if (unansweredFor(reply) >= 0)
+            reply = confirmReply(reply, baseMs, &replyAt);
+        if (probing)
+            m_lateMs = allowanceFor(replyAt - sentAt, baseMs);
+        else
+            learnInTime(replyAt - sentAt, baseMs);
+    } else {
         // The reply may still be under way: let it pass before the next
         // request, or it would be read as that request's answer.
-        const int quietMs = quietTimeMs(baud, request.size(), expectedLength);
-        drainUntilQuiet(quietMs, windowMs + 3 * quietMs);
+        m_unanswered.append({form, sentAt});
+        drainLate(reply, baseMs, windowMs);
     }
 
     qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
     return reply;
 }
 
-void ModbusSimplify::drainUntilQuiet(int quietMs, int boundMs)
+void ModbusSimplify::drainLate(QByteArray pending, int baseMs, int windowMs)
 {
+    // The quiet time follows what the replies in the drain teach.
+    auto quietMs = [&]() { return qMax(kMinQuietMs, baseMs + m_lateMs.load()); };
+    int boundMs = windowMs + 3 * quietMs();
     QElapsedTimer total;
     total.start();
     QElapsedTimer quiet;
     quiet.start();
-    QByteArray dropped;
+    matchLateFrames(takeFrames(&pending, false), baseMs, true);
     for (;;) {
         const QByteArray chunk = m_serialPort->readAll();
         if (!chunk.isEmpty()) {
-            dropped.append(chunk);
+            m_lastByteAt = m_clock.elapsed();
+            pending.append(chunk);
             quiet.restart();
-        } else if (quiet.elapsed() >= quietMs) {
+            matchLateFrames(takeFrames(&pending, false), baseMs, true);
+            boundMs = qMax(boundMs, baseMs + m_lateMs.load() + 3 * quietMs());
+        } else if (quiet.elapsed() >= quietMs()) {
             break;
         }
         // A peer that never stops sending must not hold the link for good.
@@ -334,8 +420,161 @@ void ModbusSimplify::drainUntilQuiet(int quietMs, int boundMs)
             break;
         QThread::msleep(1);
     }
-    if (!dropped.isEmpty())
-        qDebug() << "dropped late bytes:" << toSpacedHex(dropped);
+    matchLateFrames(takeFrames(&pending, true), baseMs, true);
+}
+
+QByteArray ModbusSimplify::confirmReply(QByteArray reply, int baseMs, qint64 *replyAt)
+{
+    const quint8 slave = quint8(m_slaveId & 0xFF);
+    QByteArray pending;
+    QElapsedTimer total;
+    total.start();
+    const int boundMs = 3 * (baseMs + kMaxLateMs);
+    for (int earlier = unansweredFor(reply); earlier >= 0; earlier = unansweredFor(reply)) {
+        // Were this the earlier request's reply, that is how late the drive
+        // is; this request's own reply would follow as late.
+        const qint64 lateMs = *replyAt - m_unanswered.at(earlier).sentAt;
+        const int waitMs = int(qMin<qint64>(baseMs + kMaxLateMs, lateMs + lateMs / 4 + kTurnaroundMs));
+        QByteArray next;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (next.isEmpty() && quiet.elapsed() < waitMs && total.elapsed() < boundMs) {
+            QThread::msleep(1);
+            const QByteArray chunk = m_serialPort->readAll();
+            if (chunk.isEmpty())
+                continue;
+            m_lastByteAt = m_clock.elapsed();
+            pending.append(chunk);
+            quiet.restart();
+            QList<QByteArray> others;
+            for (const QByteArray &frame : takeFrames(&pending, false)) {
+                if (next.isEmpty() && quint8(frame.at(0)) == slave && replyForm(frame) == replyForm(reply))
+                    next = frame;
+                else
+                    others.append(frame);
+            }
+            matchLateFrames(others, baseMs, true);
+        }
+        if (next.isEmpty()) {
+            // Quiet as long as the earlier replies would be late: they are
+            // lost, and this reply is this request's.
+            const QByteArray form = replyForm(reply);
+            for (int i = m_unanswered.size() - 1; i >= 0; --i)
+                if (formMatches(m_unanswered.at(i).form, form))
+                    m_unanswered.removeAt(i);
+            break;
+        }
+        qDebug() << "late reply:" << toSpacedHex(reply) << "after" << lateMs << "ms";
+        learnLate(lateMs, baseMs);
+        m_unanswered.removeAt(earlier);
+        reply = next;
+        *replyAt = m_clock.elapsed();
+    }
+    matchLateFrames(takeFrames(&pending, true), baseMs, true);
+    if (!pending.isEmpty())
+        qDebug() << "dropped late bytes:" << toSpacedHex(pending);
+    return reply;
+}
+
+QList<QByteArray> ModbusSimplify::takeFrames(QByteArray *bytes, bool atEnd)
+{
+    QList<QByteArray> frames;
+    int at = 0;
+    while (bytes->size() - at >= 5) {
+        const quint8 function = quint8(bytes->at(at + 1));
+        int length = 0;
+        if (function & 0x80)
+            length = 5;
+        else if (function == ReadHoldingRegisters)
+            length = 5 + quint8(bytes->at(at + 2));
+        else if (function == WriteSingleRegister || function == WriteMultipleRegisters)
+            length = 8;
+        if (length > 0 && at + length > bytes->size() && !atEnd)
+            break; // may still be under way
+        if (length > 0 && at + length <= bytes->size() && crcMatches(bytes->mid(at, length))) {
+            frames.append(bytes->mid(at, length));
+            at += length;
+        } else {
+            ++at;
+        }
+    }
+    if (atEnd)
+        at = bytes->size();
+    if (at > 0) {
+        const QByteArray garbage = bytes->left(at);
+        bytes->remove(0, at);
+        // What was not a frame is worth a line in the log.
+        int framed = 0;
+        for (const QByteArray &frame : frames)
+            framed += frame.size();
+        if (garbage.size() > framed)
+            qDebug() << "dropped bytes:" << toSpacedHex(garbage);
+    }
+    return frames;
+}
+
+void ModbusSimplify::matchLateFrames(const QList<QByteArray> &frames, int baseMs, bool measured)
+{
+    const qint64 now = m_clock.elapsed();
+    for (const QByteArray &frame : frames) {
+        const int i = unansweredFor(frame);
+        if (i < 0) {
+            qDebug() << "dropped late bytes:" << toSpacedHex(frame);
+            continue;
+        }
+        const qint64 lateMs = now - m_unanswered.at(i).sentAt;
+        qDebug() << "late reply:" << toSpacedHex(frame) << "after" << lateMs << "ms";
+        if (measured)
+            learnLate(lateMs, baseMs);
+        m_unanswered.removeAt(i);
+    }
+}
+
+int ModbusSimplify::unansweredFor(const QByteArray &frame) const
+{
+    if (frame.size() < 5 || quint8(frame.at(0)) != quint8(m_slaveId & 0xFF))
+        return -1;
+    const QByteArray form = replyForm(frame);
+    for (int i = 0; i < m_unanswered.size(); ++i)
+        if (formMatches(m_unanswered.at(i).form, form))
+            return i;
+    return -1;
+}
+
+int ModbusSimplify::allowanceFor(qint64 lateMs, int baseMs) const
+{
+    // A quarter more than the lateness seen, and the turnaround again.
+    const qint64 needed = lateMs + lateMs / 4 + kTurnaroundMs - baseMs;
+    return int(qBound<qint64>(0, needed, kMaxLateMs));
+}
+
+void ModbusSimplify::learnInTime(qint64 replyMs, int baseMs)
+{
+    const int target = allowanceFor(replyMs, baseMs);
+    const int now = m_lateMs;
+    if (target >= now)
+        m_lateMs = target;
+    else
+        m_lateMs = now - (now - target + 7) / 8; // back slowly: an eighth a reply
+}
+
+void ModbusSimplify::learnLate(qint64 lateMs, int baseMs)
+{
+    const int needed = allowanceFor(lateMs, baseMs);
+    if (needed > m_lateMs) {
+        qDebug() << "reply window grows by" << needed << "ms";
+        m_lateMs = needed;
+    }
+}
+
+void ModbusSimplify::forgetLostReplies()
+{
+    const qint64 now = m_clock.elapsed();
+    for (int i = m_unanswered.size() - 1; i >= 0; --i)
+        if (now - qMax(m_unanswered.at(i).sentAt, m_lastByteAt) > kForgetMs)
+            m_unanswered.removeAt(i);
+    while (m_unanswered.size() > kMaxUnanswered)
+        m_unanswered.removeFirst();
 }
 
 ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)

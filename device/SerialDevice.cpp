@@ -68,15 +68,22 @@ QString SerialDevice::devicePath(const QString &name)
 bool SerialDevice::open(const QString &name)
 {
     close();
-    if (name.isEmpty())
+    m_openError = 0;
+    if (name.isEmpty()) {
+        m_openError = ENOENT;
         return false;
+    }
     const QByteArray path = QFile::encodeName(devicePath(name));
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_openError = errno;
         return false;
+    }
     // The advisory lock also holds against root and against a second open in
     // this process; TIOCEXCL keeps out other users' programs that don't lock.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !::isatty(fd)) {
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!locked || !::isatty(fd)) {
+        m_openError = locked ? ENOTTY : EBUSY;
         ::close(fd);
         return false;
     }

@@ -43,6 +43,9 @@ public:
     // another descriptor (in this or another process) holds it.
     bool open(const QString &name);
     bool isOpen() const { return m_fd >= 0; }
+    // Why the last open failed: the system's error number (ENOENT, EACCES,
+    // EBUSY for a port another program holds, ENOTTY for no serial device).
+    int openError() const { return m_openError; }
     void close();
 
     // Applies the line settings in raw mode; false when the driver rejects
@@ -72,6 +75,7 @@ private:
     bool readErrorCounts(int counts[5]) const;
 
     int m_fd = -1;
+    int m_openError = 0;
     int m_baud = 9600;
     int m_errorCounts[5] = {0, 0, 0, 0, 0};
 };

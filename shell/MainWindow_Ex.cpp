@@ -192,7 +192,56 @@ void MainWindow_Ex::createConnectLabel()
 {
     readSerialSettings();
     qDebug() << "read ini config file1" << m_portName << m_baudrate << m_slaveId;
-    m_connectLabel = new QLabel(familyTr("%1 未连接").arg(m_portName), this);
+    m_connectLabel = new QLabel(this);
+    showLinkState();
+}
+
+QString MainWindow_Ex::linkText() const
+{
+    switch (m_linkState) {
+    case LinkConnected:
+        return tr("%1 连接成功").arg(m_linkPort);
+    case LinkDisconnected:
+        return tr("%1 已断开").arg(m_linkPort);
+    case LinkFailed:
+        switch (m_linkFailure) {
+        case DeviceBase::NoPortName:
+            return tr("连接失败：未设置串口");
+        case DeviceBase::PortNotFound:
+            return tr("%1 连接失败：串口不存在").arg(m_linkPort);
+        case DeviceBase::PortDenied:
+            return tr("%1 连接失败：没有打开串口的权限").arg(m_linkPort);
+        case DeviceBase::PortInUse:
+            return tr("%1 连接失败：串口已被占用").arg(m_linkPort);
+        case DeviceBase::PortNotOpened:
+            return tr("%1 连接失败：串口无法打开（%2）").arg(m_linkPort, m_linkError);
+        default:
+            return tr("%1 连接失败：驱动器无应答（地址 %2，波特率 %3）")
+                .arg(m_linkPort).arg(m_linkSlave).arg(m_linkBaud);
+        }
+    case LinkNotConnected:
+        break;
+    }
+    return familyTr("%1 未连接").arg(m_portName);
+}
+
+void MainWindow_Ex::showLinkState()
+{
+    if (!m_connectLabel)
+        return;
+    m_connectLabel->setText(linkText());
+    switch (m_linkState) {
+    case LinkConnected:
+        m_connectLabel->setStyleSheet(QLatin1String(kGreen));
+        break;
+    case LinkFailed:
+    case LinkDisconnected:
+        m_connectLabel->setStyleSheet(QLatin1String(kYellow));
+        break;
+    case LinkNotConnected:
+        m_connectLabel->setStyleSheet(QString());
+        break;
+    }
 }
 
 void MainWindow_Ex::fillToolBar(QToolBar *toolBar, const QList<QAction *> &extra)
@@ -362,19 +411,19 @@ void MainWindow_Ex::triggered_Connect(bool checked)
         showResult(tr("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2")
                        .arg(m_baudrate).arg(m_slaveId));
     }
-    QString message;
-    if (PublicInfo::m_device->connectDevice(m_portName, m_baudrate, m_slaveId)) {
-        message = tr("%1 连接成功").arg(m_portName);
-        m_connectLabel->setText(message);
-        m_connectLabel->setStyleSheet(QLatin1String(kGreen));
-        if (m_paramsView) {
-            m_paramsView->on_btnSelectAll_clicked();
-            m_paramsView->on_btnUpload_clicked();
-        }
-    } else {
-        message = tr("%1 连接失败").arg(m_portName);
-        m_connectLabel->setText(message);
-        m_connectLabel->setStyleSheet(QLatin1String(kYellow));
+    DeviceBase *device = PublicInfo::m_device;
+    const bool connected = device->connectDevice(m_portName, m_baudrate, m_slaveId);
+    m_linkPort = m_portName;
+    m_linkBaud = m_baudrate;
+    m_linkSlave = m_slaveId;
+    m_linkFailure = device->connectFailure();
+    m_linkError = device->connectError();
+    m_linkState = connected ? LinkConnected : LinkFailed;
+    showLinkState();
+    const QString message = linkText();
+    if (connected && m_paramsView) {
+        m_paramsView->on_btnSelectAll_clicked();
+        m_paramsView->on_btnUpload_clicked();
     }
     // The upload runs on its own thread while the box is open.
     showResult(message);
@@ -385,10 +434,10 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
 {
     Q_UNUSED(checked)
     PublicInfo::m_device->disconnectDevice();
-    const QString message = tr("%1 已断开").arg(m_portName);
-    m_connectLabel->setText(message);
-    m_connectLabel->setStyleSheet(QLatin1String(kYellow));
-    showResult(message);
+    m_linkPort = m_portName;
+    m_linkState = LinkDisconnected;
+    showLinkState();
+    showResult(linkText());
 }
 
 void MainWindow_Ex::triggered_readflash(bool checked)
@@ -470,9 +519,12 @@ void MainWindow_Ex::recv_finished(QString portName)
     Q_UNUSED(portName)
     readSerialSettings();
     qDebug() << m_portName << m_baudrate << m_slaveId;
-    // Takes effect at the next connect; an open connection stays as it is.
-    if (m_connectLabel)
-        m_connectLabel->setText(QStringLiteral("%1 未连接").arg(m_portName));
+    // Takes effect at the next connect; an open connection stays as it is,
+    // and so does the label's word on it. Otherwise the label names the port
+    // the next connect will open.
+    if (m_linkState != LinkConnected)
+        m_linkState = LinkNotConnected;
+    showLinkState();
 }
 
 void MainWindow_Ex::on_actionModbus_triggered()

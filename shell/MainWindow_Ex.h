@@ -133,8 +133,20 @@ protected:
     void createFlashActions();
     // The five command actions in the order they are created.
     QList<QAction *> commandActions() const;
-    // Reads the serial settings again and creates m_connectLabel, uncoloured.
+    // Reads the serial settings again and creates m_connectLabel, showing
+    // the link's state.
     void createConnectLabel();
+    // What the connection label tells, in the current language: the outcome
+    // of the last connect or disconnect command, or not connected.
+    enum LinkState { LinkNotConnected, LinkConnected, LinkFailed, LinkDisconnected };
+    LinkState m_linkState = LinkNotConnected;
+    QString m_linkPort;  // the port that outcome is about
+    int m_linkBaud = 0;
+    quint16 m_linkSlave = 0;
+    int m_linkFailure = 0;   // DeviceBase::ConnectFailure
+    QString m_linkError;     // the system's reason for a port that did not open
+    QString linkText() const;
+    void showLinkState();
     // Connect, disconnect, the connection label, `extra`, then the three
     // power-down commands.
     void fillToolBar(QToolBar *toolBar, const QList<QAction *> &extra = {});

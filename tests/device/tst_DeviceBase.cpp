@@ -43,6 +43,9 @@ private slots:
 
     void connectReadsIdentity();
     void silentDriveConnects();
+    void lateDriveIsNeverMisread_data();
+    void lateDriveIsNeverMisread();
+    void portThatDoesNotOpen_data();
     void portThatDoesNotOpen();
 
     void readParamDecodesWidth_data();
@@ -151,29 +154,100 @@ void tst_DeviceBase::silentDriveConnects()
     QVERIFY(connectGood());
     QCOMPARE(m_dev->m_deviceInfo[5], 6);
 
+    // A connect that fails ends the link: the port closes and the device is
+    // not connected, so a read sends nothing even once the drive answers.
     m_sim->setPersistentFault(DriveSimulator::Fault::Silent);
     QSignalSpy status(m_dev.get(), SIGNAL(send_status(bool)));
     QVERIFY(!m_dev->connectDevice(m_sim->portPath(), 115200, 1));
+    const int sent = m_sim->requestCount();
     for (int i = 0; i < 6; ++i)
         QCOMPARE(m_dev->m_deviceInfo[i], 0);
-    QVERIFY(m_dev->m_connected);   // the port opened
+    QVERIFY(!m_dev->m_connected);
+    QCOMPARE(m_dev->connectFailure(), DeviceBase::DriveSilent);
     QVERIFY(!m_dev->connectState());
     QCOMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(0).toBool(), false);
+
+    m_sim->clearFaults();
+    QCOMPARE(m_dev->readParam("G01.01").m_message, QString(DeviceBase::FailedMessage));
+    QCOMPARE(m_sim->requestCount(), sent);
+}
+
+// A drive that answers every request late, with the status poller's reads
+// queueing among the page's: an upload shows no register's value as
+// another's, and downloading what it showed changes no register. A drive
+// later than the longest reply window does not connect.
+void tst_DeviceBase::lateDriveIsNeverMisread_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("40 ms") << 40;
+    QTest::newRow("200 ms") << 200;
+    QTest::newRow("500 ms") << 500;
+    QTest::newRow("1300 ms") << 1300;
+}
+
+void tst_DeviceBase::lateDriveIsNeverMisread()
+{
+    QFETCH(int, lateMs);
+    const QStringList ids = {"G01.01", "G01.02", "G01.03", "G01.04"};
+    const QVector<quint16> values = {4000, 41, 52, 1003};
+    m_sim->setRegisters(0x001F, values);
+    m_sim->setPersistentFault(DriveSimulator::Fault::Late, lateMs);
+
+    StatusThread poller;
+    poller.setInterval(50);
+    PublicInfo::m_device = m_dev.get();
+    poller.start();
+    const bool connected = m_dev->connectDevice(m_sim->portPath(), 115200, 1);
+    QCOMPARE(connected, lateMs < 1000);
+    QCOMPARE(m_dev->connectFailure(), connected ? DeviceBase::ConnectOk : DeviceBase::DriveSilent);
+
+    QMap<QString, int> shown;
+    for (int i = 0; i < ids.size(); ++i) {
+        const ParamMeta meta = m_dev->readParam(ids.at(i));
+        if (meta.m_message.isEmpty()) {
+            QCOMPARE(meta.getValue(), int(values.at(i)));
+            shown.insert(ids.at(i), meta.getValue());
+        }
+    }
+    if (connected)
+        QVERIFY(!shown.isEmpty());
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        m_dev->writeParam(it.key(), it.value());
+    poller.stop();
+    QVERIFY(poller.wait(10000));
+    m_sim->clearFaults();
+    QTest::qWait(qMin(lateMs, 1000) + 500);
+    QCOMPARE(m_sim->regs(0x001F, values.size()), values);
+    QCOMPARE(m_sim->writes().size(), shown.size());
+}
+
+void tst_DeviceBase::portThatDoesNotOpen_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<DeviceBase::ConnectFailure>("failure");
+    QTest::newRow("no port set") << "" << DeviceBase::NoPortName;
+    QTest::newRow("no such port") << "/nonexistent/ttyNone" << DeviceBase::PortNotFound;
+    QTest::newRow("not a serial port") << "/dev/null" << DeviceBase::PortNotOpened;
 }
 
 void tst_DeviceBase::portThatDoesNotOpen()
 {
+    QFETCH(QString, port);
+    QFETCH(DeviceBase::ConnectFailure, failure);
     QSignalSpy status(m_dev.get(), SIGNAL(send_status(bool)));
-    QVERIFY(!m_dev->connectDevice("/nonexistent/ttyNone", 115200, 1));
+    QVERIFY(!m_dev->connectDevice(port, 115200, 1));
     QVERIFY(!m_dev->m_connected);
+    QCOMPARE(m_dev->connectFailure(), failure);
+    QCOMPARE(m_dev->connectError().isEmpty(), failure != DeviceBase::PortNotOpened);
     QCOMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(0).toBool(), false);
 
-    // A failed reconnect while connected leaves the flag as it was.
+    // A failed reconnect while connected ends the connection too.
     QVERIFY(connectGood());
-    QVERIFY(!m_dev->connectDevice("/nonexistent/ttyNone", 115200, 1));
-    QVERIFY(m_dev->m_connected);
+    QCOMPARE(m_dev->connectFailure(), DeviceBase::ConnectOk);
+    QVERIFY(!m_dev->connectDevice(port, 115200, 1));
+    QVERIFY(!m_dev->m_connected);
     // Requests then fail without touching the line.
     const ParamMeta meta = m_dev->readParam("G01.01");
     QCOMPARE(meta.m_message, QString(DeviceBase::FailedMessage));

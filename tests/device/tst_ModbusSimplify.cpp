@@ -89,6 +89,9 @@ private slots:
     void readsAtEveryRate();
     void lateReplyIsNeverTheNextAnswer_data();
     void lateReplyIsNeverTheNextAnswer();
+    void everyReplyLate_data();
+    void everyReplyLate();
+    void windowComesBackDownInTime();
     void failedWriteEndsTheExchange();
     void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
@@ -456,6 +459,77 @@ void tst_ModbusSimplify::lateReplyIsNeverTheNextAnswer()
     const ModbusResult again = link.master.read(0x0040, 1);
     QVERIFY2(again.ok, qPrintable(again.msg));
     QCOMPARE(again.value, 0x1111);
+}
+
+// A drive late on every request, from less than the reply window to more
+// than the longest one (the simulator takes the requests that come meanwhile
+// one after the other, as a busy drive does). No read gives another
+// register's value, and writing back what was read changes no register.
+// Below the longest window the master learns the lateness and reads again.
+void tst_ModbusSimplify::everyReplyLate_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("30 ms") << 30 << 12;
+    QTest::newRow("120 ms") << 120 << 12;
+    QTest::newRow("300 ms") << 300 << 10;
+    QTest::newRow("700 ms") << 700 << 6;
+    QTest::newRow("1300 ms") << 1300 << 4;
+}
+
+void tst_ModbusSimplify::everyReplyLate()
+{
+    QFETCH(int, lateMs);
+    QFETCH(int, rounds);
+
+    Link link;
+    QVERIFY(link.start(115200, true));
+    const QVector<quint16> values = {0x1111, 0x2222, 0x3333, 0x4444};
+    link.sim.setRegisters(0x0100, values);
+    link.sim.setPersistentFault(DriveSimulator::Fault::Late, lateMs);
+
+    bool lastOk = false;
+    for (int i = 0; i < rounds; ++i) {
+        const int at = i % values.size();
+        const ModbusResult r = link.master.read(quint16(0x0100 + at), 1);
+        lastOk = r.ok;
+        if (!r.ok)
+            continue;
+        QCOMPARE(r.value, int(values.at(at)));
+        // Written back as a download would: it must change nothing.
+        link.master.write16(quint16(0x0100 + at), r.value);
+    }
+    if (lateMs < 1000)
+        QVERIFY2(lastOk, "the master learnt how late the drive answers");
+    link.sim.clearFaults();
+    QTest::qWait(qMin(lateMs, 1000) + 500);
+    QCOMPARE(link.sim.regs(0x0100, values.size()), values);
+    for (int at = 0; at < values.size(); ++at)
+        for (quint16 written : link.sim.writesTo(0x0100 + at))
+            QCOMPARE(written, values.at(at));
+}
+
+// Once the drive answers in time again, the window shrinks back.
+void tst_ModbusSimplify::windowComesBackDownInTime()
+{
+    Link link;
+    QVERIFY(link.start(115200, true));
+    link.sim.setRegister(0x0100, 0x1234);
+    QCOMPARE(link.master.lateAllowanceMs(), 0);
+    link.sim.setPersistentFault(DriveSimulator::Fault::Late, 250);
+    for (int i = 0; i < 6 && link.master.lateAllowanceMs() < 250; ++i)
+        link.master.read(0x0100, 1);
+    const int grown = link.master.lateAllowanceMs();
+    QVERIFY2(grown >= 250, qPrintable(QString::number(grown)));
+
+    link.sim.clearFaults();
+    QTest::qWait(1000);
+    for (int i = 0; i < 100; ++i) {
+        const ModbusResult r = link.master.read(0x0100, 1);
+        QVERIFY2(r.ok, qPrintable(r.msg));
+        QCOMPARE(r.value, 0x1234);
+    }
+    QVERIFY2(link.master.lateAllowanceMs() < grown / 4, qPrintable(QString::number(link.master.lateAllowanceMs())));
 }
 
 // A request that cannot be written (the drive's end of the line is gone)

@@ -15,6 +15,7 @@
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
 #include "MainWindow_VQ1.h"
+#include "ModbusSimplify.h"
 #include "ModbusForm.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
@@ -43,6 +44,8 @@
 #include <QTranslator>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -237,32 +240,66 @@ private slots:
         QVERIFY(!m_device->m_connected);
     }
 
-    void failedConnectShowsYellow_data()
+    // The box and the label name the cause, in the current language; after
+    // a failure nothing talks to the drive.
+    void failedConnectNamesTheCause_data()
     {
-        QTest::addColumn<bool>("portExists");
-        QTest::newRow("no such port") << false;
-        QTest::newRow("silent drive") << true;
+        QTest::addColumn<QString>("port"); // "sim": the simulator's port
+        QTest::addColumn<QString>("cause"); // "silent", "in use", or none
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text"); // %1 = port
+        QTest::newRow("no port set") << "" << "" << "cn" << "连接失败：未设置串口";
+        QTest::newRow("no port set, English") << "" << "" << "en" << "Connection failed: no serial port is set";
+        QTest::newRow("no such port") << "/dev/no-such-drive-port" << "" << "cn" << "%1 连接失败：串口不存在";
+        QTest::newRow("no such port, English")
+            << "/dev/no-such-drive-port" << "" << "en" << "%1 Connection failed: the port does not exist";
+        QTest::newRow("not a serial port") << "/dev/null" << "" << "cn" << "%1 连接失败：串口无法打开（%2）";
+        QTest::newRow("port in use") << "sim" << "in use" << "cn" << "%1 连接失败：串口已被占用";
+        QTest::newRow("port in use, English") << "sim" << "in use" << "en" << "%1 Connection failed: the port is in use";
+        QTest::newRow("silent drive") << "sim" << "silent" << "cn" << "%1 连接失败：驱动器无应答（地址 1，波特率 115200）";
+        QTest::newRow("silent drive, English")
+            << "sim" << "silent" << "en" << "%1 Connection failed: no answer from the drive (address 1, 115200 baud)";
     }
 
-    void failedConnectShowsYellow()
+    void failedConnectNamesTheCause()
     {
-        QFETCH(bool, portExists);
-        const QString port = portExists ? m_sim.portPath() : QStringLiteral("/dev/no-such-drive-port");
+        QFETCH(QString, port);
+        QFETCH(QString, cause);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        if (port == "sim")
+            port = m_sim.portPath();
         store("SerialPort/PortName", port);
-        if (portExists)
+        setLanguage(language);
+        if (cause == "silent")
             m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        ModbusSimplify holder; // another program holding the port
+        if (cause == "in use") {
+            holder.setPortName(port);
+            QVERIFY(holder.Connect());
+        }
         auto w = shownWindow();
         BoxCatcher catcher;
+        m_sim.clearRequests();
         w->m_actionConnect->trigger();
         QTRY_COMPARE(catcher.texts.size(), 1);
-        QCOMPARE(catcher.texts.first(), QStringLiteral("%1 连接失败").arg(port));
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接失败").arg(port));
+        QString expected = text;
+        if (text.contains("%2"))
+            expected = text.arg(port, QString::fromLocal8Bit(strerror(ENOTTY)));
+        else if (text.contains("%1"))
+            expected = text.arg(port);
+        QCOMPARE(catcher.texts.first(), expected);
+        QCOMPARE(w->m_connectLabel->text(), expected);
         QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
-        // No upload was started: no second box.
-        QTest::qWait(500);
+        QVERIFY(!m_device->m_connected);
+        // No upload was started and no status poll goes out.
+        const int sent = m_sim.requestCount();
+        QTest::qWait(2500);
         QCOMPARE(catcher.texts.size(), 1);
+        QCOMPARE(m_sim.requestCount(), sent);
         // The drive was not reached: no identity on the information page.
         QCOMPARE(driverLabel(*w, "lbl_version"), QString());
+        holder.Disconnect();
     }
 
     // The drive information page as the user meets it: empty until a drive
@@ -309,6 +346,67 @@ private slots:
                                  "lbl_softver", "lbl_nstdver"})
             shown << driverLabel(*w, name);
         QCOMPARE(shown, values);
+    }
+
+    // The tool-bar label tells the link's true state in the current
+    // language and colour, whatever rebuilt the tool bar.
+    void connectionLabelStates_data()
+    {
+        QTest::addColumn<QString>("state"); // none, connected, failed, disconnected
+        QTest::addColumn<QString>("then");  // nothing, English, restore, apply
+        QTest::addColumn<QString>("text");  // %1 = the simulator's port
+        QTest::addColumn<QString>("style");
+        const QString none;
+        QTest::newRow("before a connection") << "none" << "nothing" << "%1 未连接" << none;
+        QTest::newRow("before a connection, English") << "none" << "English" << "%1 unconnect" << none;
+        QTest::newRow("before a connection, restored") << "none" << "restore" << "%1 未连接" << none;
+        QTest::newRow("before a connection, applied") << "none" << "apply" << "COM9 未连接" << none;
+        QTest::newRow("connected") << "connected" << "nothing" << "%1 连接成功" << kGreen;
+        QTest::newRow("connected, English") << "connected" << "English" << "%1 is connected" << kGreen;
+        QTest::newRow("connected, restored") << "connected" << "restore" << "%1 连接成功" << kGreen;
+        QTest::newRow("connected, applied") << "connected" << "apply" << "%1 连接成功" << kGreen;
+        QTest::newRow("failed, English")
+            << "failed" << "English" << "%1 Connection failed: no answer from the drive (address 1, 115200 baud)"
+            << kYellow;
+        QTest::newRow("failed, restored")
+            << "failed" << "restore" << "%1 连接失败：驱动器无应答（地址 1，波特率 115200）" << kYellow;
+        QTest::newRow("failed, applied") << "failed" << "apply" << "COM9 未连接" << none;
+        QTest::newRow("disconnected, English") << "disconnected" << "English" << "%1 is disconnected " << kYellow;
+        QTest::newRow("disconnected, restored") << "disconnected" << "restore" << "%1 已断开" << kYellow;
+    }
+
+    void connectionLabelStates()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, then);
+        QFETCH(QString, text);
+        QFETCH(QString, style);
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        if (state == "connected" || state == "disconnected") {
+            connectByToolBar(*w, catcher);
+        } else if (state == "failed") {
+            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+            w->m_actionConnect->trigger();
+            QTRY_COMPARE(catcher.texts.size(), 1);
+        }
+        if (state == "disconnected")
+            w->m_actionDisconnect->trigger();
+
+        if (then == "English") {
+            action(*w, "actionEnglish")->trigger();
+        } else if (then == "restore") {
+            w->showMinimized();
+            w->hide();
+            w->showNormal();
+            QCoreApplication::processEvents();
+        } else if (then == "apply") {
+            w->m_serialSetting->findChild<QComboBox *>("cboPortName")->setEditText("COM9");
+            QTest::mouseClick(w->m_serialSetting->findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        }
+        QCOMPARE(w->m_connectLabel->text(), text.arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->styleSheet(), style);
+        QCOMPARE(m_device->m_connected.load(), state == "connected");
     }
 
     void communicationLabelStates()
@@ -585,9 +683,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Driver Debuging Software"));
         QCOMPARE(menu(*w, "menu")->title(), QStringLiteral("File"));
         QCOMPARE(w->m_actionConnect->text(), QStringLiteral("Connect"));
-        // Rebuilt tool bar: uncoloured label again, also while connected.
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 unconnect").arg(m_sim.portPath()));
-        QCOMPARE(w->m_connectLabel->styleSheet(), QString());
+        // Rebuilt tool bar: the label still tells the connection.
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 is connected").arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
         QVERIFY(m_device->m_connected);
         QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("Communication status: Normal"), 10000);
 
@@ -742,7 +840,7 @@ private slots:
         command->trigger();
         QVERIFY(rebuiltUnderTheBox);
         QVERIFY(survived);
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 未连接").arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
         QTest::qWait(200);
 
@@ -765,8 +863,6 @@ private slots:
         port->setEditText("COM9");
         QTest::mouseClick(w->m_serialSetting->findChild<QPushButton *>("btnApply"), Qt::LeftButton);
         QCOMPARE(w->m_portName, QStringLiteral("COM9"));
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("COM9 未连接"));
-        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
         // The open connection is not touched.
         bool ok = false;
         QCOMPARE(m_device->readRegister(0x0000, &ok), 18);

@@ -16,6 +16,30 @@
         <translation>%1 Connection failed </translation>
     </message>
     <message>
+        <source>连接失败：未设置串口</source>
+        <translation>Connection failed: no serial port is set</translation>
+    </message>
+    <message>
+        <source>%1 连接失败：串口不存在</source>
+        <translation>%1 Connection failed: the port does not exist</translation>
+    </message>
+    <message>
+        <source>%1 连接失败：没有打开串口的权限</source>
+        <translation>%1 Connection failed: no permission to open the port</translation>
+    </message>
+    <message>
+        <source>%1 连接失败：串口已被占用</source>
+        <translation>%1 Connection failed: the port is in use</translation>
+    </message>
+    <message>
+        <source>%1 连接失败：串口无法打开（%2）</source>
+        <translation>%1 Connection failed: the port cannot be opened (%2)</translation>
+    </message>
+    <message>
+        <source>%1 连接失败：驱动器无应答（地址 %2，波特率 %3）</source>
+        <translation>%1 Connection failed: no answer from the drive (address %2, %3 baud)</translation>
+    </message>
+    <message>
         <source>配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2</source>
         <translation>The serial settings in the configuration file were not valid and have been replaced: baud rate %1, slave id %2</translation>
     </message>
