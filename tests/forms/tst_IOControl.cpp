@@ -180,6 +180,21 @@ private slots:
         QVERIFY(m_sim.writes().isEmpty());
     }
 
+    // Where the entries carry their own numbers, those are the values, gaps
+    // and all.
+    void numberedEntriesGiveTheirNumbers()
+    {
+        InputIOCustomWidget row;
+        row.setFunctionId("G10.10");
+        row.setOptions({"0-未定义", "2-报警清除", "5-原点信号"});
+        row.setValue(5);
+        QCOMPARE(combo(&row)->currentIndex(), 2);
+        row.setValue(1);
+        QCOMPARE(combo(&row)->currentIndex(), -1);
+        UserInput::choose(combo(&row), 1);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.10"), 2}}));
+    }
+
     // The entries read in the current language; the values stay those of
     // the Chinese list.
     void functionTextsFollowTheLanguage()
