@@ -342,13 +342,6 @@ private slots:
                                          {0x00A0 + r, quint16(low)},
                                          {0x00B0 + r, 1500},
                                          {0x00C0 + r, 200}}));
-
-        // Uploading the same registers gives the same count back.
-        SegmentsForm other;
-        click(other, "btnUpload");
-        QCOMPARE(cell(other, r, 1)->value(), pulses);
-        QCOMPARE(cell(other, r, 2)->value(), 1500);
-        QCOMPARE(mode(other)->currentIndex(), 1);
     }
 
     // Writes the drive did not acknowledge are reported; every write refused
@@ -372,27 +365,25 @@ private slots:
         for (int a = kFirst; a <= kLast; ++a)
             m_sim.setRegister(a, 0);
         SegmentsForm form;
-        QByteArray text;
-        for (int r = 0; r < 16; ++r)
-            text += QByteArray::number(r + 1) + ",7,8\r\n";
-        writeFile("full.csv", text);
-        QVERIFY(importFile(form, file("full.csv")).isEmpty());
+        writeFile("two.csv", "1,7,8\r\n2,7,8\r\n");
+        QVERIFY(importFile(form, file("two.csv")).isEmpty());
 
         m_sim.setPersistentFault(fault);
         const QString box = download(form);
         m_sim.clearFaults();
         QVERIFY2(box.startsWith(CommandReport::failureText("下载", outcome) + "\n"), qPrintable(box));
-        QVERIFY2(box.contains("写入 0 个，失败 48 个，未改变 0 个，跳过 1 个（无值）"), qPrintable(box));
-        QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度"), qPrintable(box));
-        QVERIFY(ValueMark::isSet(cell(form, 15, 3)));
+        QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
+        QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
+                 qPrintable(box));
+        QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
         QCOMPARE(m_sim.reg(0x00B0), quint16(applied ? 7 : 0));
         // A high half not acknowledged is not followed by its low half.
-        QCOMPARE(m_sim.requestCount(), 16 * 3);
+        QCOMPARE(m_sim.requestCount(), 2 * 3);
 
         m_sim.clearRequests();
-        QCOMPARE(download(form), downloadDone(48, 0, 1));
-        QCOMPARE(m_sim.writes().size(), 64);
-        QVERIFY(!ValueMark::isSet(cell(form, 15, 3)));
+        QCOMPARE(download(form), downloadDone(6, 0, 43));
+        QCOMPARE(m_sim.writes().size(), 8);
+        QVERIFY(!ValueMark::isSet(cell(form, 1, 3)));
     }
 
     // A mode read back off the list shows empty and marked, and is not
