@@ -49,8 +49,10 @@ void FormIOControl::addRows(const QList<ParamMeta> &params, const char *polarity
         // The bit is the row's position, whatever digits its id ends in.
         row->setBit(i);
         row->setLabelText(meta.getName());
-        // Chinese option texts whatever the language: the value is the position.
+        // The Chinese option texts give the values; the entries read in the
+        // current language.
         row->setOptions(meta.cell(QStringLiteral("Options")).split(QLatin1Char('|')));
+        row->setOptionTexts(meta.getOptions().split(QLatin1Char('|')));
         layout->addWidget(row);
         m_widgets.insert(meta.getId(), row);
     }
@@ -63,8 +65,10 @@ void FormIOControl::retranslateUi()
     const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
         // The rows are built before start-up installs the catalogue.
-        if (auto *row = qobject_cast<InputIOCustomWidget *>(it.value()))
+        if (auto *row = qobject_cast<InputIOCustomWidget *>(it.value())) {
             row->retranslateUi();
+            row->setOptionTexts(metas.value(it.key()).getOptions().split(QLatin1Char('|')));
+        }
         it.value()->setLabelText(metas.value(it.key()).getName());
     }
 }
@@ -106,24 +110,22 @@ void FormIOControl::updateActivated()
 void FormIOControl::on_btnRead_clicked()
 {
     DeviceBase *device = PublicInfo::m_device;
+    // Reads only: showing a value writes nothing. While not connected the
+    // rows keep what they show.
+    if (!device->m_connected)
+        return;
     const ParamMeta inputPolarity = device->readParam(QLatin1String(InputPolarityId));
     const ParamMeta outputPolarity = device->readParam(QLatin1String(OutputPolarityId));
 
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        InputWidgetEx *row = it.value();
-        // A failed read leaves the row as it was: showing its value would
-        // write it to the drive as the row's function code.
-        const ParamMeta function = device->readParam(it.key());
-        if (function.m_message.isEmpty())
-            row->setValue(function.getValue());
-
+        auto *row = qobject_cast<InputIOCustomWidget *>(it.value());
+        if (!row)
+            continue;
+        row->showFunction(device->readParam(it.key()));
         const QString polarity = row->polarityId();
-        if (polarity == QLatin1String(InputPolarityId)) {
-            if (inputPolarity.m_message.isEmpty())
-                row->setPolarity(inputPolarity.getValue());
-        } else if (polarity == QLatin1String(OutputPolarityId)) {
-            if (outputPolarity.m_message.isEmpty())
-                row->setPolarity(outputPolarity.getValue());
-        }
+        if (polarity == QLatin1String(InputPolarityId))
+            row->showPolarity(inputPolarity);
+        else if (polarity == QLatin1String(OutputPolarityId))
+            row->showPolarity(outputPolarity);
     }
 }

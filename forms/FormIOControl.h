@@ -13,9 +13,9 @@ class FormIOControl;
 // Inputs and outputs page: one row per digital input (function parameters
 // G10.1x) and output (G10.2x). The n-th input or output row in id order owns
 // bit n of its polarity word (G10.00 inputs, G10.01 outputs) and of its state
-// word (G15.12, G15.13). The rows write on a change; Read and activation read
-// functions and polarities; the lamps follow the state words the status
-// poller caches.
+// word (G15.12, G15.13). The rows write only on the user's choice or click;
+// Read and activation read functions and polarities and write nothing; the
+// lamps follow the state words the status poller caches.
 class FormIOControl : public FormControl
 {
     Q_OBJECT

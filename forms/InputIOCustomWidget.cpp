@@ -1,9 +1,10 @@
 #include "InputIOCustomWidget.h"
 #include "ui_InputIOCustomWidget.h"
 
-#include "DeviceBase.h"
+#include "CommandReport.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
+#include "ValueMark.h"
 
 #include <QSignalBlocker>
 
@@ -15,13 +16,22 @@ const char *const InputIOCustomWidget::LampOff =
 namespace {
 // Polarity and state words are 16-bit registers: rows past bit 15 have no bit.
 const int kWordBits = 16;
+
+// A check box that shows a state from the drive; half set for none.
+void showCheck(QCheckBox *box, Qt::CheckState state)
+{
+    box->setCheckState(state);
+    // Half set only while the value is not known: a click goes to a real state.
+    box->setTristate(state == Qt::PartiallyChecked);
 }
+} // namespace
 
 InputIOCustomWidget::InputIOCustomWidget(QWidget *parent)
     : InputWidgetEx(parent)
     , ui(new Ui::InputIOCustomWidget)
 {
     ui->setupUi(this);
+    showCheck(ui->checkBox, m_polarityShown);
 }
 
 InputIOCustomWidget::~InputIOCustomWidget()
@@ -43,15 +53,44 @@ void InputIOCustomWidget::setLabelText(QString text)
 
 void InputIOCustomWidget::setOptions(QStringList options)
 {
-    // Filling the list selects its first entry; that is no choice of the
-    // user and must not overwrite the drive's function code.
     const QSignalBlocker blocker(ui->comboBox);
     ui->comboBox->addItems(options);
+    m_options = OptionList(m_options.texts() + options);
+    ui->comboBox->setCurrentIndex(m_function ? m_options.indexOf(*m_function) : -1);
+}
+
+void InputIOCustomWidget::setOptionTexts(const QStringList &texts)
+{
+    if (texts.size() != ui->comboBox->count())
+        return;
+    for (int i = 0; i < texts.size(); ++i)
+        ui->comboBox->setItemText(i, texts.at(i));
 }
 
 void InputIOCustomWidget::setValue(int value)
 {
-    ui->comboBox->setCurrentIndex(value);
+    m_function = value;
+    const int index = m_options.indexOf(value);
+    ui->comboBox->setCurrentIndex(index);
+    if (index < 0)
+        ValueMark::set(ui->comboBox, ValueMark::notInList(value));
+    else
+        ValueMark::clear(ui->comboBox);
+}
+
+void InputIOCustomWidget::showFunction(const ParamMeta &read)
+{
+    if (read.m_message.isEmpty())
+        setValue(read.getValue());
+    else
+        showFunctionUnknown(ValueMark::readFailed());
+}
+
+void InputIOCustomWidget::showFunctionUnknown(const QString &reason)
+{
+    m_function.reset();
+    ui->comboBox->setCurrentIndex(-1);
+    ValueMark::set(ui->comboBox, reason);
 }
 
 void InputIOCustomWidget::setFunctionId(QString id)
@@ -98,7 +137,24 @@ bool InputIOCustomWidget::bitSet(uint word) const
 
 void InputIOCustomWidget::setPolarity(int word)
 {
-    ui->checkBox->setChecked(bitSet(uint(word)));
+    m_polarityShown = bitSet(uint(word)) ? Qt::Checked : Qt::Unchecked;
+    showCheck(ui->checkBox, m_polarityShown);
+    ValueMark::clear(ui->checkBox);
+}
+
+void InputIOCustomWidget::showPolarity(const ParamMeta &read)
+{
+    if (read.m_message.isEmpty())
+        setPolarity(read.getValue());
+    else
+        showPolarityUnknown(ValueMark::readFailed());
+}
+
+void InputIOCustomWidget::showPolarityUnknown(const QString &reason)
+{
+    m_polarityShown = Qt::PartiallyChecked;
+    showCheck(ui->checkBox, m_polarityShown);
+    ValueMark::set(ui->checkBox, reason);
 }
 
 void InputIOCustomWidget::setStateColor(uint word)
@@ -106,37 +162,79 @@ void InputIOCustomWidget::setStateColor(uint word)
     ui->label_2->setStyleSheet(QLatin1String(bitSet(word) ? LampOn : LampOff));
 }
 
+QString InputIOCustomWidget::commandName(const QString &id) const
+{
+    return tr("写入%1").arg(PublicInfo::m_device->paramMetas().value(id).getName());
+}
+
+void InputIOCustomWidget::reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown)
+{
+    const QString now = shown ? tr("页面显示驱动器现在的值") : tr("无法读取驱动器现在的值");
+    CommandReport::show(this, tr("操作结果"),
+                        CommandReport::failureText(commandName(id), outcome) + QLatin1Char('\n') + now);
+}
+
 void InputIOCustomWidget::on_checkBox_clicked()
 {
     DeviceBase *device = PublicInfo::m_device;
     if (!device)
         return;
+    const bool wanted = ui->checkBox->checkState() == Qt::Checked;
+    if (!device->m_connected) {
+        // Nothing can be written: the box shows what it showed.
+        showCheck(ui->checkBox, m_polarityShown);
+        return;
+    }
     // The word as the drive holds it now, so the other rows' bits keep the
     // drive's values whatever their boxes show.
     const ParamMeta current = device->readParam(m_polarityId);
     if (!current.m_message.isEmpty()) {
-        // No drive value to change a bit of: nothing is written, so the box
-        // goes back to what it showed before the click.
-        ui->checkBox->setChecked(!ui->checkBox->isChecked());
+        // No drive value to change a bit of: nothing is written.
+        showPolarity(current);
+        CommandReport::show(this, tr("操作结果"),
+                            tr("“%1”未发送：无法读取驱动器现在的值").arg(commandName(m_polarityId)));
         return;
     }
     const int mask = (m_bit >= 0 && m_bit < kWordBits) ? (1 << m_bit) : 0;
     int word = current.getValue() & ~mask;
-    if (ui->checkBox->isChecked())
+    if (wanted)
         word |= mask;
-    const ParamMeta written = device->writeParam(m_polarityId, word);
-    // Not written: the box shows the bit as the drive holds it.
-    if (!written.m_message.isEmpty())
-        setPolarity(current.getValue());
+    if (word == current.getValue()) {
+        // The drive holds it already.
+        setPolarity(word);
+        return;
+    }
+    const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(m_polarityId, word));
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        setPolarity(word);
+        return;
+    }
+    const ParamMeta now = device->readParam(m_polarityId);
+    showPolarity(now);
+    reportWrite(m_polarityId, outcome, now.m_message.isEmpty());
 }
 
-void InputIOCustomWidget::on_comboBox_currentIndexChanged(QString text)
+void InputIOCustomWidget::on_comboBox_activated(int index)
 {
-    Q_UNUSED(text)
     DeviceBase *device = PublicInfo::m_device;
-    const int index = ui->comboBox->currentIndex();
-    // No entry (a value outside the list was shown) is no function code.
+    // No entry (a value outside the list is shown) is no function code.
     if (!device || index < 0)
         return;
-    device->writeParam(m_functionId, index);
+    const int value = m_options.valueAt(index);
+    if (m_function == value)
+        return;
+    if (!device->m_connected) {
+        // Nothing can be written: the box shows what it showed.
+        ui->comboBox->setCurrentIndex(m_function ? m_options.indexOf(*m_function) : -1);
+        return;
+    }
+    const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(m_functionId, value));
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        m_function = value;
+        ValueMark::clear(ui->comboBox);
+        return;
+    }
+    const ParamMeta now = device->readParam(m_functionId);
+    showFunction(now);
+    reportWrite(m_functionId, outcome, now.m_message.isEmpty());
 }

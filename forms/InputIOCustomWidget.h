@@ -1,16 +1,28 @@
 #ifndef INPUTIOCUSTOMWIDGET_H
 #define INPUTIOCUSTOMWIDGET_H
 
+#include "DeviceBase.h"
 #include "InputWidgetEx.h"
+#include "OptionList.h"
+
+#include <optional>
+
+class ParamMeta;
 
 namespace Ui {
 class InputIOCustomWidget;
 }
 
 // One digital input or output: its name, a combo box with its function, a
-// check box with its polarity bit and a lamp with its live state bit. A new
-// entry in the combo box writes the function parameter; a click on the check
-// box writes the polarity word with only this row's bit changed.
+// check box with its polarity bit and a lamp with its live state bit. Only
+// the user writes: choosing an entry writes the function parameter, a click
+// on the check box writes the polarity word with only this row's bit
+// changed. A write the drive did not acknowledge is reported, and the row
+// then shows what the drive holds.
+//
+// Both start empty (no entry, the check box half set) until the drive's
+// values are shown; a value that could not be read, or has no entry, shows
+// empty and marked.
 class InputIOCustomWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -19,10 +31,16 @@ public:
     ~InputIOCustomWidget() override;
 
     void setLabelText(QString text) override;
-    // Fills the function list; filling it selects the first entry without
-    // writing anything to the drive.
+    // Fills the function list from the catalogue's Chinese option texts, which
+    // give each entry its value; filling it selects no entry and writes nothing.
     void setOptions(QStringList options) override;
+    // The entries' texts in the current language, where the list has one
+    // text for each entry; otherwise the texts stay.
+    void setOptionTexts(const QStringList &texts);
+    // Shows the function value the drive holds: the entry carrying it, or none.
     void setValue(int value) override;
+    // A read of the function parameter: its value, or empty and marked.
+    void showFunction(const ParamMeta &read);
 
     void setFunctionId(QString id) override;
     QString functionId() override;
@@ -31,8 +49,10 @@ public:
     void setStateId(QString id) override;
     QString stateId() override;
     void setBit(int bit) override;
-    // Check box from this row's bit of the word; writes nothing.
+    // Check box from this row's bit of the word the drive holds; writes nothing.
     void setPolarity(int word) override;
+    // A read of the polarity word: this row's bit, or half set and marked.
+    void showPolarity(const ParamMeta &read);
     // Lamp green when this row's bit of the word is 1, else grey.
     void setStateColor(uint word) override;
     // The form's texts in the current language; the name stays as set.
@@ -43,16 +63,27 @@ public:
 
 private slots:
     void on_checkBox_clicked();
-    void on_comboBox_currentIndexChanged(QString text);
+    void on_comboBox_activated(int index);
 
 private:
     bool bitSet(uint word) const;
+    void showFunctionUnknown(const QString &reason);
+    void showPolarityUnknown(const QString &reason);
+    // The drive's value once more after a write it did not acknowledge, and
+    // a box saying so.
+    void reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown);
+    QString commandName(const QString &id) const;
 
     Ui::InputIOCustomWidget *ui;
     int m_bit = 0;
     QString m_functionId;
     QString m_polarityId;
     QString m_stateId;
+    OptionList m_options;
+    // The function value the drive was last known to hold.
+    std::optional<int> m_function;
+    // The check state last shown from the drive.
+    Qt::CheckState m_polarityShown = Qt::PartiallyChecked;
 };
 
 #endif // INPUTIOCUSTOMWIDGET_H

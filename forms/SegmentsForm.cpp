@@ -1,13 +1,15 @@
 #include "SegmentsForm.h"
 #include "ui_SegmentsForm.h"
 
+#include "CommandReport.h"
 #include "CsvFile.h"
-#include "DeviceBase.h"
 #include "PublicInfo.h"
 #include "SpinBoxEx.h"
+#include "ValueMark.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidgetItem>
 
 #include <limits>
@@ -16,8 +18,28 @@ namespace {
 
 const int kMaxSpeed = 3000;
 const int kMaxTime = 2000;
+// A result box names this many cells; the rest only by their number.
+const int kNamed = 5;
+
+QString namedList(const QStringList &names)
+{
+    QString text = QStringList(names.mid(0, kNamed)).join(QStringLiteral(", "));
+    if (names.size() > kNamed)
+        text += QStringLiteral(", ...");
+    return text;
+}
 
 } // namespace
+
+// What a download did, value by value (a pulse count is one value in two registers).
+struct SegmentsForm::Tally
+{
+    int written = 0;
+    int unchanged = 0;
+    int skipped = 0;
+    QStringList failed;
+    QList<DeviceBase::WriteOutcome> outcomes;
+};
 
 SegmentsForm::SegmentsForm(QWidget *parent)
     : FormControl(parent)
@@ -25,6 +47,14 @@ SegmentsForm::SegmentsForm(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(tr("多段参数设置"));
+    QStringList modes;
+    for (int i = 0; i < ui->comboBox->count(); ++i)
+        modes << ui->comboBox->itemText(i);
+    m_modes = OptionList(modes);
+    // No mode until one is read or chosen.
+    ui->comboBox->setCurrentIndex(-1);
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { ValueMark::clear(ui->comboBox); });
     initSegmentsForm();
 }
 
@@ -54,74 +84,210 @@ SpinBoxEx *SegmentsForm::editor(int row, int column) const
     return static_cast<SpinBoxEx *>(ui->tableWidget->cellWidget(row, column));
 }
 
+QString SegmentsForm::cellName(int row, int column) const
+{
+    const QTableWidgetItem *header = ui->tableWidget->horizontalHeaderItem(column);
+    return QStringLiteral("PT%1 %2").arg(row + 1).arg(header ? header->text() : QString());
+}
+
 void SegmentsForm::initSegmentsForm()
 {
     QTableWidget *table = ui->tableWidget;
     table->setRowCount(SegmentCount);
+    const int limits[3][2] = {{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()},
+                              {0, kMaxSpeed},
+                              {0, kMaxTime}};
     for (int r = 0; r < SegmentCount; ++r) {
         table->setItem(r, NameColumn, new QTableWidgetItem(QStringLiteral("PT%1").arg(r + 1)));
-
-        auto *pulses = new SpinBoxEx();
-        pulses->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-        pulses->setValue(0);
-        table->setCellWidget(r, PulsesColumn, pulses);
-
-        auto *speed = new SpinBoxEx();
-        speed->setRange(0, kMaxSpeed);
-        speed->setValue(0);
-        table->setCellWidget(r, SpeedColumn, speed);
-
-        auto *time = new SpinBoxEx();
-        time->setRange(0, kMaxTime);
-        time->setValue(0);
-        table->setCellWidget(r, TimeColumn, time);
+        for (int c = PulsesColumn; c <= TimeColumn; ++c) {
+            auto *box = new SpinBoxEx();
+            box->setRange(limits[c - 1][0], limits[c - 1][1]);
+            // Empty until the drive or the user gives it a value.
+            box->setUnknown();
+            // A value typed or stepped replaces what the mark was about.
+            connect(box, QOverload<int>::of(&QSpinBox::valueChanged), box,
+                    [box] { ValueMark::clear(box); });
+            connect(box->findChild<QLineEdit *>(), &QLineEdit::textEdited, box, [box] { ValueMark::clear(box); });
+            table->setCellWidget(r, c, box);
+            m_driveCells[r][c - 1].reset();
+        }
     }
     for (int c = NameColumn; c <= TimeColumn; ++c)
         table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
+bool SegmentsForm::linkFree(const QString &command)
+{
+    if (!PublicInfo::m_device->m_modbusBusy)
+        return true;
+    CommandReport::show(this, tr("操作结果"),
+                        CommandReport::failureText(command, DeviceBase::WriteBusy));
+    return false;
+}
+
+void SegmentsForm::showModeRead(bool ok, int value)
+{
+    QComboBox *box = ui->comboBox;
+    m_driveMode = ok ? std::optional<int>(value) : std::nullopt;
+    box->setCurrentIndex(ok ? m_modes.indexOf(value) : -1);
+    if (!ok)
+        ValueMark::set(box, ValueMark::readFailed());
+    else if (box->currentIndex() < 0)
+        ValueMark::set(box, ValueMark::notInList(value));
+    else
+        ValueMark::clear(box);
+}
+
+void SegmentsForm::showCellRead(int row, int column, bool ok, qint64 value)
+{
+    SpinBoxEx *box = editor(row, column);
+    m_driveCells[row][column - 1] = ok ? std::optional<int>(int(value)) : std::nullopt;
+    if (!ok) {
+        box->setUnknown();
+        ValueMark::set(box, ValueMark::readFailed());
+    } else if (value < box->minimum() || value > box->maximum()) {
+        // Never the nearest limit: that is not what the drive holds.
+        box->setUnknown();
+        ValueMark::set(box, ValueMark::outOfRange(value, box->minimum(), box->maximum()));
+    } else {
+        box->setValue(int(value));
+        ValueMark::clear(box);
+    }
+}
+
 void SegmentsForm::on_btnDownload_clicked()
 {
     DeviceBase *device = PublicInfo::m_device;
-    if (!device->m_connected)
+    if (!device->m_connected || !linkFree(tr("下载")))
         return;
-    // A mode read back off the list shows no entry: that is no mode to
-    // write (it would go out as 0xFFFF).
-    if (ui->comboBox->currentIndex() >= 0)
-        device->writeRegister(ModeRegister, ui->comboBox->currentIndex());
-    for (int r = 0; r < SegmentCount; ++r) {
-        const quint32 pulses = quint32(editor(r, PulsesColumn)->value());
-        device->writeRegister(quint16(PulsesHighBase + r), int(pulses >> 16));
-        device->writeRegister(quint16(PulsesLowBase + r), int(pulses & 0xFFFF));
-        device->writeRegister(quint16(SpeedBase + r), editor(r, SpeedColumn)->value());
-        device->writeRegister(quint16(TimeBase + r), editor(r, TimeColumn)->value());
+    Tally tally;
+    downloadMode(tally);
+    for (int r = 0; r < SegmentCount; ++r)
+        for (int c = PulsesColumn; c <= TimeColumn; ++c)
+            downloadCell(r, c, tally);
+    showDownloadResult(tally);
+}
+
+void SegmentsForm::downloadMode(Tally &tally)
+{
+    QComboBox *box = ui->comboBox;
+    if (box->currentIndex() < 0) {
+        ++tally.skipped;
+        return;
     }
+    const int mode = m_modes.valueAt(box->currentIndex());
+    if (m_driveMode == mode) {
+        ++tally.unchanged;
+        return;
+    }
+    const DeviceBase::WriteOutcome outcome =
+        PublicInfo::m_device->writeRegisterOutcome(ModeRegister, mode);
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        m_driveMode = mode;
+        ValueMark::clear(box);
+        ++tally.written;
+        return;
+    }
+    if (outcome == DeviceBase::WriteUnanswered)
+        m_driveMode.reset();
+    ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
+    tally.failed << ui->label->text();
+    tally.outcomes << outcome;
+}
+
+void SegmentsForm::downloadCell(int row, int column, Tally &tally)
+{
+    SpinBoxEx *box = editor(row, column);
+    if (!box->isKnown()) {
+        ++tally.skipped;
+        return;
+    }
+    std::optional<int> &drive = m_driveCells[row][column - 1];
+    const int value = box->value();
+    if (drive == value) {
+        ++tally.unchanged;
+        return;
+    }
+    bool partly = false;
+    const DeviceBase::WriteOutcome outcome = writeCell(row, column, value, &partly);
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        drive = value;
+        ValueMark::clear(box);
+        ++tally.written;
+        return;
+    }
+    // A refusal left the drive as it was; without a reply, or with half a
+    // pulse count taken, what it holds is not known.
+    if (outcome == DeviceBase::WriteUnanswered || partly)
+        drive.reset();
+    ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
+    tally.failed << cellName(row, column);
+    tally.outcomes << outcome;
+}
+
+DeviceBase::WriteOutcome SegmentsForm::writeCell(int row, int column, int value, bool *partly)
+{
+    DeviceBase *device = PublicInfo::m_device;
+    *partly = false;
+    switch (column) {
+    case PulsesColumn: {
+        // The count goes as a whole: both halves, the low one only after the
+        // high one was taken.
+        const quint32 pulses = quint32(value);
+        const DeviceBase::WriteOutcome high =
+            device->writeRegisterOutcome(quint16(PulsesHighBase + row), int(pulses >> 16));
+        if (high != DeviceBase::WriteAcknowledged)
+            return high;
+        const DeviceBase::WriteOutcome low =
+            device->writeRegisterOutcome(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
+        *partly = low != DeviceBase::WriteAcknowledged;
+        return low;
+    }
+    case SpeedColumn:
+        return device->writeRegisterOutcome(quint16(SpeedBase + row), value);
+    default:
+        return device->writeRegisterOutcome(quint16(TimeBase + row), value);
+    }
+}
+
+void SegmentsForm::showDownloadResult(const Tally &tally)
+{
+    QString text;
+    if (tally.failed.isEmpty()) {
+        text = tr("下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）")
+                   .arg(tally.written).arg(tally.unchanged).arg(tally.skipped);
+    } else {
+        // Every write failed the same way: say how, as for a command.
+        const bool oneWay = tally.written == 0
+                            && tally.outcomes.count(tally.outcomes.first()) == tally.outcomes.size();
+        text = oneWay ? CommandReport::failureText(tr("下载"), tally.outcomes.first())
+                      : tr("下载未完成");
+        text += QLatin1Char('\n')
+                + tr("写入 %1 个，失败 %2 个，未改变 %3 个，跳过 %4 个（无值）")
+                      .arg(tally.written).arg(tally.failed.size()).arg(tally.unchanged).arg(tally.skipped)
+                + QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+    }
+    CommandReport::show(this, tr("操作结果"), text);
 }
 
 void SegmentsForm::on_btnUpload_clicked()
 {
     DeviceBase *device = PublicInfo::m_device;
-    if (!device->m_connected)
+    if (!device->m_connected || !linkFree(tr("上传")))
         return;
-    // A register that cannot be read (no reply, or the oscilloscope holds
-    // the link) leaves its editor as it was.
     bool ok = false;
     const int mode = device->readRegister(ModeRegister, &ok);
-    if (ok)
-        ui->comboBox->setCurrentIndex(mode); // neither 0 nor 1: no selection
+    showModeRead(ok, mode);
     for (int r = 0; r < SegmentCount; ++r) {
         bool hiOk = false;
         bool loOk = false;
         const int hi = device->readRegister(quint16(PulsesHighBase + r), &hiOk);
         const int lo = device->readRegister(quint16(PulsesLowBase + r), &loOk);
-        if (hiOk && loOk)
-            editor(r, PulsesColumn)->setValue(qint32((quint32(hi) << 16) | quint32(lo)));
+        showCellRead(r, PulsesColumn, hiOk && loOk, qint32((quint32(hi) << 16) | quint32(lo)));
         const int speed = device->readRegister(quint16(SpeedBase + r), &ok);
-        if (ok)
-            editor(r, SpeedColumn)->setValue(speed);
+        showCellRead(r, SpeedColumn, ok, speed);
         const int time = device->readRegister(quint16(TimeBase + r), &ok);
-        if (ok)
-            editor(r, TimeColumn)->setValue(time);
+        showCellRead(r, TimeColumn, ok, time);
     }
 }
 
@@ -132,9 +298,11 @@ void SegmentsForm::on_btnExport_clicked()
                                                           tr("CSV文件 (*.csv)"));
     QList<QStringList> rows;
     for (int r = 0; r < SegmentCount; ++r) {
-        rows.append({QString::number(editor(r, PulsesColumn)->value()),
-                     QString::number(editor(r, SpeedColumn)->value()),
-                     QString::number(editor(r, TimeColumn)->value())});
+        QStringList fields;
+        // An empty cell is an empty field: no value, not 0.
+        for (int c = PulsesColumn; c <= TimeColumn; ++c)
+            fields << (editor(r, c)->isKnown() ? QString::number(editor(r, c)->value()) : QString());
+        rows.append(fields);
     }
     CsvFile csv;
     csv.write(fileName, rows); // a cancelled dialog gives no name: nothing written
@@ -147,16 +315,28 @@ void SegmentsForm::on_btnImport_clicked()
                                                           tr("CSV文件 (*.csv)"));
     CsvFile csv;
     const QList<QStringList> lines = fileName.isEmpty() ? QList<QStringList>() : csv.read(fileName);
-    // Segments and fields the file does not supply keep their values.
+    // Segments and fields the file does not supply, or leaves empty, keep
+    // what they show; a field that is no number in the cell's range is not
+    // taken and is reported.
+    QStringList refused;
     const int count = qMin(int(lines.size()), int(SegmentCount));
     for (int r = 0; r < count; ++r) {
         const QStringList &fields = lines.at(r);
         for (int f = 0; f < 3 && f < fields.size(); ++f) {
+            const QString field = fields.at(f).trimmed();
+            if (field.isEmpty())
+                continue;
             SpinBoxEx *box = editor(r, PulsesColumn + f);
             bool ok = false;
-            const qlonglong value = fields.at(f).trimmed().toLongLong(&ok);
-            // Not a number: 0. Outside the editor's range: its nearest limit.
-            box->setValue(ok ? int(qBound<qlonglong>(box->minimum(), value, box->maximum())) : 0);
+            const qlonglong value = field.toLongLong(&ok, 10);
+            if (ok && value >= box->minimum() && value <= box->maximum())
+                box->setValue(int(value));
+            else
+                refused << QStringLiteral("%1 \"%2\"").arg(cellName(r, PulsesColumn + f), field);
         }
     }
+    if (!refused.isEmpty())
+        CommandReport::show(this, tr("操作结果"),
+                            tr("导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2")
+                                .arg(refused.size()).arg(namedList(refused)));
 }

@@ -1,7 +1,12 @@
 #ifndef SEGMENTSFORM_H
 #define SEGMENTSFORM_H
 
+#include "DeviceBase.h"
 #include "FormControl.h"
+#include "OptionList.h"
+
+#include <array>
+#include <optional>
 
 class SpinBoxEx;
 
@@ -14,6 +19,11 @@ class SegmentsForm;
 // the table. Download and Upload move it to and from the drive's registers
 // (only while connected); Export and Import move it to and from a CSV file
 // of one "pulses,speed,time" line per segment.
+//
+// Every cell starts empty. The form keeps, per cell, the value the drive was
+// last known to hold (read from it or acknowledged by it); a download writes
+// only cells that hold a value (read, typed, stepped or imported) differing
+// from that one, and says what it wrote, left alone and could not write.
 class SegmentsForm : public FormControl
 {
     Q_OBJECT
@@ -49,7 +59,21 @@ private slots:
     void on_btnExport_clicked();
 
 private:
+    struct Tally;
+
+    QString cellName(int row, int column) const;
+    bool linkFree(const QString &command);
+    void showModeRead(bool ok, int value);
+    void showCellRead(int row, int column, bool ok, qint64 value);
+    void downloadMode(Tally &tally);
+    void downloadCell(int row, int column, Tally &tally);
+    DeviceBase::WriteOutcome writeCell(int row, int column, int value, bool *partly);
+    void showDownloadResult(const Tally &tally);
+
     Ui::SegmentsForm *ui;
+    OptionList m_modes;
+    std::optional<int> m_driveMode;
+    std::array<std::array<std::optional<int>, 3>, SegmentCount> m_driveCells;
 };
 
 #endif // SEGMENTSFORM_H

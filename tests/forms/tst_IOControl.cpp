@@ -1,11 +1,16 @@
 // The inputs and outputs page with the R family's catalogues against a
-// simulated drive: rows and their bits by position, writes on a change of
-// function and on a polarity click, what Read writes back, failed reads,
-// and the lamps from the device's cached state words.
+// simulated drive: rows and their bits by position, writes only on the
+// user's choice of function and polarity click, Read and activation writing
+// nothing (also with failed reads), writes the drive did not acknowledge
+// reported with the drive's value shown again, and the lamps from the
+// device's cached state words.
 
+#include "BoxCatcher.h"
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
 #include "FormIOControl.h"
+#include "HeldReplyRelease.h"
 #include "InputIOCustomWidget.h"
 #include "LayoutRows.h"
 #include "ParamMeta.h"
@@ -13,6 +18,8 @@
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "UserInput.h"
+#include "ValueMark.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +30,14 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 
+#include <memory>
+
+Q_DECLARE_METATYPE(DriveSimulator::Fault)
+
 namespace {
+
+using F = DriveSimulator::Fault;
+using Writes = QList<QPair<int, quint16>>;
 
 const char kVq4418n[] = "VQ4418N_v1.0.csv";
 const char kJx[] = "JX_485V1.0.csv";
@@ -126,12 +140,15 @@ private slots:
         // Building the rows (each selects its first entry) writes nothing.
         QVERIFY(m_sim.writes().isEmpty());
 
+        // Nothing read yet: no entry, the polarity half set, no mark.
         for (int i = 0; i < in.size(); ++i) {
             QCOMPARE(in.at(i)->functionId(), QString("G10.%1").arg(10 + i));
             QCOMPARE(in.at(i)->polarityId(), QString("G10.00"));
             QCOMPARE(in.at(i)->stateId(), QString("G15.12"));
             QCOMPARE(combo(in.at(i))->count(), 19);
-            QCOMPARE(combo(in.at(i))->currentIndex(), 0);
+            QCOMPARE(combo(in.at(i))->currentIndex(), -1);
+            QCOMPARE(check(in.at(i))->checkState(), Qt::PartiallyChecked);
+            QVERIFY(!ValueMark::isSet(combo(in.at(i))));
         }
         QCOMPARE(out.first()->functionId(), firstOutput);
         QCOMPARE(out.first()->polarityId(), QString("G10.01"));
@@ -150,36 +167,123 @@ private slots:
             makeDevice(kVq4418n);
     }
 
-    void functionChangeWritesIndex()
+    // A choice writes the value of its entry, by the entry's own number.
+    void functionChoiceWritesItsValue()
     {
         FormIOControl page;
         InputIOCustomWidget *row = inputs(page).at(2);
-        combo(row)->setCurrentIndex(7);
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G10.12"), 7}}));
+        UserInput::choose(combo(row), 7);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.12"), 7}}));
+        // Choosing what the drive holds writes nothing more.
+        m_sim.clearRequests();
+        UserInput::choose(combo(row), 7);
+        QVERIFY(m_sim.writes().isEmpty());
     }
 
-    void readWritesBackOnlyWhatDiffers()
+    // Where the entries carry their own numbers, those are the values, gaps
+    // and all.
+    void numberedEntriesGiveTheirNumbers()
+    {
+        InputIOCustomWidget row;
+        row.setFunctionId("G10.10");
+        row.setOptions({"0-未定义", "2-报警清除", "5-原点信号"});
+        row.setValue(5);
+        QCOMPARE(combo(&row)->currentIndex(), 2);
+        row.setValue(1);
+        QCOMPARE(combo(&row)->currentIndex(), -1);
+        UserInput::choose(combo(&row), 1);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.10"), 2}}));
+    }
+
+    // The entries read in the current language; the values stay those of
+    // the Chinese list.
+    void functionTextsFollowTheLanguage()
     {
         FormIOControl page;
-        const QList<InputIOCustomWidget *> in = inputs(page);
-        // The drive: DI1 = 1 (the row shows 0), DI2 = 0 (the row shows 0).
-        m_sim.setRegister(address("G10.10"), 1);
-        m_sim.setRegister(address("G10.11"), 0);
-        m_sim.setRegister(address("G10.00"), 0x0005);
-        page.updateActivated();
-        QCOMPARE(combo(in.at(0))->currentIndex(), 1);
-        QCOMPARE(combo(in.at(1))->currentIndex(), 0);
-        QVERIFY(check(in.at(0))->isChecked());
-        QVERIFY(!check(in.at(1))->isChecked());
-        QVERIFY(check(in.at(2))->isChecked());
-        // Only the row that showed another entry writes, and it writes the
-        // value just read.
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G10.10"), 1}}));
+        InputIOCustomWidget *row = inputs(page).at(0);
+        QCOMPARE(combo(row)->itemText(1), QString("1-使能"));
+        m_device->languageText = "en";
+        page.retranslateUi();
+        m_device->languageText = "cn";
+        QCOMPARE(combo(row)->itemText(1), QString("1-Enable"));
+        UserInput::choose(combo(row), 18);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.10"), 18}}));
+        page.retranslateUi();
+        QCOMPARE(combo(row)->itemText(1), QString("1-使能"));
+    }
 
-        // A second Read finds every row matching: nothing is written.
+    // Activation and Read show what the drive holds and write nothing, also
+    // over rows that showed other entries. A read that fails (no reply, a
+    // corrupt, refused or late one) leaves its row empty and marked.
+    void activationWritesNothing_data()
+    {
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<int>("request");   // 0, 1: polarity words; 2 + n: the n-th row's function
+        QTest::newRow("no fault") << F::None << -1;
+        QTest::newRow("silent, DI1 function") << F::Silent << 2;
+        QTest::newRow("bad CRC, input polarity") << F::BadCrc << 0;
+        QTest::newRow("exception, DO2 function") << F::Exception << 2 + 8 + 1;
+        QTest::newRow("held, output polarity") << F::Held << 1;
+    }
+
+    void activationWritesNothing()
+    {
+        QFETCH(F, fault);
+        QFETCH(int, request);
+        FormIOControl page;
+        const QList<InputIOCustomWidget *> in = inputs(page);
+        const QList<InputIOCustomWidget *> out = outputs(page);
+        in.at(0)->setValue(4);
+        out.at(1)->setValue(6);
+        for (int i = 0; i < 8; ++i)
+            m_sim.setRegister(address(QString("G10.%1").arg(10 + i)), quint16(i + 1));
+        for (int i = 0; i < 4; ++i)
+            m_sim.setRegister(address(QString("G10.%1").arg(20 + i)), quint16(i + 1));
+        m_sim.setRegister(address("G10.00"), 0x0005);
+        m_sim.setRegister(address("G10.01"), 0x0002);
+        if (request > 0)
+            m_sim.queueFault(F::None, -1, request);
+        if (request >= 0)
+            m_sim.queueFault(fault);
+        {
+            std::unique_ptr<HeldReplyRelease> release;
+            if (fault == F::Held)
+                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+            page.updateActivated();
+        }
+        m_sim.clearFaults();
+        QVERIFY(m_sim.writes().isEmpty());
+
+        const QString failed = ValueMark::readFailed();
+        if (request == 2) {
+            QCOMPARE(combo(in.at(0))->currentIndex(), -1);
+            QCOMPARE(combo(in.at(0))->toolTip(), failed);
+        } else {
+            QCOMPARE(combo(in.at(0))->currentIndex(), 1);
+        }
+        if (request == 11) {
+            QCOMPARE(combo(out.at(1))->currentIndex(), -1);
+            QVERIFY(ValueMark::isSet(combo(out.at(1))));
+        } else {
+            QCOMPARE(combo(out.at(1))->currentIndex(), 2);
+        }
+        QCOMPARE(combo(in.at(7))->currentIndex(), 8);
+        if (request == 0) {
+            QCOMPARE(check(in.at(2))->checkState(), Qt::PartiallyChecked);
+            QCOMPARE(check(in.at(2))->toolTip(), failed);
+        } else {
+            QCOMPARE(check(in.at(2))->checkState(), Qt::Checked);
+            QCOMPARE(check(in.at(1))->checkState(), Qt::Unchecked);
+        }
+        QCOMPARE(check(out.at(1))->checkState(), request == 1 ? Qt::PartiallyChecked : Qt::Checked);
+
+        // A second Read finds the drive's values: still nothing written, and
+        // the marks are gone.
         m_sim.clearRequests();
         page.findChild<QPushButton *>("btnRead")->click();
         QVERIFY(m_sim.writes().isEmpty());
+        QVERIFY(!ValueMark::isSet(combo(in.at(0))));
+        QVERIFY(!ValueMark::isSet(check(in.at(2))));
     }
 
     void valueOutsideListWritesNothing()
@@ -189,25 +293,63 @@ private slots:
         m_sim.setRegister(address("G10.20"), 40);   // no such entry
         page.findChild<QPushButton *>("btnRead")->click();
         QCOMPARE(combo(row)->currentIndex(), -1);
+        QCOMPARE(combo(row)->toolTip(), ValueMark::notInList(40));
         QVERIFY(m_sim.writes().isEmpty());
     }
 
-    void failedReadWritesNothing()
+    // A function write the drive did not acknowledge is reported, and the
+    // row shows what the drive holds after it: the old value after a
+    // refusal, the new one where the drive did it but its reply was lost.
+    void functionWriteNotAcknowledged_data()
+    {
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<DeviceBase::WriteOutcome>("outcome");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("refused") << F::Exception << DeviceBase::WriteRefused << 3;
+        QTest::newRow("reply lost") << F::Silent << DeviceBase::WriteUnanswered << 7;
+        QTest::newRow("bad CRC") << F::BadCrc << DeviceBase::WriteUnanswered << 7;
+        QTest::newRow("reply too late") << F::Held << DeviceBase::WriteUnanswered << 7;
+    }
+
+    void functionWriteNotAcknowledged()
+    {
+        QFETCH(F, fault);
+        QFETCH(DeviceBase::WriteOutcome, outcome);
+        QFETCH(int, shown);
+        FormIOControl page;
+        InputIOCustomWidget *row = inputs(page).at(2);
+        m_sim.setRegister(address("G10.12"), 3);
+        page.findChild<QPushButton *>("btnRead")->click();
+        m_sim.queueFault(fault);
+        BoxCatcher boxes;
+        {
+            std::unique_ptr<HeldReplyRelease> release;
+            if (fault == F::Held)
+                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+            UserInput::choose(combo(row), 7);
+        }
+        QCOMPARE(combo(row)->currentIndex(), shown);
+        QCOMPARE(boxes.texts, QStringList{CommandReport::failureText("写入DI3功能", outcome)
+                                          + "\n页面显示驱动器现在的值"});
+        QCOMPARE(m_sim.reg(address("G10.12")), quint16(shown));
+    }
+
+    // Nothing is written while not connected; the row keeps what it showed.
+    void nothingWrittenWhileDisconnected()
     {
         FormIOControl page;
-        const QList<InputIOCustomWidget *> in = inputs(page);
-        combo(in.at(0))->setCurrentIndex(4);
-        check(in.at(3))->setChecked(true);
-        m_sim.setRegister(address("G10.10"), 9);
-        m_sim.clearRequests();
-
-        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        InputIOCustomWidget *row = inputs(page).at(1);
+        m_sim.setRegister(address("G10.11"), 2);
         page.findChild<QPushButton *>("btnRead")->click();
-        m_sim.clearFaults();
-        QCOMPARE(combo(in.at(0))->currentIndex(), 4);
-        QVERIFY(check(in.at(3))->isChecked());
-        QVERIFY(m_sim.writes().isEmpty());
-        QCOMPARE(m_sim.reg(address("G10.10")), quint16(9));
+        m_device->disconnectDevice();
+        m_sim.clearRequests();
+        UserInput::choose(combo(row), 5);
+        check(row)->click();
+        page.findChild<QPushButton *>("btnRead")->click();
+        QCOMPARE(m_sim.requestCount(), 0);
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        QCOMPARE(combo(row)->currentIndex(), 2);
+        QCOMPARE(check(row)->checkState(), Qt::Unchecked);
     }
 
     void polarityClickChangesOnlyItsBit_data()
@@ -242,45 +384,61 @@ private slots:
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address(id), quint16(written)}}));
     }
 
-    // A click that writes nothing leaves the box showing the drive's state,
-    // not the state clicked.
-    void polarityClickThatWritesNothingReverts_data()
+    // A click the drive did not acknowledge is reported and the box shows
+    // the drive's bit read again: clear after a refusal, set where the write
+    // reached the drive but its reply was lost. Without a fresh read of the
+    // word nothing is written at all.
+    void polarityWriteNotAcknowledged_data()
     {
         QTest::addColumn<bool>("readFails");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<bool>("shown");    // the box after the click
-        QTest::addColumn<int>("writes");    // write attempts that reached the drive
-        QTest::newRow("fresh read fails") << true << 2 << false << 0;
-        QTest::newRow("write refused, drive bit clear") << false << 2 << false << 1;
-        QTest::newRow("write refused, drive bit set") << false << 4 << true << 1;
+        QTest::addColumn<F>("fault");        // on the write
+        QTest::addColumn<int>("shown");      // Qt::CheckState after the click
+        QTest::addColumn<QString>("box");
+        const QString command = "写入DI极性";
+        const QString now = "\n页面显示驱动器现在的值";
+        QTest::newRow("fresh read fails") << true << F::None << int(Qt::PartiallyChecked)
+                                          << "“写入DI极性”未发送：无法读取驱动器现在的值";
+        QTest::newRow("refused") << false << F::Exception << int(Qt::Unchecked)
+                                 << CommandReport::failureText(command, DeviceBase::WriteRefused) + now;
+        QTest::newRow("reply lost") << false << F::Silent << int(Qt::Checked)
+                                    << CommandReport::failureText(command, DeviceBase::WriteUnanswered) + now;
+        QTest::newRow("bad CRC") << false << F::BadCrc << int(Qt::Checked)
+                                 << CommandReport::failureText(command, DeviceBase::WriteUnanswered) + now;
+        QTest::newRow("reply too late") << false << F::Held << int(Qt::Checked)
+                                        << CommandReport::failureText(command, DeviceBase::WriteUnanswered) + now;
     }
 
-    void polarityClickThatWritesNothingReverts()
+    void polarityWriteNotAcknowledged()
     {
         QFETCH(bool, readFails);
-        QFETCH(int, row);
-        QFETCH(bool, shown);
-        QFETCH(int, writes);
+        QFETCH(F, fault);
+        QFETCH(int, shown);
+        QFETCH(QString, box);
         FormIOControl page;
-        InputIOCustomWidget *r = inputs(page).at(row);
-        QVERIFY(!check(r)->isChecked());
+        InputIOCustomWidget *r = inputs(page).at(2);
         m_sim.setRegister(address("G10.00"), 0x00F0);
+        page.findChild<QPushButton *>("btnRead")->click();
+        QCOMPARE(check(r)->checkState(), Qt::Unchecked);
         if (readFails) {
-            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+            m_sim.queueFault(F::Silent);
         } else {
-            m_sim.queueFault(DriveSimulator::Fault::None);
-            m_sim.queueFault(DriveSimulator::Fault::Exception);
+            m_sim.queueFault(F::None);
+            m_sim.queueFault(fault);
         }
         m_sim.clearRequests();
-        check(r)->click();
+        BoxCatcher boxes;
+        {
+            std::unique_ptr<HeldReplyRelease> release;
+            if (fault == F::Held)
+                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+            check(r)->click();
+        }
         m_sim.clearFaults();
-        QCOMPARE(check(r)->isChecked(), shown);
-        int attempts = 0;
-        for (const QByteArray &frame : m_sim.requests())
-            attempts += quint8(frame.at(1)) == 0x06;
-        QCOMPARE(attempts, writes);
-        QVERIFY(m_sim.writes().isEmpty());
-        QCOMPARE(m_sim.reg(address("G10.00")), quint16(0x00F0));
+        QCOMPARE(int(check(r)->checkState()), shown);
+        QCOMPARE(boxes.texts, QStringList{box});
+        QCOMPARE(m_sim.reg(address("G10.00")), quint16(shown == Qt::Checked ? 0x00F4 : 0x00F0));
+        if (readFails)
+            QCOMPARE(m_sim.requestCount(), 1);
     }
 
     void setPolarityDoesNotWrite()
@@ -300,10 +458,12 @@ private slots:
         QVERIFY(!check(&row)->isChecked());
         row.setStateColor(0xFFFFFFFFu);
         QCOMPARE(lamp(&row), QString(InputIOCustomWidget::LampOff));
-        // A click writes the drive's word back unchanged.
+        // A click has no bit to change: the drive holds the word already, so
+        // nothing is written.
         m_sim.setRegister(address("G10.00"), 0x1234);
         check(&row)->click();
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G10.00"), 0x1234}}));
+        QVERIFY(m_sim.writes().isEmpty());
+        QCOMPARE(check(&row)->checkState(), Qt::Unchecked);
     }
 
     void lampsFollowCachedStates()

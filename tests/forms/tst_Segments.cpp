@@ -1,15 +1,21 @@
-// The multi-segment table against a simulated drive: register layout of a
-// download, upload of signed pulse counts, failed and busy reads, and the
-// segment file (export of an untouched table, import clamping, short files).
+// The multi-segment table against a simulated drive: cells start empty, an
+// upload shows what the drive holds (failed and out-of-range reads empty and
+// marked, never clamped), a download writes only what the user changed or
+// imported and says what it did, and the segment file (export of empty
+// cells, import that skips and reports what it cannot take).
 
-#include "CsvFile.h"
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
+#include "BoxCatcher.h"
+#include "HeldReplyRelease.h"
 #include "SegmentsForm.h"
 #include "SpinBoxEx.h"
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "UserInput.h"
+#include "ValueMark.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,11 +26,21 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
-#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(DriveSimulator::Fault)
 
 namespace {
 
 const char kCatalogue[] = "VQ4418N_v1.0.csv";
+using F = DriveSimulator::Fault;
+using Writes = QList<QPair<int, quint16>>;
+
+// The mode and the 64 segment registers, as the drive holds them.
+const int kFirst = 0x0071;
+const int kLast = 0x00CF;
+// Values one upload shows: 16 x 3 cells and the mode.
+const int kValues = 49;
 
 // Types a path into the file dialog a slot opens and accepts it.
 class DialogAnswer : public QObject
@@ -35,7 +51,6 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                titles << d->windowTitle();
                 if (m_path.isEmpty()) {
                     d->reject();
                 } else {
@@ -46,12 +61,22 @@ public:
         });
         m_timer.start(20);
     }
-    QStringList titles;
 
 private:
     QString m_path;
     QTimer m_timer;
 };
+
+// The upload's request of a cell, counted from 0 (the mode).
+int requestOf(int row, int column)
+{
+    return column == 0 ? 0 : 1 + 4 * row + (column - 1) + (column > 1 ? 1 : 0);
+}
+
+QString downloadDone(int written, int unchanged, int skipped)
+{
+    return QString("下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）").arg(written).arg(unchanged).arg(skipped);
+}
 
 } // namespace
 
@@ -65,7 +90,16 @@ private:
     QTemporaryDir m_dir;
 
     static SpinBoxEx *cell(SegmentsForm &f, int row, int column) { return f.editor(row, column); }
+    static QComboBox *mode(SegmentsForm &f) { return f.findChild<QComboBox *>("comboBox"); }
     static void click(SegmentsForm &f, const char *name) { f.findChild<QPushButton *>(name)->click(); }
+
+    // Download with its result box caught; the box's text.
+    static QString download(SegmentsForm &f)
+    {
+        BoxCatcher boxes;
+        click(f, "btnDownload");
+        return boxes.texts.join(" | ");
+    }
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
@@ -76,10 +110,63 @@ private:
         f.write(bytes);
     }
 
-    void importFile(SegmentsForm &form, const QString &path)
+    QStringList importFile(SegmentsForm &form, const QString &path)
     {
+        BoxCatcher boxes;
         DialogAnswer answer(path);
         click(form, "btnImport");
+        return boxes.texts;
+    }
+
+    // A drive with known values everywhere; PT4's speed and PT5's time lie
+    // beyond the editors' limits.
+    void fillDrive()
+    {
+        m_sim.setRegister(0x0071, 1);
+        for (int r = 0; r < 16; ++r) {
+            const qint32 pulses = r % 2 ? -1000 * (r + 1) : 65536 * r + r + 1;
+            m_sim.setRegister(0x0090 + r, quint16(quint32(pulses) >> 16));
+            m_sim.setRegister(0x00A0 + r, quint16(pulses & 0xFFFF));
+            m_sim.setRegister(0x00B0 + r, quint16(100 + r));
+            m_sim.setRegister(0x00C0 + r, quint16(10 + r));
+        }
+        m_sim.setRegister(0x00B3, 5000);
+        m_sim.setRegister(0x00C4, 2500);
+    }
+
+    QVector<quint16> driveTable() const { return m_sim.regs(kFirst, kLast - kFirst + 1); }
+
+    // Registers whose value differs between two snapshots.
+    static QList<int> changed(const QVector<quint16> &before, const QVector<quint16> &after)
+    {
+        QList<int> addresses;
+        for (int i = 0; i < before.size(); ++i)
+            if (before.at(i) != after.at(i))
+                addresses << kFirst + i;
+        return addresses;
+    }
+
+    static bool emptyAndMarked(QWidget *editor, const QString &reason)
+    {
+        const bool empty = qobject_cast<QComboBox *>(editor)
+                               ? static_cast<QComboBox *>(editor)->currentIndex() < 0
+                               : !static_cast<SpinBoxEx *>(editor)->isKnown();
+        return empty && ValueMark::isSet(editor) && editor->toolTip() == reason;
+    }
+
+    // Values the form shows empty: the download's skipped ones.
+    static int emptyCount(SegmentsForm &f)
+    {
+        int empty = mode(f)->currentIndex() < 0 ? 1 : 0;
+        for (int r = 0; r < 16; ++r)
+            for (int c = 1; c <= 3; ++c)
+                empty += cell(f, r, c)->isKnown() ? 0 : 1;
+        return empty;
+    }
+
+    static QWidget *editorAt(SegmentsForm &f, int row, int column)
+    {
+        return column == 0 ? static_cast<QWidget *>(mode(f)) : cell(f, row, column);
     }
 
 private slots:
@@ -116,9 +203,125 @@ private slots:
         QCOMPARE(cell(form, 0, 1)->minimum(), std::numeric_limits<int>::min());
         QCOMPARE(cell(form, 0, 2)->maximum(), 3000);
         QCOMPARE(cell(form, 0, 3)->maximum(), 2000);
-        auto *mode = form.findChild<QComboBox *>("comboBox");
-        QCOMPARE(mode->count(), 2);
-        QCOMPARE(mode->itemText(0), QString("0-插断功能 "));
+        QCOMPARE(mode(form)->count(), 2);
+        QCOMPARE(mode(form)->itemText(0), QString("0-插断功能 "));
+        // Nothing read yet: every cell and the mode are empty, none marked.
+        QCOMPARE(mode(form)->currentIndex(), -1);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                QVERIFY(!cell(form, r, c)->isKnown());
+                QVERIFY(!ValueMark::isSet(cell(form, r, c)));
+            }
+    }
+
+    void neverUploadedDownloadsNothing()
+    {
+        SegmentsForm form;
+        QCOMPARE(download(form), downloadDone(0, 0, kValues));
+        QVERIFY(m_sim.writes().isEmpty());
+    }
+
+    // Upload, then download with no edit: no register changes. One edit
+    // then changes exactly its register. A failed read (no reply, a corrupt
+    // or refused one, or one that came too late) empties and marks its cell;
+    // values beyond the limits show empty, never their nearest limit.
+    void uploadThenDownload_data()
+    {
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");   // 0: the mode
+        QTest::newRow("no fault") << F::None << 0 << -1;
+        QTest::newRow("silent, PT3 speed") << F::Silent << 2 << 2;
+        QTest::newRow("bad CRC, PT1 pulses high half") << F::BadCrc << 0 << 1;
+        QTest::newRow("exception, PT9 time") << F::Exception << 8 << 3;
+        QTest::newRow("exception, mode") << F::Exception << 0 << 0;
+        QTest::newRow("held, PT14 speed") << F::Held << 13 << 2;
+    }
+
+    void uploadThenDownload()
+    {
+        QFETCH(F, fault);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        fillDrive();
+        SegmentsForm form;
+        if (column >= 0) {
+            const int request = requestOf(row, column);
+            if (request > 0)
+                m_sim.queueFault(F::None, -1, request);
+            m_sim.queueFault(fault);
+        }
+        {
+            std::unique_ptr<HeldReplyRelease> release;
+            if (fault == F::Held)
+                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+            click(form, "btnUpload");
+        }
+        m_sim.clearFaults();
+
+        QWidget *failed = column >= 0 ? editorAt(form, row, column) : nullptr;
+        if (failed)
+            QVERIFY(emptyAndMarked(failed, ValueMark::readFailed()));
+        QVERIFY(emptyAndMarked(cell(form, 3, 2), ValueMark::outOfRange(5000, 0, 3000)));
+        QVERIFY(emptyAndMarked(cell(form, 4, 3), ValueMark::outOfRange(2500, 0, 2000)));
+        if (column != 0)
+            QCOMPARE(mode(form)->currentIndex(), 1);
+        if (failed != cell(form, 15, 1))
+            QCOMPARE(cell(form, 15, 1)->value(), -16000);
+        if (failed != cell(form, 6, 1))
+            QCOMPARE(cell(form, 6, 1)->value(), 65536 * 6 + 7);
+
+        // The box counts what shows empty as skipped (on a loaded machine a
+        // read past the faulted one may fail too; it shows empty as well).
+        const QVector<quint16> before = driveTable();
+        m_sim.clearRequests();
+        QVERIFY(emptyCount(form) >= 2 + (failed ? 1 : 0));
+        QCOMPARE(download(form), downloadDone(0, kValues - emptyCount(form), emptyCount(form)));
+        QCOMPARE(m_sim.writes(), Writes());
+        QCOMPARE(driveTable(), before);
+
+        UserInput::type(cell(form, 6, 2), "1234");
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, kValues - emptyCount(form) - 1, emptyCount(form)));
+        QCOMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
+        QCOMPARE(changed(before, driveTable()), QList<int>{0x00B6});
+    }
+
+    // One edit of each kind writes its own registers only; a pulse count
+    // goes as both halves, though only the half that differs changes.
+    void oneEditWritesItsRegisters_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Writes>("writes");
+        QTest::addColumn<QList<int>>("changedRegisters");
+        QTest::newRow("time") << 2 << 3 << "2000" << Writes{{0x00C2, 2000}} << QList<int>{0x00C2};
+        QTest::newRow("speed beyond the limit before") << 3 << 2 << "3000" << Writes{{0x00B3, 3000}}
+                                                       << QList<int>{0x00B3};
+        QTest::newRow("pulses, low half") << 0 << 1 << "2" << Writes{{0x0090, 0}, {0x00A0, 2}}
+                                          << QList<int>{0x00A0};
+        QTest::newRow("pulses, negative") << 1 << 1 << "-1" << Writes{{0x0091, 0xFFFF}, {0x00A1, 0xFFFF}}
+                                          << QList<int>{0x00A1};
+    }
+
+    void oneEditWritesItsRegisters()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(Writes, writes);
+        QFETCH(QList<int>, changedRegisters);
+        fillDrive();
+        SegmentsForm form;
+        click(form, "btnUpload");
+        const QVector<quint16> before = driveTable();
+        UserInput::type(cell(form, row, column), typed);
+        QVERIFY(!ValueMark::isSet(cell(form, row, column)));
+        m_sim.clearRequests();
+        download(form);
+        QCOMPARE(m_sim.writes(), writes);
+        QCOMPARE(changed(before, driveTable()), changedRegisters);
     }
 
     void downloadLayout_data()
@@ -133,88 +336,86 @@ private slots:
         QTest::newRow("min") << int(0x80000000) << 0x8000 << 0;
     }
 
+    // A table never uploaded writes what the user gave it, in register order.
     void downloadLayout()
     {
         QFETCH(int, pulses);
         QFETCH(int, high);
         QFETCH(int, low);
         SegmentsForm form;
-        form.findChild<QComboBox *>("comboBox")->setCurrentIndex(1);
+        UserInput::choose(mode(form), 1);
         const int r = 5;
-        cell(form, r, 1)->setValue(pulses);
-        cell(form, r, 2)->setValue(1500);
-        cell(form, r, 3)->setValue(200);
-        click(form, "btnDownload");
-
-        // Mode first, then four registers per segment in row order.
-        const QList<QPair<int, quint16>> w = m_sim.writes();
-        QCOMPARE(w.size(), 1 + 16 * 4);
-        QCOMPARE(w.first(), qMakePair(0x0071, quint16(1)));
-        QCOMPARE(w.at(1 + 4 * r), qMakePair(0x0090 + r, quint16(high)));
-        QCOMPARE(w.at(2 + 4 * r), qMakePair(0x00A0 + r, quint16(low)));
-        QCOMPARE(w.at(3 + 4 * r), qMakePair(0x00B0 + r, quint16(1500)));
-        QCOMPARE(w.at(4 + 4 * r), qMakePair(0x00C0 + r, quint16(200)));
-
-        // Uploading the same registers gives the same count back.
-        cell(form, r, 1)->setValue(0);
-        click(form, "btnUpload");
-        QCOMPARE(cell(form, r, 1)->value(), pulses);
-        QCOMPARE(cell(form, r, 2)->value(), 1500);
-        QCOMPARE(form.findChild<QComboBox *>("comboBox")->currentIndex(), 1);
+        UserInput::type(cell(form, r, 1), QString::number(pulses));
+        UserInput::type(cell(form, r, 2), "1500");
+        UserInput::type(cell(form, r, 3), "200");
+        QCOMPARE(download(form), downloadDone(4, 0, kValues - 4));
+        QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1},
+                                         {0x0090 + r, quint16(high)},
+                                         {0x00A0 + r, quint16(low)},
+                                         {0x00B0 + r, 1500},
+                                         {0x00C0 + r, 200}}));
     }
 
-    void uploadClampsAndKeepsFailures()
+    // Writes the drive did not acknowledge are reported; every write refused
+    // says so as for a command. A refused cell is written again next time,
+    // and so is one whose reply was lost (the drive may hold it or not).
+    void downloadNotAcknowledged_data()
     {
-        SegmentsForm form;
-        m_sim.setRegister(0x0071, 0);
-        for (int r = 0; r < 16; ++r) {
-            m_sim.setRegister(0x0090 + r, 0);
-            m_sim.setRegister(0x00A0 + r, quint16(r + 1));
-            m_sim.setRegister(0x00B0 + r, quint16(5000));   // past the speed limit
-            m_sim.setRegister(0x00C0 + r, quint16(100 + r));
-        }
-        click(form, "btnUpload");
-        QCOMPARE(cell(form, 15, 1)->value(), 16);
-        QCOMPARE(cell(form, 0, 2)->value(), 3000);
-        QCOMPARE(cell(form, 3, 3)->value(), 103);
-
-        // Unanswered reads leave every editor as it was.
-        cell(form, 2, 1)->setValue(-42);
-        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
-        click(form, "btnUpload");
-        m_sim.clearFaults();
-        QCOMPARE(cell(form, 2, 1)->value(), -42);
-        QCOMPARE(cell(form, 2, 3)->value(), 102);
-        QCOMPARE(form.findChild<QComboBox *>("comboBox")->currentIndex(), 0);
-
-        // So do reads refused while the oscilloscope holds the link.
-        m_device->setModbusBusy(true);
-        click(form, "btnUpload");
-        m_device->setModbusBusy(false);
-        QCOMPARE(cell(form, 2, 1)->value(), -42);
-        QCOMPARE(cell(form, 2, 2)->value(), 3000);
-        QCOMPARE(form.findChild<QComboBox *>("comboBox")->currentIndex(), 0);
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<DeviceBase::WriteOutcome>("outcome");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("exception") << F::Exception << DeviceBase::WriteRefused << false;
+        QTest::newRow("silent") << F::Silent << DeviceBase::WriteUnanswered << true;
+        QTest::newRow("bad CRC") << F::BadCrc << DeviceBase::WriteUnanswered << true;
     }
 
-    // A mode read back off the list leaves the box empty, and a download
-    // then writes the segments but no mode (not 0xFFFF) until one is chosen.
+    void downloadNotAcknowledged()
+    {
+        QFETCH(F, fault);
+        QFETCH(DeviceBase::WriteOutcome, outcome);
+        QFETCH(bool, applied);
+        for (int a = kFirst; a <= kLast; ++a)
+            m_sim.setRegister(a, 0);
+        SegmentsForm form;
+        writeFile("two.csv", "1,7,8\r\n2,7,8\r\n");
+        QVERIFY(importFile(form, file("two.csv")).isEmpty());
+
+        m_sim.setPersistentFault(fault);
+        const QString box = download(form);
+        m_sim.clearFaults();
+        QVERIFY2(box.startsWith(CommandReport::failureText("下载", outcome) + "\n"), qPrintable(box));
+        QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
+        QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
+                 qPrintable(box));
+        QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
+        QCOMPARE(m_sim.reg(0x00B0), quint16(applied ? 7 : 0));
+        // A high half not acknowledged is not followed by its low half.
+        QCOMPARE(m_sim.requestCount(), 2 * 3);
+
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(6, 0, 43));
+        QCOMPARE(m_sim.writes().size(), 8);
+        QVERIFY(!ValueMark::isSet(cell(form, 1, 3)));
+    }
+
+    // A mode read back off the list shows empty and marked, and is not
+    // written until the user chooses one.
     void modeOffTheListIsNotWritten()
     {
         SegmentsForm form;
-        QComboBox *mode = form.findChild<QComboBox *>("comboBox");
         m_sim.setRegister(0x0071, 5);
         click(form, "btnUpload");
-        QCOMPARE(mode->currentIndex(), -1);
+        QVERIFY(emptyAndMarked(mode(form), ValueMark::notInList(5)));
         m_sim.clearRequests();
-        click(form, "btnDownload");
+        download(form);
         QVERIFY(m_sim.writesTo(0x0071).isEmpty());
-        QCOMPARE(m_sim.writes().size(), 64);
         QCOMPARE(m_sim.reg(0x0071), quint16(5));
 
-        mode->setCurrentIndex(1);
+        UserInput::choose(mode(form), 1);
+        QVERIFY(!ValueMark::isSet(mode(form)));
         m_sim.clearRequests();
-        click(form, "btnDownload");
-        QCOMPARE(m_sim.writesTo(0x0071), QList<quint16>{1});
+        download(form);
+        QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
     }
 
     void nothingWhileDisconnected()
@@ -229,9 +430,29 @@ private slots:
         QCOMPARE(cell(form, 0, 1)->value(), 99);
     }
 
+    // While the oscilloscope holds the link nothing is sent and the table
+    // stays as it is; the box says why.
+    void nothingWhileTheLinkIsBusy()
+    {
+        SegmentsForm form;
+        cell(form, 2, 1)->setValue(-42);
+        m_device->setModbusBusy(true);
+        BoxCatcher boxes;
+        click(form, "btnUpload");
+        click(form, "btnDownload");
+        m_device->setModbusBusy(false);
+        const QString busy = CommandReport::failureText("上传", DeviceBase::WriteBusy);
+        QCOMPARE(boxes.texts, (QStringList{busy, CommandReport::failureText("下载", DeviceBase::WriteBusy)}));
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(cell(form, 2, 1)->value(), -42);
+        QVERIFY(!cell(form, 2, 2)->isKnown());
+    }
+
+    // Empty cells are empty fields: no value, not 0.
     void exportUntouchedTable()
     {
         SegmentsForm form;
+        cell(form, 1, 2)->setValue(0);
         const QString path = file("untouched.csv");
         {
             DialogAnswer answer(path);
@@ -239,7 +460,7 @@ private slots:
         }
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("0,0,0\r\n").repeated(16));
+        QCOMPARE(f.readAll(), ",,\r\n" + QByteArray(",0,\r\n") + QByteArray(",,\r\n").repeated(14));
     }
 
     void exportImportRoundTrip()
@@ -260,35 +481,45 @@ private slots:
         QVERIFY(f.readAll().contains("-100000,100,10\r\n"));
 
         SegmentsForm other;
-        importFile(other, path);
+        QVERIFY(importFile(other, path).isEmpty());
         for (int r = 0; r < 16; ++r)
             for (int c = 1; c <= 3; ++c)
                 QCOMPARE(cell(other, r, c)->value(), cell(form, r, c)->value());
     }
 
-    void importClampsAndKeepsMissingFields()
+    // A field that is no number in the cell's range is not taken and is
+    // reported; empty and missing fields and lines leave their cells as they
+    // are; only what was taken is downloaded.
+    void importSkipsAndReports()
     {
+        writeFile("bad.csv", "-5,5000,2500\r\n12,abc\r\n1,,3,4,5\r\n99999999999,1.5, 7 \r\n");
         SegmentsForm form;
-        for (int r = 0; r < 16; ++r)
-            for (int c = 1; c <= 3; ++c)
-                cell(form, r, c)->setValue(7);
-        // Line 1: speed 5000 shows 3000; line 2: a non-number gives 0 and a
-        // missing time keeps its value; line 3: extra fields are ignored;
-        // lines past the third are not in the file and keep their values.
-        writeFile("short.csv", "-5,5000,2500\r\n12,abc\r\n1,2,3,4,5\r\n");
-        importFile(form, file("short.csv"));
+        const QStringList boxes = importFile(form, file("bad.csv"));
+        QCOMPARE(boxes, QStringList{"导入完成：5 个数值未采用（不是十进制整数或超出范围）："
+                                    "PT1 运行速度 \"5000\", PT1 加减速时间 \"2500\", PT2 运行速度 \"abc\", "
+                                    "PT4 总脉冲数 \"99999999999\", PT4 运行速度 \"1.5\""});
         QCOMPARE(cell(form, 0, 1)->value(), -5);
-        QCOMPARE(cell(form, 0, 2)->value(), 3000);
-        QCOMPARE(cell(form, 0, 3)->value(), 2000);
+        QVERIFY(!cell(form, 0, 2)->isKnown());
+        QVERIFY(!cell(form, 0, 3)->isKnown());
         QCOMPARE(cell(form, 1, 1)->value(), 12);
-        QCOMPARE(cell(form, 1, 2)->value(), 0);
-        QCOMPARE(cell(form, 1, 3)->value(), 7);
+        QVERIFY(!cell(form, 1, 2)->isKnown());
+        QVERIFY(!cell(form, 2, 2)->isKnown());
         QCOMPARE(cell(form, 2, 3)->value(), 3);
-        QCOMPARE(cell(form, 3, 1)->value(), 7);
-        QCOMPARE(cell(form, 15, 3)->value(), 7);
+        QCOMPARE(cell(form, 3, 3)->value(), 7);
+        QVERIFY(!cell(form, 4, 1)->isKnown());
 
-        // A cancelled dialog changes nothing.
-        importFile(form, QString());
+        download(form);
+        QCOMPARE(m_sim.writes(), (Writes{{0x0090, 0xFFFF}, {0x00A0, 0xFFFB},
+                                         {0x0091, 0}, {0x00A1, 12},
+                                         {0x0092, 0}, {0x00A2, 1}, {0x00C2, 3},
+                                         {0x00C3, 7}}));
+
+        // Over cells that hold values, the rejected fields keep them; a
+        // cancelled dialog changes nothing.
+        cell(form, 0, 2)->setValue(7);
+        QCOMPARE(importFile(form, file("bad.csv")).size(), 1);
+        QCOMPARE(cell(form, 0, 2)->value(), 7);
+        QVERIFY(importFile(form, QString()).isEmpty());
         QCOMPARE(cell(form, 0, 1)->value(), -5);
     }
 

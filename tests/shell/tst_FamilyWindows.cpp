@@ -389,7 +389,8 @@ private slots:
         tabs->setCurrentIndex(6);
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(6));
         QCOMPARE(m_sim.requestCount(), 0);
-        QCOMPARE(w->m_segmentsForm->findChild<QComboBox *>("comboBox")->currentIndex(), 0);
+        // Nothing read: the mode shows no entry.
+        QCOMPARE(w->m_segmentsForm->findChild<QComboBox *>("comboBox")->currentIndex(), -1);
     }
 
     void rLanguageActions()

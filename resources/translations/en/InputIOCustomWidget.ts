@@ -15,5 +15,25 @@
         <source>极性</source>
         <translation>Polarity</translation>
     </message>
+    <message>
+        <source>写入%1</source>
+        <translation>Write %1</translation>
+    </message>
+    <message>
+        <source>页面显示驱动器现在的值</source>
+        <translation>The page shows what the drive holds now</translation>
+    </message>
+    <message>
+        <source>无法读取驱动器现在的值</source>
+        <translation>What the drive holds now could not be read</translation>
+    </message>
+    <message>
+        <source>操作结果</source>
+        <translation>Operation result </translation>
+    </message>
+    <message>
+        <source>“%1”未发送：无法读取驱动器现在的值</source>
+        <translation>"%1" was not sent: what the drive holds now could not be read</translation>
+    </message>
 </context>
 </TS>

@@ -71,5 +71,29 @@
         <source>Open File</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>操作结果</source>
+        <translation>Operation result </translation>
+    </message>
+    <message>
+        <source>下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）</source>
+        <translation>Download complete: %1 written, %2 unchanged, %3 skipped (no value)</translation>
+    </message>
+    <message>
+        <source>下载未完成</source>
+        <translation>Download incomplete</translation>
+    </message>
+    <message>
+        <source>写入 %1 个，失败 %2 个，未改变 %3 个，跳过 %4 个（无值）</source>
+        <translation>%1 written, %2 failed, %3 unchanged, %4 skipped (no value)</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2</source>
+        <translation>Import done: %1 values not taken (not a decimal integer or out of range): %2</translation>
+    </message>
 </context>
 </TS>
