@@ -269,7 +269,10 @@ void tst_DeviceBase::rejectedExchangeKeepsStoredValue()
     m_sim->queueFault(fault);
 
     const ParamMeta meta = write ? m_dev->writeParam(id, 1234) : m_dev->readParam(id);
-    QCOMPARE(meta.m_message, QString(DeviceBase::FailedMessage));
+    // An exception reply is the drive's refusal; every other failure leaves
+    // open whether the request was carried out.
+    QCOMPARE(meta.m_message, QString(fault == DriveSimulator::Fault::Exception ? DeviceBase::RefusedMessage
+                                                                                : DeviceBase::FailedMessage));
     QCOMPARE(meta.getValue(), 77);
     QCOMPARE(m_sim->requestCount(), 1);
     QCOMPARE(m_dev->m_paramMetas.value(id).getValue(), 77);
