@@ -272,6 +272,11 @@ DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
     return WriteUnanswered;
 }
 
+QStringList DeviceBase::commandParams() const
+{
+    return QStringList();
+}
+
 void DeviceBase::writeRegister(quint16 address, int value, bool *ok)
 {
     if (ok)

@@ -89,6 +89,11 @@ public:
     // The outcome a writeParam result carries.
     static WriteOutcome outcomeOf(const ParamMeta &written);
 
+    // The parameters this family's windows write as commands from their
+    // buttons (start, stop, homing, ...). A transfer of values never writes
+    // them: a read-back command would run again. None in the base.
+    virtual QStringList commandParams() const;
+
     static QStringList findCsvFiles(QString directory);
     QList<QStringList> paramRows();
 

@@ -14,6 +14,14 @@ Device_VQR::Device_VQR()
     FamilySupport::loadFirstCsv(this);
 }
 
+QStringList Device_VQR::commandParams() const
+{
+    // Homing start/stop (homing page); start, stop, enable/release (motion
+    // page); alarm and position clear (tool bar).
+    return {QStringLiteral("G09.00"), QStringLiteral("G16.02"), QStringLiteral("G16.03"),
+            QStringLiteral("G16.04"), QStringLiteral("G16.05"), QStringLiteral("G16.06")};
+}
+
 QStringList Device_VQR::getGroupTitles()
 {
     return FamilySupport::groupTitles(m_paramMetas, FamilySupport::groupRange(7));

@@ -12,6 +12,8 @@ class Device_VQR : public DeviceBase
 public:
     Device_VQR();
 
+    QStringList commandParams() const override;
+
 public slots:
     QStringList getGroupTitles() override;
     void initStatusBar(QStatusBar *statusBar) override;

@@ -24,7 +24,10 @@ ParamsView::ParamsView(QWidget *parent)
     if (PublicInfo::m_device)
         metas = PublicInfo::m_device->paramMetas();
     qDebug() << "ParamsView" << 1;
-    ui->tableWidget->setParamMetas(metas);
+    QStringList commands;
+    if (PublicInfo::m_device)
+        commands = PublicInfo::m_device->commandParams();
+    ui->tableWidget->setParamMetas(metas, commands);
     qDebug() << "ParamsView" << 2;
 
     ui->btnImport->setEnabled(false);
@@ -73,14 +76,14 @@ void ParamsView::on_btnDownLoad_clicked()
         return;
     }
     TableWidgetEx *table = ui->tableWidget;
-    int skipped = 0;
+    WriteSummary summary;
     const QMap<QString, int> job = writeJob([table](int r) {
         if (!table->isRowMarked(r) || !table->rowOnPage(r))
             return false;
         qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
         return true;
-    }, &skipped);
-    startJob(job, true, skipped);
+    }, &summary);
+    startJob(job, true, summary);
 }
 
 void ParamsView::on_btnUpload_clicked()
@@ -99,7 +102,7 @@ void ParamsView::on_btnUpload_clicked()
         }
         emit sendProgress(r + 1);
     }
-    startJob(job, false);
+    startJob(job, false, WriteSummary());
 }
 
 ModbusThread *ParamsView::DownloadAll()
@@ -110,11 +113,35 @@ ModbusThread *ParamsView::DownloadAll()
         return nullptr;
     }
     TableWidgetEx *table = ui->tableWidget;
-    int skipped = 0;
+    WriteSummary summary;
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
-    }, &skipped);
-    return startJob(job, true, skipped);
+    }, &summary);
+    return startJob(job, true, summary);
+}
+
+ParamsView::WriteSummary ParamsView::downloadSavable()
+{
+    qDebug() << "DownloadAllParams";
+    TableWidgetEx *table = ui->tableWidget;
+    WriteSummary summary;
+    const QMap<QString, int> job = writeJob([table](int r) {
+        return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
+    }, &summary);
+    // The results are taken on the worker thread, before it ends; wait()
+    // hands them over.
+    ModbusThread thread;
+    QMap<QString, int> done;
+    QStringList failed;
+    connect(&thread, &ModbusThread::failedIds, &thread,
+            [&failed](QStringList ids) { failed = ids; }, Qt::DirectConnection);
+    connect(&thread, qOverload<QMap<QString, int>>(&ModbusThread::finished), &thread,
+            [&done](QMap<QString, int> map) { done = map; }, Qt::DirectConnection);
+    thread.setParams(job, true);
+    thread.start();
+    thread.wait();
+    applyWritten(job, done, failed, &summary);
+    return summary;
 }
 
 ModbusThread *ParamsView::UploadAll()
@@ -130,7 +157,7 @@ ModbusThread *ParamsView::UploadAll()
         job.insert(table->cellText(r, table->m_idIndex), 0);
         emit sendProgress(r + 1);
     }
-    return startJob(job, false);
+    return startJob(job, false, WriteSummary());
 }
 
 bool ParamsView::isTransferRunning() const
@@ -144,16 +171,21 @@ void ParamsView::showTransferRunning()
                              tr("参数正在传输，请等待当前传输结束后再试"));
 }
 
-QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take, int *skipped)
+QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take,
+                                       WriteSummary *summary)
 {
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
-    *skipped = 0;
     for (int r = 0; r < table->rowCount(); ++r) {
         if (take(r)) {
-            // Only what was read, chosen or imported goes to the drive.
-            if (table->rowReadOnly(r) || !table->rowKnown(r))
-                ++*skipped;
+            // Only what the user chose or imported goes to the drive, and
+            // only where the drive is not known to hold it already: a value
+            // read at connect must not undo what another page wrote since.
+            // A command parameter is sent by its own button only.
+            if (table->rowReadOnly(r) || table->rowCommand(r) || !table->rowKnown(r))
+                ++summary->skipped;
+            else if (!table->rowChanged(r))
+                ++summary->unchanged;
             else
                 job.insert(table->cellText(r, table->m_idIndex), table->rowValue(r));
         }
@@ -162,10 +194,26 @@ QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take, in
     return job;
 }
 
-ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write, int skipped)
+void ParamsView::applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
+                              const QStringList &failed, WriteSummary *summary)
+{
+    TableWidgetEx *table = ui->tableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString id = table->cellText(r, table->m_idIndex);
+        // The value sent, not the reply's echo: a two-register write
+        // answers with its address and count.
+        if (done.contains(id) && job.contains(id))
+            table->showWrittenValue(r, job.value(id));
+    }
+    summary->written = done.size();
+    summary->failed = failed;
+}
+
+ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
+                                   const WriteSummary &summary)
 {
     ModbusThread *thread = new ModbusThread();
-    m_runningJobs.insert(thread, skipped);
+    m_runningJobs.insert(thread, RunningJob{job, summary});
     // Queued to this (GUI) thread: failedIds arrives just before the map.
     connect(thread, SIGNAL(failedIds(QStringList)), this, SLOT(recordFailedIds(QStringList)));
     if (write)
@@ -206,28 +254,44 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
             table->showReadFailed(r);
         }
     }
-    showResult(modbusmap.size(), failed.size(), 0);
+    showReadResult(failed.size());
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
 {
-    const int skipped = m_runningJobs.take(sender());
-    showResult(modbusmap.size(), m_failedIds.take(sender()).size(), skipped);
+    RunningJob job = m_runningJobs.take(sender());
+    applyWritten(job.values, modbusmap, m_failedIds.take(sender()), &job.summary);
+    showWriteResult(job.summary);
 }
 
-void ParamsView::showResult(int done, int failed, int skipped)
+void ParamsView::showReadResult(int failed)
+{
+    const QString text = failed == 0 ? tr("操作完成")
+                                     : tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    QMessageBox::information(this, tr("操作结果"), text);
+}
+
+void ParamsView::showWriteResult(const WriteSummary &summary)
 {
     QString text;
-    if (failed == 0 && skipped == 0)
-        text = tr("操作完成");
-    else if (skipped == 0)
-        text = tr("操作未完成：%1 个参数通讯失败").arg(failed);
-    else if (failed == 0)
-        text = tr("操作完成：写入 %1 个，跳过 %2 个（未读取或只读）").arg(done).arg(skipped);
+    if (summary.failed.isEmpty())
+        text = tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                   .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
     else
-        text = tr("操作未完成：写入 %1 个，%2 个通讯失败，跳过 %3 个（未读取或只读）")
-                   .arg(done).arg(failed).arg(skipped);
+        text = tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
+                   .arg(summary.written).arg(summary.failed.size()).arg(idList(summary.failed))
+                   .arg(summary.unchanged).arg(summary.skipped);
     QMessageBox::information(this, tr("操作结果"), text);
+}
+
+QString ParamsView::idList(const QStringList &ids)
+{
+    // Name the first few; the rest only by their number.
+    const int shown = 5;
+    QString text = QStringList(ids.mid(0, shown)).join(QStringLiteral(", "));
+    if (ids.size() > shown)
+        text += QStringLiteral(", ...");
+    return text;
 }
 
 void ParamsView::on_btnExport_clicked()
@@ -252,17 +316,16 @@ void ParamsView::on_btnImport_clicked()
     CsvFile csv;
     const QList<QStringList> list = csv.read(fileName);
     qDebug() << "list.count()" << list.count();
-    const QStringList skipped = ui->tableWidget->importRows(list);
-    if (skipped.isEmpty())
-        return;
-    // Name the first few; the rest only by their number.
-    const int shown = 5;
-    QString ids = QStringList(skipped.mid(0, shown)).join(QStringLiteral(", "));
-    if (skipped.size() > shown)
-        ids += QStringLiteral(", ...");
-    QMessageBox::information(this, tr("操作结果"),
-                             tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
-                                 .arg(skipped.size()).arg(ids));
+    QStringList commands;
+    const QStringList skipped = ui->tableWidget->importRows(list, &commands);
+    QStringList texts;
+    if (!skipped.isEmpty())
+        texts << tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
+                     .arg(skipped.size()).arg(idList(skipped));
+    if (!commands.isEmpty())
+        texts << tr("命令参数不导入：%1").arg(idList(commands));
+    if (!texts.isEmpty())
+        QMessageBox::information(this, tr("操作结果"), texts.join(QLatin1Char('\n')));
 }
 
 void ParamsView::initTaskStatusDialog()

@@ -27,6 +27,27 @@ public:
     explicit ParamsView(QWidget *parent = nullptr);
     ~ParamsView() override;
 
+    // What a download did with the rows it looked at: written and
+    // acknowledged, not written because the drive holds the value already,
+    // skipped (no value to write, read-only or a command parameter), and the
+    // Ids whose write the drive did not acknowledge.
+    struct WriteSummary
+    {
+        int written = 0;
+        int unchanged = 0;
+        int skipped = 0;
+        QStringList failed;
+    };
+
+    // The download of every row of access type "Save" that the save-to-flash
+    // command runs before its store command: the same rows and rule as
+    // DownloadAll, but it waits for the writes and shows no box; the caller
+    // reports. Not while another transfer runs (see isTransferRunning).
+    WriteSummary downloadSavable();
+
+    // "G01.02, G03.00, ..." : the first few Ids of a list, for a message.
+    static QString idList(const QStringList &ids);
+
 signals:
     // Rows looked at so far by a transfer slot (1 .. row count).
     void sendProgress(int count);
@@ -69,18 +90,29 @@ private slots:
     void recordFailedIds(QStringList ids);
 
 private:
-    // Collects (Id -> set value) of the rows `take` selects; a read-only
-    // row or one whose value is not known is not collected but counted.
-    QMap<QString, int> writeJob(const std::function<bool(int)> &take, int *skipped);
-    ModbusThread *startJob(const QMap<QString, int> &job, bool write, int skipped = 0);
-    void showResult(int done, int failed, int skipped);
+    // Collects (Id -> set value) of the rows `take` selects that have a
+    // value to write; the others are counted in *summary.
+    QMap<QString, int> writeJob(const std::function<bool(int)> &take, WriteSummary *summary);
+    ModbusThread *startJob(const QMap<QString, int> &job, bool write,
+                           const WriteSummary &summary);
+    // Acknowledged writes become the rows' drive values; completes *summary.
+    void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
+                      const QStringList &failed, WriteSummary *summary);
+    void showReadResult(int failed);
+    void showWriteResult(const WriteSummary &summary);
 
     Ui::ParamsView *ui;
     Node m_node;
     // Failed Ids of the jobs whose result has not arrived yet, by job.
     QMap<QObject *, QStringList> m_failedIds;
-    // Jobs started and not yet reported, with the rows each left out.
-    QMap<QObject *, int> m_runningJobs;
+    // Jobs started and not yet reported: the values a write job sends and
+    // the rows it left out.
+    struct RunningJob
+    {
+        QMap<QString, int> values;
+        WriteSummary summary;
+    };
+    QMap<QObject *, RunningJob> m_runningJobs;
 };
 
 #endif // PARAMSVIEW_H

@@ -19,6 +19,8 @@ const char *const CheckBoxName = "checkBox111";
 // Marks a CurValue cell that shows a failed read, so that a language change
 // can render the text again.
 const int ReadFailedRole = Qt::UserRole + 1;
+// On the Id cell: the value the drive is known to hold; none until read.
+const int DriveValueRole = Qt::UserRole + 2;
 }
 
 TableWidgetEx::TableWidgetEx(QWidget *parent)
@@ -30,9 +32,10 @@ TableWidgetEx::TableWidgetEx(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
-void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
+void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringList &commandIds)
 {
     m_headers = PublicInfo::m_headerList;
+    m_commandIds = commandIds;
     const int columns = m_headers.size();
     int rows = metas.size();
     if (metas.contains(QLatin1String(ModelListId)))
@@ -67,12 +70,14 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
 
         const QString rwType = param.cell(QStringLiteral("RWType"));
         const bool readOnly = rwType == QLatin1String("ReadOnly");
+        // A command row shows what the drive holds; its own button sends it.
+        const bool command = m_commandIds.contains(param.getId());
         qDebug() << "readonly" << (readOnly ? "true" : "false") << rwType;
 
         for (int j = 1; j < columns; ++j) {
             if (j == m_setValueIndex) {
-                // The Chinese option list whatever the language: the value is
-                // the entry's position, which both lists share.
+                // The Chinese option list: the language switch refills the
+                // box entry by entry, and the values come from this list.
                 const QString options = param.cell(QStringLiteral("Options"));
                 QWidget *editor = nullptr;
                 // Both start without a value: nothing has been read yet.
@@ -89,7 +94,7 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas)
                     spin->setUnknown();
                     editor = spin;
                 }
-                editor->setEnabled(!readOnly);
+                editor->setEnabled(!readOnly && !command);
                 setCellWidget(r, j, editor);
             } else {
                 // A short catalogue row (17 columns) shows an empty cell.
@@ -134,8 +139,8 @@ QList<QStringList> TableWidgetEx::exportRows()
     QList<QStringList> lines;
     for (int r = 0; r < rowCount(); ++r) {
         // A row without a value has nothing to pass on: an import of the
-        // file would make it a value to write.
-        if (!isRowMarked(r) || !rowKnown(r))
+        // file would make it a value to write. A command would run again.
+        if (!isRowMarked(r) || !rowKnown(r) || rowCommand(r))
             continue;
         const QString title = QStringLiteral("%1 %2").arg(cellText(r, m_groupNoIndex),
                                                          cellText(r, m_groupNameIndex));
@@ -148,7 +153,7 @@ QList<QStringList> TableWidgetEx::exportRows()
     return lines;
 }
 
-QStringList TableWidgetEx::importRows(const QList<QStringList> &lines)
+QStringList TableWidgetEx::importRows(const QList<QStringList> &lines, QStringList *commands)
 {
     QStringList skipped;
     for (int r = 0; r < rowCount(); ++r) {
@@ -165,8 +170,17 @@ QStringList TableWidgetEx::importRows(const QList<QStringList> &lines)
                 break;
             }
         }
-        if (found && !taken)
+        if (found && rowCommand(r)) {
+            // Never a value to write: an export of an older version may
+            // carry the last command the drive was given.
+            taken = false;
+            if (commands)
+                commands->append(id);
+            else
+                skipped.append(id);
+        } else if (found && !taken) {
             skipped.append(id);
+        }
         // Rows the file does not name (or names with a value not taken) keep
         // their values; they are only left out of the next transfer.
         if (QCheckBox *check = rowCheckBox(r))
@@ -284,7 +298,7 @@ int TableWidgetEx::rowValue(int row) const
     QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
-            return combo->currentIndex();
+            return rowOptions(row).valueAt(combo->currentIndex());
     } else if (QSpinBox *spin = qobject_cast<QSpinBox *>(editor)) {
         return spin->value();
     }
@@ -297,7 +311,7 @@ bool TableWidgetEx::setRowValue(int row, int value)
     const bool holds = rowHolds(row, value);
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(holds ? value : -1);
+            combo->setCurrentIndex(holds ? rowOptions(row).indexOf(value) : -1);
     } else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor)) {
         // Never clamped: the nearest limit is not what the drive holds.
         if (holds)
@@ -313,7 +327,8 @@ bool TableWidgetEx::rowHolds(int row, int value) const
     QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         QComboBox *combo = qobject_cast<QComboBox *>(editor);
-        return combo && value >= 0 && value < combo->count();
+        const int index = rowOptions(row).indexOf(value);
+        return combo && index >= 0 && index < combo->count();
     }
     QSpinBox *spin = qobject_cast<QSpinBox *>(editor);
     return spin && value >= spin->minimum() && value <= spin->maximum();
@@ -335,10 +350,50 @@ bool TableWidgetEx::rowReadOnly(int row) const
     return cellText(row, m_rwTypeIndex) == QLatin1String("ReadOnly");
 }
 
+bool TableWidgetEx::rowCommand(int row) const
+{
+    return m_commandIds.contains(cellText(row, m_idIndex));
+}
+
+bool TableWidgetEx::rowDriveKnown(int row) const
+{
+    QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr;
+    return cell && cell->data(DriveValueRole).isValid();
+}
+
+int TableWidgetEx::rowDriveValue(int row) const
+{
+    QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr;
+    return cell ? cell->data(DriveValueRole).toInt() : 0;
+}
+
+bool TableWidgetEx::rowChanged(int row) const
+{
+    return rowKnown(row) && (!rowDriveKnown(row) || rowValue(row) != rowDriveValue(row));
+}
+
+OptionList TableWidgetEx::rowOptions(int row) const
+{
+    return OptionList::fromCell(cellText(row, m_optionsIndex));
+}
+
+void TableWidgetEx::setDriveValue(int row, const QVariant &value)
+{
+    if (QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr)
+        cell->setData(DriveValueRole, value);
+}
+
 void TableWidgetEx::showReadValue(int row, int value)
 {
     setRowValue(row, value);
     setCurValueText(row, QString::number(value), false);
+    setDriveValue(row, value);
+}
+
+void TableWidgetEx::showWrittenValue(int row, int value)
+{
+    setCurValueText(row, QString::number(value), false);
+    setDriveValue(row, value);
 }
 
 void TableWidgetEx::showReadFailed(int row)
@@ -349,6 +404,7 @@ void TableWidgetEx::showReadFailed(int row)
     else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor))
         spin->setUnknown();
     setCurValueText(row, tr("读取失败"), true);
+    setDriveValue(row, QVariant());
 }
 
 void TableWidgetEx::setCurValueText(int row, const QString &text, bool failed)

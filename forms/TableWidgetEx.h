@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QVariant>
 
 #include "Node.h"
+#include "OptionList.h"
 #include "ParamMeta.h"
 
 class QCheckBox;
@@ -18,20 +20,27 @@ class QCheckBox;
 // texts, the value last read and an editor for the value to write.
 //
 // Row conventions the parameter page relies on: the Id cell holds the id; a
-// non-empty Options cell means the editor is a choice box whose current index
-// is the value, otherwise a spin box; "checkBox111" checked marks the row.
+// non-empty Options cell means the editor is a choice box whose entries stand
+// for the values of the row's OptionList (taken from the Chinese list, which
+// the English one follows entry by entry), otherwise a spin box;
+// "checkBox111" checked marks the row.
 //
 // A row's set value is known only once it was read from the drive, chosen by
 // the user or imported; until then (and after a failed read, or a drive value
 // the editor cannot hold) its editor shows no value and the row is not to be
-// written.
+// written. Each row also keeps the drive's value: the one last read, or last
+// written and acknowledged; a download writes only what differs from it.
+//
+// Command rows (the family's command parameters) show the drive's value and
+// cannot be edited, imported or exported: only their own buttons send them.
 class TableWidgetEx : public QTableWidget
 {
     Q_DECLARE_TR_FUNCTIONS(TableWidgetEx)
 public:
     explicit TableWidgetEx(QWidget *parent = nullptr);
 
-    void setParamMetas(QMap<QString, ParamMeta> metas);
+    // commandIds: the family's command parameters.
+    void setParamMetas(QMap<QString, ParamMeta> metas, const QStringList &commandIds = QStringList());
     void setNode(Node node);
     // Checks every row, hidden ones included; also what Ctrl+A does here.
     void selectAll() override;
@@ -41,8 +50,9 @@ public:
     // Checks exactly the rows the lines name with a value the row can hold
     // and sets those values; every other row is unchecked and keeps its
     // value. Returns the Ids of the rows named with a value not taken (not a
-    // decimal number, or outside the row's limits or options), in row order.
-    QStringList importRows(const QList<QStringList> &lines);
+    // decimal number, or outside the row's limits or options), in row order;
+    // command rows named go to *commands instead (when given).
+    QStringList importRows(const QList<QStringList> &lines, QStringList *commands = nullptr);
     void refreshLanguage();
     void refreshHeaderTexts();
     int columnIndex(const QString &name);
@@ -56,7 +66,7 @@ public:
     // True when the row passes the visibility test of the current node.
     bool rowOnPage(int row) const;
     QString cellText(int row, int column) const;
-    // The editor's value: the choice index or the spin box value.
+    // The editor's value: the chosen entry's value or the spin box value.
     int rowValue(int row) const;
     // Shows the value in the editor; a value the editor cannot hold (outside
     // Min..Max, not an option) leaves it showing no value. True when shown.
@@ -64,11 +74,22 @@ public:
     // Whether the editor shows a value that may be written.
     bool rowKnown(int row) const;
     bool rowReadOnly(int row) const;
+    bool rowCommand(int row) const;
+    // The value the drive is known to hold (last read or acknowledged).
+    bool rowDriveKnown(int row) const;
+    int rowDriveValue(int row) const;
+    // Whether a download has something to write for the row: its editor
+    // holds a value and the drive is not known to hold that value already.
+    bool rowChanged(int row) const;
+    // The entries of a choice row; empty for a spin-box row.
+    OptionList rowOptions(int row) const;
     // The result of a read: the CurValue cell shows the value as the drive
     // gave it and the editor takes it when it can; a failed read marks the
     // CurValue cell and leaves the editor without a value.
     void showReadValue(int row, int value);
     void showReadFailed(int row);
+    // An acknowledged write: the drive now holds the value.
+    void showWrittenValue(int row, int value);
 
     // Column positions by catalogue column name; -1 when the name is missing.
     int m_selectedIndex = -1;
@@ -92,10 +113,12 @@ public:
 
     Node m_node;
     QStringList m_headers;
+    QStringList m_commandIds;
 
 private:
     void setHeaderText(int column, const QString &text);
     void setCurValueText(int row, const QString &text, bool failed);
+    void setDriveValue(int row, const QVariant &value);
     // Whether the editor of the row can show the value.
     bool rowHolds(int row, int value) const;
 };

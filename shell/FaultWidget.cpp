@@ -1,7 +1,9 @@
 #include "FaultWidget.h"
 #include "ui_FaultWidget.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
+#include "DriveCommands.h"
 #include "PublicInfo.h"
 
 #include <QDebug>
@@ -61,6 +63,9 @@ void FaultWidget::applyDeviceLabels()
 
 void FaultWidget::on_pushButton_clicked()
 {
-    if (PublicInfo::m_device)
-        PublicInfo::m_device->writeRegister(kAlarmClearRegister, 1);
+    // Some drives keep another parameter on this register (the built
+    // family's encoder lines): there the command is not sent.
+    const DeviceBase::WriteOutcome outcome =
+        DriveCommands::writeRegister(PublicInfo::m_device, kAlarmClearRegister, 1);
+    CommandReport::check(this, tr("操作结果"), tr("报警清除"), outcome);
 }

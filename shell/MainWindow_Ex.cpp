@@ -1,7 +1,9 @@
 #include "MainWindow_Ex.h"
 
 #include "AboutForm.h"
+#include "CommandReport.h"
 #include "DeviceBase.h"
+#include "DriveCommands.h"
 #include "DriverForm.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
@@ -443,7 +445,7 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
 void MainWindow_Ex::triggered_readflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(0, tr("读取掉电参数成功"), tr("读取掉电参数失败"));
+    commandThenUpload(0, familyTr("读取掉电参数"), tr("读取掉电参数成功"));
 }
 
 void MainWindow_Ex::triggered_saveflash(bool checked)
@@ -451,17 +453,30 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
     Q_UNUSED(checked)
     if (transferRunning())
         return;
-    // The save command must reach the drive after the last downloaded
-    // parameter, so wait for the download job rather than a fixed pause.
-    // The job releases itself only once the event loop runs again.
-    if (m_paramsView) {
-        if (QThread *job = m_paramsView->DownloadAll())
-            job->wait();
+    DeviceBase *device = PublicInfo::m_device;
+    const QString command = familyTr("保存掉电参数");
+    // A drive that keeps a parameter on the command register has no such
+    // command: its values are not written for it either.
+    if (DriveCommands::registerTaken(device, CommandRegister)) {
+        showResult(CommandReport::failureText(command, DeviceBase::WriteUnavailable));
+        return;
     }
-    bool ok = false;
-    PublicInfo::m_device->writeRegister(CommandRegister, 1, &ok);
-    if (!ok) {
-        showResult(tr("保存掉电参数失败"));
+    // The store command must reach the drive after the last downloaded
+    // parameter, and only when every one of them was taken: it would make a
+    // half-written set the drive's power-on values.
+    if (m_paramsView) {
+        const ParamsView::WriteSummary download = m_paramsView->downloadSavable();
+        if (!download.failed.isEmpty()) {
+            showResult(tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
+                           .arg(download.failed.size())
+                           .arg(ParamsView::idList(download.failed)));
+            return;
+        }
+    }
+    const DeviceBase::WriteOutcome outcome =
+        DriveCommands::writeRegister(device, CommandRegister, 1);
+    if (outcome != DeviceBase::WriteAcknowledged) {
+        showResult(CommandReport::failureText(command, outcome));
         return;
     }
     QThread::msleep(kFlashWaitMs);
@@ -471,7 +486,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
 void MainWindow_Ex::triggered_resetflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(2, tr("恢复出厂设置成功"), tr("恢复出厂设置失败"));
+    commandThenUpload(2, familyTr("恢复出厂设置"), tr("恢复出厂设置成功"));
 }
 
 bool MainWindow_Ex::transferRunning()
@@ -484,34 +499,37 @@ bool MainWindow_Ex::transferRunning()
     return true;
 }
 
-void MainWindow_Ex::commandThenUpload(int command, const QString &message,
-                                      const QString &failure)
+void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QString &message)
 {
     if (transferRunning())
         return;
-    bool ok = false;
-    PublicInfo::m_device->writeRegister(CommandRegister, command, &ok);
-    if (!ok) {
-        // The drive did not take the command: nothing to wait for or read.
-        showResult(failure);
+    const DeviceBase::WriteOutcome outcome =
+        DriveCommands::writeRegister(PublicInfo::m_device, CommandRegister, command);
+    // A refused or unsent command changed nothing: nothing to wait for or
+    // read. Without a reply the drive may have done it: read what it holds.
+    if (outcome != DeviceBase::WriteAcknowledged && outcome != DeviceBase::WriteUnanswered) {
+        showResult(CommandReport::failureText(name, outcome));
         return;
     }
     QThread::msleep(kFlashWaitMs);
     if (m_paramsView)
         m_paramsView->UploadAll();
-    showResult(message);
+    showResult(outcome == DeviceBase::WriteAcknowledged ? message
+                                                        : CommandReport::failureText(name, outcome));
 }
 
 void MainWindow_Ex::triggered_clearpos(bool checked)
 {
     Q_UNUSED(checked)
-    PublicInfo::m_device->writeParam(QStringLiteral("G16.06"), 1);
+    CommandReport::check(this, tr("操作结果"), familyTr("清除位置"),
+                         DriveCommands::writeParam(PublicInfo::m_device, QStringLiteral("G16.06"), 1));
 }
 
 void MainWindow_Ex::triggered_clearalm(bool checked)
 {
     Q_UNUSED(checked)
-    PublicInfo::m_device->writeParam(QStringLiteral("G16.05"), 1);
+    CommandReport::check(this, tr("操作结果"), familyTr("清除报警"),
+                         DriveCommands::writeParam(PublicInfo::m_device, QStringLiteral("G16.05"), 1));
 }
 
 void MainWindow_Ex::recv_finished(QString portName)

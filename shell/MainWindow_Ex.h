@@ -100,10 +100,12 @@ protected:
     // Every command result: an information box with one OK button.
     void showResult(const QString &text);
     // A power-down command that changes the drive's values (reload, factory
-    // settings): write it, give the drive its time, then upload the page.
-    // When the drive does not acknowledge the command, `failure` is shown
-    // and nothing follows.
-    void commandThenUpload(int command, const QString &message, const QString &failure);
+    // settings): write it, give the drive its time, then upload the page and
+    // show `message`. A command the drive refused (or that was not sent) is
+    // reported and nothing follows; one it did not answer is reported and
+    // still followed by the upload, since the drive may have carried it out.
+    // `name` names the command in those reports.
+    void commandThenUpload(int command, const QString &name, const QString &message);
     // True (and the user told to wait) while a parameter transfer runs.
     bool transferRunning();
     // Adds a page to the document area as a sub-window and appends it to

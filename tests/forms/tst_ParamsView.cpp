@@ -1,12 +1,13 @@
 // The parameter page against a simulated drive: uploads fill editors and
 // CurValue cells, downloads write only the marked rows of the page whose
-// values were read, chosen or imported, failed exchanges are reported and mark
-// their rows, export and import round trip through a file, and a language
-// change refills the option lists.
+// values were chosen or imported and differ from what the drive holds,
+// failed exchanges are reported and mark their rows, export and import round
+// trip through a file, and a language change refills the option lists.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
+#include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "Node.h"
 #include "ParamMeta.h"
@@ -83,7 +84,7 @@ int driveValue(const ParamMeta &m)
 {
     const QString id = m.getId();
     if (id == "G01.00")
-        return 2;   // the option "3-角位闭环"
+        return 3;   // the option "3-角位闭环"
     if (id == "G15.01")
         return -123456;
     if (id == "G15.02")
@@ -104,7 +105,14 @@ private:
     DeviceBase *m_device = nullptr;
     DriveSimulator m_sim;
     QMap<QString, ParamMeta> m_metas;
+    QList<QStringList> m_catalogueRows;
     QTemporaryDir m_dir;
+
+    static QString writeText(int written, int unchanged, int skipped)
+    {
+        return QStringLiteral("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                .arg(written).arg(unchanged).arg(skipped);
+    }
 
     void loadDriveValues()
     {
@@ -171,10 +179,16 @@ private slots:
         m_device = new Device_VQ1();
         PublicInfo::m_device = m_device;
         m_metas = m_device->paramMetas();
+        m_catalogueRows = m_device->m_paramRows;
         QCOMPARE(m_metas.size(), 59);
         QVERIFY(m_sim.start());
         // Keep the status poller off the line: the recorded frames are the page's.
         TestDevices::connectWithoutPolls(m_device, m_sim.portPath());
+    }
+
+    void cleanup()
+    {
+        m_device->initParamMatas(m_catalogueRows);
     }
 
     void init()
@@ -227,16 +241,18 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 58);
     }
 
-    void choiceRowShowsTheIndexRead_data()
+    // Entries that begin with their number stand for that value.
+    void choiceRowShowsTheValueRead_data()
     {
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("shown");
         QTest::newRow("0") << 0 << "0-自发脉冲";
-        QTest::newRow("2 is the option numbered 3") << 2 << "3-角位闭环";
-        QTest::newRow("3 is the option numbered 4") << 3 << "4-矢量闭环";
+        QTest::newRow("3") << 3 << "3-角位闭环";
+        QTest::newRow("4") << 4 << "4-矢量闭环";
+        QTest::newRow("2: no entry carries it") << 2 << "";
     }
 
-    void choiceRowShowsTheIndexRead()
+    void choiceRowShowsTheValueRead()
     {
         QFETCH(int, value);
         QFETCH(QString, shown);
@@ -278,8 +294,7 @@ private slots:
 
         // Only the two rows given a value are written; the others of the
         // page were never read and are left out.
-        QCOMPARE(catcher.texts.first(),
-                 QStringLiteral("操作完成：写入 2 个，跳过 5 个（未读取或只读）"));
+        QCOMPARE(catcher.texts.first(), writeText(2, 0, 5));
         const QList<QPair<int, quint16>> expected{
             qMakePair(m_metas.value("G02.00").getAddress(), quint16(1)),
             qMakePair(m_metas.value("G02.04").getAddress(), quint16(17))};
@@ -361,8 +376,47 @@ private slots:
         ModalCatcher catcher;
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QCOMPARE(catcher.texts.first(), QStringLiteral("操作未完成：1 个参数通讯失败"));
+        QCOMPARE(catcher.texts.first(),
+                 QStringLiteral("操作未完成：写入 6 个，1 个通讯失败（G03.00），未改变 0 个，跳过 0 个（未读取、只读或命令参数）"));
         QCOMPARE(m_sim.writes().size(), 6);
+        // The acknowledged rows now show the value written; the next
+        // download writes only the row the drive refused.
+        QCOMPARE(t->cellText(rowOf(t, "G03.01"), t->m_curValueIndex), QStringLiteral("0"));
+        m_sim.clearRequests();
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QCOMPARE(catcher.texts.last(), writeText(1, 6, 0));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{m_metas.value("G03.00").getAddress(), 0}}));
+    }
+
+    // The choice of an entry writes the number it begins with.
+    void choosingAnEntryWritesItsNumber()
+    {
+        QList<QStringList> rows = m_catalogueRows;
+        for (QStringList &row : rows)
+            if (row.value(3) == "G01.00")
+                row[12] = QStringLiteral("WriteRead");
+        m_device->initParamMatas(rows);
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        view.setGroupNode(groupNode("G01", 1));
+        ModalCatcher catcher;
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QComboBox *box = combo(t, "G01.00");
+        QCOMPARE(box->currentText(), QStringLiteral("3-角位闭环"));
+        view.on_btnSelectNone_clicked();
+        t->rowCheckBox(rowOf(t, "G01.00"))->setChecked(true);
+        const QStringList choices{"4-矢量闭环", "3-角位闭环", "0-自发脉冲"};
+        const QList<quint16> values{4, 3, 0};
+        for (int i = 0; i < choices.size(); ++i) {
+            box->setCurrentIndex(box->findText(choices.at(i)));
+            m_sim.clearRequests();
+            view.on_btnDownLoad_clicked();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), i + 2, 30000);
+            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x001E, values.at(i)}}));
+            QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString::number(values.at(i)));
+        }
     }
 
     void emptyJobsStillReport()
@@ -375,7 +429,7 @@ private slots:
         view.on_btnSelectNone_clicked();
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
-        QCOMPARE(catcher.texts, (QStringList{"操作完成", "操作完成"}));
+        QCOMPARE(catcher.texts, (QStringList{writeText(0, 0, 0), "操作完成"}));
         QCOMPARE(m_sim.requestCount(), 0);
     }
 
@@ -453,40 +507,60 @@ private slots:
     }
 
     // The drive engineer's invariant: reading the whole table and writing it
-    // back changes nothing on the drive, whatever it holds. Values the
-    // editors cannot hold, read-only rows and rows whose read failed are left
-    // out of the download and counted in its box.
+    // back changes nothing on the drive, whatever it holds and however the
+    // reads went: a download writes only what differs from the drive's
+    // value. Rows without a value (beyond the limits, off the list, read
+    // failed) and read-only rows are counted as skipped. One edit then
+    // writes exactly that register.
     void uploadThenDownloadChangesNothing_data()
     {
+        using F = DriveSimulator::Fault;
         QTest::addColumn<QString>("held");        // Id=value the drive holds, ';' between
-        QTest::addColumn<int>("silenced");        // first reads left unanswered
+        QTest::addColumn<int>("fault");           // on the first reads
+        QTest::addColumn<int>("faulted");         // how many reads get it
         QTest::addColumn<bool>("retranslate");    // a language change between
         QTest::addColumn<int>("skipped");         // rows left out of the download
-        // 8 read-only rows: G01.00 and G15.00..G15.06.
-        QTest::newRow("values inside the limits") << "" << 0 << false << 8;
+        // 8 read-only rows: G01.00 and G15.00..G15.06. The first reads are
+        // G01.00, G01.01, G01.02.
+        QTest::newRow("values inside the limits") << "" << int(F::None) << 0 << false << 8;
         QTest::newRow("values at the limits")
-                << "G01.01=100;G01.05=60000;G04.04=5000;G03.03=2" << 0 << false << 8;
+                << "G01.01=100;G01.05=60000;G04.04=5000;G03.03=2" << int(F::None) << 0 << false << 8;
         QTest::newRow("values beyond the limits")
-                << "G01.02=200;G01.04=0;G04.04=10;G01.01=65535" << 0 << false << 12;
+                << "G01.02=200;G01.04=0;G04.04=10;G01.01=65535" << int(F::None) << 0 << false << 12;
         QTest::newRow("choices off the list")
-                << "G03.00=7;G03.03=3;G01.00=5" << 0 << true << 10;
-        QTest::newRow("reads silenced") << "G01.02=200" << 3 << false << 10;
+                << "G03.00=7;G03.03=3;G01.00=5" << int(F::None) << 0 << true << 10;
+        QTest::newRow("reads silenced") << "G01.02=200" << int(F::Silent) << 3 << false << 10;
+        QTest::newRow("bad CRC") << "" << int(F::BadCrc) << 2 << false << 9;
+        QTest::newRow("exception") << "" << int(F::Exception) << 3 << false << 10;
+        QTest::newRow("held reply") << "" << int(F::Held) << 1 << false << 8;
         QTest::newRow("silenced, beyond limits, retranslated")
-                << "G01.04=0;G03.00=7" << 2 << true << 11;
+                << "G01.04=0;G03.00=7" << int(F::Silent) << 2 << true << 11;
     }
 
     void uploadThenDownloadChangesNothing()
     {
         QFETCH(QString, held);
-        QFETCH(int, silenced);
+        QFETCH(int, fault);
+        QFETCH(int, faulted);
         QFETCH(bool, retranslate);
         QFETCH(int, skipped);
         for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
             const QStringList kv = pair.split('=');
             m_sim.setRegister(m_metas.value(kv.at(0)).getAddress(), quint16(kv.at(1).toInt()));
         }
-        if (silenced > 0)
-            m_sim.queueFault(DriveSimulator::Fault::Silent, -1, silenced);
+        const auto kind = DriveSimulator::Fault(fault);
+        QMetaObject::Connection release;
+        if (faulted > 0)
+            m_sim.queueFault(kind, -1, faulted);
+        if (kind == DriveSimulator::Fault::Held) {
+            // The held reply goes once the master has given up on it: it
+            // arrives while the next read waits for its own answer.
+            release = connect(m_device->m_modbus, &ModbusSimplify::send_modbus, this,
+                              [this](const QString &line) {
+                                  if (line.startsWith(QLatin1String("recvbytes:")))
+                                      m_sim.releaseHeldReply(20);
+                              }, Qt::DirectConnection);
+        }
         const QVector<quint16> before = m_sim.regs(0, 0x100);
 
         ParamsView view;
@@ -494,8 +568,9 @@ private slots:
         ModalCatcher catcher;
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
-        QCOMPARE(catcher.texts.last(), silenced ? QStringLiteral("操作未完成：%1 个参数通讯失败").arg(silenced)
-                                                : QStringLiteral("操作完成"));
+        disconnect(release);
+        QCOMPARE(catcher.texts.last(), faulted ? QStringLiteral("操作未完成：%1 个参数通讯失败").arg(faulted)
+                                               : QStringLiteral("操作完成"));
         // What the drive holds is shown as it is, also where the editor
         // cannot take it.
         for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
@@ -512,14 +587,23 @@ private slots:
         m_sim.clearRequests();
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
-        QCOMPARE(catcher.texts.last(),
-                 QStringLiteral("操作完成：写入 %1 个，跳过 %2 个（未读取或只读）")
-                         .arg(t->rowCount() - skipped).arg(skipped));
-        QCOMPARE(m_sim.requestCount(), t->rowCount() - skipped);
+        QCOMPARE(catcher.texts.last(), writeText(0, t->rowCount() - skipped, skipped));
+        QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(m_sim.regs(0, 0x100), before);
-        // Nothing written to a read-only row (G01.00, the G15 status rows).
-        for (const auto &w : m_sim.writes())
-            QVERIFY2(w.first > 0x0018 && w.first != 0x001E, qPrintable(QString::number(w.first, 16)));
+
+        // One edit: exactly that register changes, and the row shows it.
+        const int r = rowOf(t, "G02.04");
+        const ParamMeta &meta = m_metas.value("G02.04");
+        const int edited = t->rowValue(r) < meta.getMax() ? t->rowValue(r) + 1 : t->rowValue(r) - 1;
+        t->setRowValue(r, edited);
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 60000);
+        QCOMPARE(catcher.texts.last(), writeText(1, t->rowCount() - skipped - 1, skipped));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
+        QVector<quint16> expected = before;
+        expected[meta.getAddress()] = quint16(edited);
+        QCOMPARE(m_sim.regs(0, 0x100), expected);
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
     }
 
     // An import changes only the rows it names with a value they can hold;
@@ -574,12 +658,12 @@ private slots:
         m_sim.clearRequests();
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
-        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
         QList<QPair<int, quint16>> expected;
         for (const QString &pair : writes.split(';', Qt::SkipEmptyParts)) {
             const QStringList kv = pair.split('=');
             expected << qMakePair(kv.at(0).toInt(), quint16(kv.at(1).toInt()));
         }
+        QCOMPARE(catcher.texts.last(), writeText(expected.size(), 0, 0));
         QCOMPARE(m_sim.writes(), expected);
     }
 
@@ -588,7 +672,7 @@ private slots:
         ParamsView view;
         TableWidgetEx *t = grid(view);
         view.setGroupNode(groupNode("G01", 1));
-        combo(t, "G01.00")->setCurrentIndex(2);
+        combo(t, "G01.00")->setCurrentIndex(2);   // "3-角位闭环"
 
         switchLanguage(view, true);
 
@@ -597,7 +681,7 @@ private slots:
         QCOMPARE(box->itemText(3), QStringLiteral("4-VectorCloseLoop"));
         // The choice survives: a download after the change writes the same value.
         QCOMPARE(box->currentText(), QStringLiteral("3-CloseLoop"));
-        QCOMPARE(t->rowValue(rowOf(t, "G01.00")), 2);
+        QCOMPARE(t->rowValue(rowOf(t, "G01.00")), 3);
         QCOMPARE(combo(t, "G03.03")->itemText(2), QStringLiteral("2-BRK "));
         QVERIFY(!t->isColumnHidden(t->m_enNameIndex));
         QVERIFY(t->isColumnHidden(t->m_nameIndex));

@@ -1,10 +1,11 @@
-// The parameter grid: rows and columns from the catalogue, read-only rows,
-// option indexes, node filtering, select all (also Ctrl+A) and none, and the
-// lines of the parameter export file.
+// The parameter grid: rows and columns from the catalogue, read-only and
+// command rows, option values, node filtering, select all (also Ctrl+A) and
+// none, the drive's value per row, and the lines of the parameter export file.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "Node.h"
+#include "OptionList.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 #include "TableWidgetEx.h"
@@ -189,17 +190,93 @@ private slots:
         QVERIFY(t.isRowMarked(ro));
     }
 
-    void optionPositionIsTheValue()
+    // Entries that begin with their number stand for that number; other
+    // lists for the entry's position.
+    void optionValues_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");   // empty: the box shows no entry
+        const QString numbered = "0-自发脉冲|1-开环|3-角位闭环|4-矢量闭环";
+        QTest::newRow("numbered 3") << numbered << 3 << "3-角位闭环";
+        QTest::newRow("numbered 4") << numbered << 4 << "4-矢量闭环";
+        QTest::newRow("numbered, the gap") << numbered << 2 << "";
+        QTest::newRow("plain list by position") << "低|中|高" << 2 << "高";
+        QTest::newRow("plain list, past the end") << "低|中|高" << 3 << "";
+    }
+
+    void optionValues()
+    {
+        QFETCH(QString, options);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        TableWidgetEx t;
+        t.setParamMetas(catalogue({{"G01.00", "G01", options, "WriteRead", 0, 5}}));
+        QComboBox *box = qobject_cast<QComboBox *>(t.cellWidget(0, t.m_setValueIndex));
+        QCOMPARE(t.setRowValue(0, value), !shown.isEmpty());
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(t.rowKnown(0), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(t.rowValue(0), value);
+        // The user's choice: the entry's own value.
+        box->setCurrentIndex(box->count() - 1);
+        QCOMPARE(t.rowValue(0), OptionList::fromCell(options).valueAt(box->count() - 1));
+    }
+
+    // Command rows show what the drive holds and never take a value from
+    // the user, an import or an export.
+    void commandRows()
+    {
+        TableWidgetEx t;
+        t.setParamMetas(catalogue(sampleRows()), {"G02.00"});
+        const int r = rowOf(t, "G02.00");
+        QVERIFY(t.rowCommand(r));
+        QVERIFY(!t.rowCommand(rowOf(t, "G01.1")));
+        QVERIFY(!t.cellWidget(r, t.m_setValueIndex)->isEnabled());
+        QVERIFY(t.rowCheckBox(r)->isEnabled());
+        t.showReadValue(r, 7);
+        QCOMPARE(t.rowValue(r), 7);
+        QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("7"));
+        t.setRowValue(rowOf(t, "G01.1"), 5);
+        QCOMPARE(t.exportRows(), (QList<QStringList>{{"G01.1", "5"}}));
+
+        QStringList commands;
+        QCOMPARE(t.importRows({{"G02.00", "1"}, {"G01.1", "6"}}, &commands), QStringList());
+        QCOMPARE(commands, QStringList{"G02.00"});
+        QCOMPARE(markedIds(t), QStringList{"G01.1"});
+        QCOMPARE(t.rowValue(r), 7);
+    }
+
+    // A row has something to write only where its value differs from what
+    // the drive is known to hold, or where the drive's value is not known.
+    void driveValue()
     {
         TableWidgetEx t;
         t.setParamMetas(catalogue(sampleRows()));
-        const int r = rowOf(t, "G01.00");
-        QComboBox *box = qobject_cast<QComboBox *>(t.cellWidget(r, t.m_setValueIndex));
-        QCOMPARE(box->count(), 4);
-        QCOMPARE(box->itemText(2), QStringLiteral("3-角位闭环"));
-        t.setRowValue(r, 3);
-        QCOMPARE(box->currentText(), QStringLiteral("4-矢量闭环"));
-        QCOMPARE(t.rowValue(r), 3);
+        const int r = rowOf(t, "G02.00");
+        QVERIFY(!t.rowDriveKnown(r));
+        QVERIFY(!t.rowChanged(r));        // no value at all
+        t.setRowValue(r, 5);
+        QVERIFY(t.rowChanged(r));         // given one, never read
+        t.showReadValue(r, 5);
+        QVERIFY(t.rowDriveKnown(r));
+        QVERIFY(!t.rowChanged(r));
+        t.setRowValue(r, 6);
+        QVERIFY(t.rowChanged(r));
+        t.showWrittenValue(r, 6);
+        QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("6"));
+        QCOMPARE(t.rowDriveValue(r), 6);
+        QVERIFY(!t.rowChanged(r));
+        // A drive value the editor cannot hold: nothing to write until the
+        // user gives one.
+        t.showReadValue(r, 500);
+        QVERIFY(!t.rowKnown(r));
+        QVERIFY(!t.rowChanged(r));
+        t.setRowValue(r, 50);
+        QVERIFY(t.rowChanged(r));
+        t.showReadFailed(r);
+        QVERIFY(!t.rowDriveKnown(r));
+        QVERIFY(!t.rowChanged(r));
     }
 
     void nodeFiltering_data()
@@ -263,7 +340,7 @@ private slots:
     {
         TableWidgetEx t;
         t.setParamMetas(catalogue(sampleRows()));
-        t.setRowValue(rowOf(t, "G01.00"), 2);
+        t.setRowValue(rowOf(t, "G01.00"), 4);
         t.setRowValue(rowOf(t, "G02.00"), 42);
         t.setRowValue(rowOf(t, "X.01"), -7);
         t.rowCheckBox(rowOf(t, "G01.1"))->setChecked(false);
@@ -271,7 +348,7 @@ private slots:
         t.item(rowOf(t, "G02.00"), t.m_curValueIndex)->setText("99");
         // G15.00 was never given a value: nothing to export for it.
         QCOMPARE(t.exportRows(), (QList<QStringList>{
-                                     {"G01.00", "2"}, {"G02.00", "42"}, {"X.01", "-7"}}));
+                                     {"G01.00", "4"}, {"G02.00", "42"}, {"X.01", "-7"}}));
 
         // A group node exports the marked rows whose title is the node's name.
         t.setNode(Node("G02 组G02", 2, Node::ParamsPage));
@@ -303,7 +380,7 @@ private slots:
         QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << QStringList{}
                                        << QList<int>{1, 1, 1, 1, 1} << QStringList{};
         QTest::newRow("values beyond the limits not taken")
-                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "4"}, {"G15.00", "6"},
+                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "2"}, {"G15.00", "6"},
                                       {"G01.1", "0x10"}}
                 << QStringList{"G15.00"} << QList<int>{1, 1, 1, 6, 1}
                 << QStringList{"G01.00", "G01.1", "G02.00", "X.01"};
@@ -338,8 +415,8 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("value");
         QTest::addColumn<bool>("held");
-        QTest::newRow("choice in the list") << "G01.00" << 3 << true;
-        QTest::newRow("choice off the list") << "G01.00" << 4 << false;
+        QTest::newRow("choice in the list") << "G01.00" << 4 << true;
+        QTest::newRow("choice off the list") << "G01.00" << 2 << false;
         QTest::newRow("negative choice") << "G01.00" << -1 << false;
         QTest::newRow("at the maximum") << "G02.00" << 100 << true;
         QTest::newRow("above the maximum") << "G02.00" << 101 << false;
@@ -363,7 +440,7 @@ private slots:
             QCOMPARE(t.rowValue(r), value);
         QWidget *editor = t.cellWidget(r, t.m_setValueIndex);
         if (auto *combo = qobject_cast<QComboBox *>(editor))
-            QCOMPARE(combo->currentIndex(), held ? value : -1);
+            QCOMPARE(combo->currentIndex(), held ? t.rowOptions(r).indexOf(value) : -1);
         else if (auto *spin = qobject_cast<QSpinBox *>(editor))
             QCOMPARE(spin->text(), held ? QString::number(value) : QString());
         t.showReadFailed(r);

@@ -296,26 +296,115 @@ private slots:
         QCOMPARE(m_sim.writes(), expected);
     }
 
+    // One write per click; a box for a command the drive did not acknowledge.
     void rClearCommands_data()
     {
+        using F = DriveSimulator::Fault;
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("id");
-        QTest::newRow("position") << "清除位置" << "G16.06";
-        QTest::newRow("alarm") << "清除报警" << "G16.05";
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("box");   // empty: none
+        QTest::newRow("position") << "清除位置" << "G16.06" << int(F::None) << "";
+        QTest::newRow("alarm") << "清除报警" << "G16.05" << int(F::None) << "";
+        QTest::newRow("position, refused") << "清除位置" << "G16.06" << int(F::Exception)
+                                           << "“清除位置”失败：驱动器拒绝了该命令";
+        QTest::newRow("alarm, unanswered") << "清除报警" << "G16.05" << int(F::Silent)
+                                           << "“清除报警”失败：驱动器没有应答，命令可能已经执行";
+        QTest::newRow("alarm, bad CRC") << "清除报警" << "G16.05" << int(F::BadCrc)
+                                        << "“清除报警”失败：驱动器没有应答，命令可能已经执行";
     }
 
     void rClearCommands()
     {
         QFETCH(QString, text);
         QFETCH(QString, id);
+        QFETCH(int, fault);
+        QFETCH(QString, box);
         use(m_r);
         auto w = shown<MainWindow_VQR>();
         QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.queueFault(DriveSimulator::Fault(fault));
         m_sim.clearRequests();
         QAction *action = toolBarAction(*w, text);
         QVERIFY(action);
+        BoxCatcher catcher;
         action->trigger();
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address(id), 1}}));
+        QCOMPARE(m_sim.requestCount(), 1);
+        // A refused command changed nothing on the drive.
+        QList<QPair<int, quint16>> applied;
+        if (DriveSimulator::Fault(fault) != DriveSimulator::Fault::Exception)
+            applied.append({address(id), 1});
+        QCOMPARE(m_sim.writes(), applied);
+        const QStringList boxes = box.isEmpty() ? QStringList() : QStringList{box};
+        QCOMPARE(catcher.texts, boxes);
+    }
+
+    // The command parameters (start, stop, enable, alarm and position clear,
+    // homing) show what the drive holds and are never written by the table:
+    // not after motion commands left them non-zero, not from a file.
+    void rTableWritesNoCommand()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        TableWidgetEx *grid = w->m_paramsView->findChild<TableWidgetEx *>("tableWidget");
+        const QStringList commands = m_r->commandParams();
+        QCOMPARE(commands, (QStringList{"G09.00", "G16.02", "G16.03", "G16.04", "G16.05", "G16.06"}));
+        BoxCatcher catcher;
+        auto transfer = [&](const char *button) {
+            const int boxes = catcher.texts.size();
+            w->m_paramsView->findChild<QPushButton *>(button)->click();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        };
+        transfer("btnUpload");
+        // The motion and homing pages have sent their commands since.
+        for (const QString &id : commands)
+            m_sim.setRegister(address(id), 1);
+        m_sim.clearRequests();
+        transfer("btnDownLoad");
+        QVERIFY(catcher.texts.last().startsWith("操作完成：写入 0 个"));
+        QCOMPARE(m_sim.requestCount(), 0);
+
+        transfer("btnUpload");
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (!grid->rowCommand(r))
+                continue;
+            QCOMPARE(grid->cellText(r, grid->m_curValueIndex), QStringLiteral("1"));
+            QCOMPARE(grid->rowValue(r), 1);
+            QVERIFY(!grid->cellWidget(r, grid->m_setValueIndex)->isEnabled());
+        }
+        for (const QStringList &line : grid->exportRows())
+            QVERIFY2(!commands.contains(line.first()), qPrintable(line.first()));
+        QStringList refused;
+        grid->importRows({{"G16.02", "1"}, {"G09.00", "1"}, {"G08.00", "100"}}, &refused);
+        QCOMPARE(refused, (QStringList{"G09.00", "G16.02"}));
+        m_sim.clearRequests();
+        transfer("btnDownLoad");
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G08.00"), 100}}));
+    }
+
+    // What the inputs-and-outputs page and the homing page wrote since the
+    // table was read survives the save command: the table writes only what
+    // was changed in it.
+    void rChangesOutsideTheTableSurviveTheSave()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegister(address("G10.10"), 1);
+        m_sim.setRegister(address("G09.02"), 100);
+        BoxCatcher catcher;
+        w->m_paramsView->UploadAll();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        QCOMPARE(DeviceBase::outcomeOf(m_r->writeParam("G10.10", 18)), DeviceBase::WriteAcknowledged);
+        QCOMPARE(DeviceBase::outcomeOf(m_r->writeParam("G09.02", 777)), DeviceBase::WriteAcknowledged);
+        m_sim.clearRequests();
+
+        w->m_actionSaveflash->trigger();
+        QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
+        QCOMPARE(m_sim.reg(address("G10.10")), quint16(18));
+        QCOMPARE(m_sim.reg(address("G09.02")), quint16(777));
     }
 
     void rNavigation_data()

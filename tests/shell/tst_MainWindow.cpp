@@ -17,6 +17,7 @@
 #include "MainWindow_VQ1.h"
 #include "ModbusSimplify.h"
 #include "ModbusForm.h"
+#include "OptionList.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
 #include "SerialSetting.h"
@@ -145,6 +146,47 @@ private:
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         w.m_paramsView->UploadAll();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+    }
+
+    // Makes the G01 and G02 rows savable, each drive value one the row can
+    // hold; returns their Ids.
+    QStringList makeSavable()
+    {
+        QList<QStringList> rows = m_catalogueRows;
+        QStringList saved;
+        for (int i = 1; i < rows.size(); ++i)
+            if (rows[i].value(3).startsWith("G01") || rows[i].value(3).startsWith("G02")) {
+                rows[i][12] = QStringLiteral("Save");
+                saved << rows[i].value(3);
+                m_sim.setRegister(rows[i].value(4).toInt(nullptr, 16), quint16(rows[i].value(9).toInt()));
+            }
+        m_device->initParamMatas(rows);
+        return saved;
+    }
+
+    // Gives each row a value other than the one it shows, as a user would.
+    static void editRows(TableWidgetEx *t, const QStringList &ids)
+    {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (!ids.contains(t->cellText(r, t->m_idIndex)))
+                continue;
+            const int value = t->rowValue(r);
+            const OptionList options = t->rowOptions(r);
+            if (!options.isEmpty()) {
+                t->setRowValue(r, options.valueAt((options.indexOf(value) + 1) % options.count()));
+            } else {
+                auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex));
+                t->setRowValue(r, value < spin->maximum() ? value + 1 : value - 1);
+            }
+        }
+    }
+
+    static int rowOf(TableWidgetEx *t, const QString &id)
+    {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->cellText(r, t->m_idIndex) == id)
+                return r;
+        return -1;
     }
 
     // Connects through the tool bar and waits for the connect box and the
@@ -460,22 +502,14 @@ private slots:
         QFETCH(QString, text);
         // Give the save command something to download: the G01 and G02 rows
         // become savable, and each write takes the drive a while.
-        QList<QStringList> rows = m_catalogueRows;
-        QStringList saved;
-        for (int i = 1; i < rows.size(); ++i)
-            if (rows[i].value(3).startsWith("G01") || rows[i].value(3).startsWith("G02")) {
-                rows[i][12] = QStringLiteral("Save");
-                saved << rows[i].value(3);
-                // A value the row can hold, so that the save writes it.
-                m_sim.setRegister(rows[i].value(4).toInt(nullptr, 16), quint16(rows[i].value(9).toInt()));
-            }
-        m_device->initParamMatas(rows);
+        const QStringList saved = makeSavable();
         QVERIFY(saved.size() > 10);
 
         auto w = shownWindow();
         BoxCatcher catcher;
-        // The save command writes only values it knows: read them first.
+        // The save command writes only values the user changed.
         connectAndUpload(*w, catcher);
+        editRows(grid(*w), saved);
         m_sim.setWriteHook([](int addr, quint16) {
             if (addr != MainWindow_Ex::CommandRegister)
                 QThread::msleep(25);
@@ -486,9 +520,10 @@ private slots:
                            : command == "saveflash" ? w->m_actionSaveflash
                                                     : w->m_actionResetflash;
         trigger->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
+        // The save reports in its own box; the others' uploads in theirs.
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), code == 1 ? 2 : 3, 30000);
         QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
-        QVERIFY(catcher.texts.contains(QStringLiteral("操作完成")));
+        QCOMPARE(catcher.texts.count(QStringLiteral("操作完成")), code == 1 ? 1 : 2);
 
         const QList<Frame> frames = decode(m_sim.requests());
         const int commandAt = indexOf(frames, 6, MainWindow_Ex::CommandRegister, code);
@@ -517,42 +552,119 @@ private slots:
         }
     }
 
-    // A command whose write the drive does not acknowledge says so, and
-    // neither waits nor uploads behind it.
-    void powerDownCommandsReportAFailedWrite_data()
+    // A command the drive refused is reported and nothing follows it. One
+    // it did not answer (no reply, or one too late) is reported as perhaps
+    // carried out, and the reload and the factory reset still re-read the
+    // table, which then shows what the drive holds.
+    void powerDownCommandsReportWhatTheDriveDidNotAcknowledge_data()
     {
+        using F = DriveSimulator::Fault;
         QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("arg");
         QTest::addColumn<QString>("text");
-        QTest::newRow("read") << "readflash" << "读取掉电参数失败";
-        QTest::newRow("save") << "saveflash" << "保存掉电参数失败";
-        QTest::newRow("factory") << "resetflash" << "恢复出厂设置失败";
+        QTest::addColumn<bool>("reread");
+        const QString refused = QStringLiteral("“%1”失败：驱动器拒绝了该命令");
+        const QString unanswered = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行");
+        QTest::newRow("read, refused") << "readflash" << int(F::Exception) << -1 << refused.arg("读取掉电参数") << false;
+        QTest::newRow("read, unanswered") << "readflash" << int(F::Silent) << -1 << unanswered.arg("读取掉电参数") << true;
+        QTest::newRow("save, refused") << "saveflash" << int(F::Exception) << -1 << refused.arg("保存掉电参数") << false;
+        QTest::newRow("save, unanswered") << "saveflash" << int(F::Silent) << -1 << unanswered.arg("保存掉电参数") << false;
+        QTest::newRow("factory, refused") << "resetflash" << int(F::Exception) << -1 << refused.arg("恢复出厂设置") << false;
+        QTest::newRow("factory, 400 ms late") << "resetflash" << int(F::Late) << 400 << unanswered.arg("恢复出厂设置") << true;
     }
 
-    void powerDownCommandsReportAFailedWrite()
+    void powerDownCommandsReportWhatTheDriveDidNotAcknowledge()
     {
         QFETCH(QString, command);
+        QFETCH(int, fault);
+        QFETCH(int, arg);
         QFETCH(QString, text);
+        QFETCH(bool, reread);
+        m_sim.setRegister(0x001F, 4000);   // G01.01
         auto w = shownWindow();
         BoxCatcher catcher;
-        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
-        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        connectAndUpload(*w, catcher);
+        TableWidgetEx *t = grid(*w);
+        // A reload or reset the drive carries out changes G01.01.
+        m_sim.setWriteHook([this](int addr, quint16 value) {
+            if (addr == MainWindow_Ex::CommandRegister && value != 1)
+                m_sim.setRegister(0x001F, 4321);
+        });
+        m_sim.queueFault(DriveSimulator::Fault(fault), arg, 1);
         m_sim.clearRequests();
 
         QAction *trigger = command == "readflash"  ? w->m_actionReadflash
                            : command == "saveflash" ? w->m_actionSaveflash
                                                     : w->m_actionResetflash;
         trigger->trigger();
-        // The command returns once its box is closed: no upload was started.
-        QVERIFY(!w->m_paramsView->isTransferRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), reread ? 3 : 2, 30000);
         QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
         for (const QString &shown : catcher.texts)
             QVERIFY2(!shown.contains("成功"), qPrintable(shown));
-        // Only the command itself went out (the save's download had no
-        // savable row in this catalogue).
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+
         const QList<Frame> frames = decode(m_sim.requests());
-        QCOMPARE(frames.size(), 1);
         QCOMPARE(frames.first().function, 6);
         QCOMPARE(frames.first().address, int(MainWindow_Ex::CommandRegister));
+        // The save had no savable row to download in this catalogue.
+        QCOMPARE(frames.size(), reread ? 1 + t->rowCount() : 1);
+        QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
+                 QString::number(reread ? 4321 : 4000));
+        m_sim.setRegister(0x001F, 4000);
+    }
+
+    // The save command writes only what the user changed in the table: a
+    // change another page made on the drive since the table was read stays.
+    void saveKeepsChangesMadeOutsideTheTable()
+    {
+        const QStringList saved = makeSavable();
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectAndUpload(*w, catcher);
+        const quint16 address = quint16(m_device->m_paramMetas.value("G01.02").getAddress());
+        const int outside = m_sim.reg(address) + 7;
+        QCOMPARE(DeviceBase::outcomeOf(m_device->writeParam("G01.02", outside)), DeviceBase::WriteAcknowledged);
+        const QVector<quint16> before = m_sim.regs(0, 0x100);
+        m_sim.clearRequests();
+
+        w->m_actionSaveflash->trigger();
+        QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
+        QCOMPARE(m_sim.reg(address), quint16(outside));
+        QVector<quint16> after = m_sim.regs(0, 0x100);
+        after[MainWindow_Ex::CommandRegister] = before.at(MainWindow_Ex::CommandRegister);
+        QCOMPARE(after, before);
+        QVERIFY(saved.contains("G01.02"));
+    }
+
+    // Writes of the save's download that the drive refused are reported, and
+    // the store command is not sent behind them.
+    void saveSendsNoStoreAfterRefusedWrites()
+    {
+        makeSavable();
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectAndUpload(*w, catcher);
+        TableWidgetEx *t = grid(*w);
+        const QStringList edited{"G02.00", "G02.01", "G02.04", "G02.05"};
+        editRows(t, edited);
+        m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 2);
+        m_sim.clearRequests();
+
+        w->m_actionSaveflash->trigger();
+        QCOMPARE(catcher.texts.size(), 2);
+        QCOMPARE(catcher.texts.last(),
+                 QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
+        QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());
+        QCOMPARE(m_sim.requestCount(), edited.size());
+        // The writes the drive took show in the table; the refused ones are
+        // still to be written.
+        for (const QString &id : edited) {
+            const int r = rowOf(t, id);
+            QCOMPARE(t->rowChanged(r), id == "G02.00" || id == "G02.01");
+        }
+        QCOMPARE(t->cellText(rowOf(t, "G02.05"), t->m_curValueIndex), QString::number(t->rowValue(rowOf(t, "G02.05"))));
     }
 
     // While a transfer runs (the upload after connect takes seconds at low

@@ -1,7 +1,8 @@
 // The panels at the foot of the navigation column against a simulated drive:
 // fault lamps and state lamps show the status word, the alarm-clear button
-// and the jog buttons write their registers, and a jog code the drive did not
-// acknowledge is reported.
+// writes its register where the catalogue keeps it free and reports what the
+// drive did not acknowledge, and the jog buttons write their registers and
+// report a jog code the drive did not acknowledge.
 
 #include "BoxCatcher.h"
 #include "Device_VQ1.h"
@@ -38,6 +39,7 @@ class tst_Panels : public QObject
 private:
     DeviceBase *m_device = nullptr;
     DriveSimulator m_sim;
+    QMap<QString, ParamMeta> m_catalogue;
 
 private slots:
     void initTestCase()
@@ -45,12 +47,20 @@ private slots:
         TestGuard::install();
         m_device = new Device_VQ1();
         PublicInfo::m_device = m_device;
+        m_catalogue = m_device->m_paramMetas;
         QVERIFY(m_sim.start());
         // Keep the status poller off the line: the recorded writes are the panels'.
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
     }
 
     void init() { m_sim.clearRequests(); }
+
+    void cleanup()
+    {
+        m_sim.clearFaults();
+        // Tests may take a parameter out of the catalogue.
+        m_device->m_paramMetas = m_catalogue;
+    }
 
     void faultLamps_data()
     {
@@ -109,17 +119,53 @@ private slots:
         }
     }
 
+    // The built family's catalogue keeps the encoder lines (G01.04) on the
+    // alarm-clear register: the button sends nothing and says why.
+    void alarmClearNotSentOverAParameter()
+    {
+        QVERIFY(m_device->m_paramMetas.value("G01.04").getAddress() == 0x0022);
+        FaultWidget panel;
+        BoxCatcher catcher;
+        QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
+        QCOMPARE(catcher.texts, QStringList{"“报警清除”不适用于此驱动器，未发送"});
+        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(m_sim.requestCount(), 0);
+    }
+
+    // Where the register is free: one write per click, and a box for each
+    // one the drive did not acknowledge.
+    void alarmClearWritesOnePerClick_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");   // empty: no box
+        QTest::addColumn<int>("applied");    // writes the drive carried out
+        QTest::newRow("acknowledged") << int(DriveSimulator::Fault::None) << "" << 2;
+        QTest::newRow("refused") << int(DriveSimulator::Fault::Exception)
+                                 << "“报警清除”失败：驱动器拒绝了该命令" << 0;
+        QTest::newRow("unanswered") << int(DriveSimulator::Fault::Silent)
+                                    << "“报警清除”失败：驱动器没有应答，命令可能已经执行" << 2;
+    }
+
     void alarmClearWritesOnePerClick()
     {
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        QFETCH(int, applied);
+        m_device->m_paramMetas.remove("G01.04");
+        if (DriveSimulator::Fault(fault) != DriveSimulator::Fault::None)
+            m_sim.setPersistentFault(DriveSimulator::Fault(fault));
         FaultWidget panel;
+        BoxCatcher catcher;
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(2));
-        QCOMPARE(m_sim.writesTo(0x0022), (QList<quint16>{1, 1}));
+        QCOMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
         QCOMPARE(m_sim.requestCount(), 2);
         // One function-0x06 frame per click.
         QCOMPARE(m_sim.requests().first(), DriveSimulator::withCrc(QByteArray::fromHex("010600220001")));
+        const QStringList boxes = text.isEmpty() ? QStringList() : QStringList{text, text};
+        QCOMPARE(catcher.texts, boxes);
     }
 
     void stateLamps_data()

@@ -68,16 +68,8 @@
         <translation>About</translation>
     </message>
     <message>
-        <source>读取掉电参数失败</source>
-        <translation>Failed to read power-down parameters</translation>
-    </message>
-    <message>
-        <source>保存掉电参数失败</source>
-        <translation>Failed to save power-off parameters</translation>
-    </message>
-    <message>
-        <source>恢复出厂设置失败</source>
-        <translation>Failed to restore factory settings</translation>
+        <source>保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令</source>
+        <translation>Save power-off parameters failed: %1 parameter(s) not written (%2); the save command was not sent</translation>
     </message>
 </context>
 </TS>

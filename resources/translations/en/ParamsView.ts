@@ -100,20 +100,24 @@
         <translation>Max value</translation>
     </message>
     <message>
-        <source>操作完成：写入 %1 个，跳过 %2 个（未读取或只读）</source>
-        <translation>Done: %1 written, %2 skipped (not read or read-only)</translation>
-    </message>
-    <message>
-        <source>操作未完成：写入 %1 个，%2 个通讯失败，跳过 %3 个（未读取或只读）</source>
-        <translation>Operation incomplete: %1 written, %2 failed, %3 skipped (not read or read-only)</translation>
-    </message>
-    <message>
         <source>参数正在传输，请等待当前传输结束后再试</source>
         <translation>A parameter transfer is running; please try again when it has finished</translation>
     </message>
     <message>
         <source>导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2</source>
         <translation>Import done: the values of %1 line(s) were not taken (not a decimal number or out of range): %2</translation>
+    </message>
+    <message>
+        <source>操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）</source>
+        <translation>Done: %1 written, %2 unchanged, %3 skipped (not read, read-only or command)</translation>
+    </message>
+    <message>
+        <source>操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）</source>
+        <translation>Operation incomplete: %1 written, %2 failed (%3), %4 unchanged, %5 skipped (not read, read-only or command)</translation>
+    </message>
+    <message>
+        <source>命令参数不导入：%1</source>
+        <translation>Command parameters are not imported: %1</translation>
     </message>
 </context>
 </TS>
