@@ -24,6 +24,7 @@
 const char *const DeviceBase::BusyMessage = "modbus is busy";
 const char *const DeviceBase::FailedMessage = "modbus request failed";
 const char *const DeviceBase::RefusedMessage = "modbus request refused";
+const char *const DeviceBase::NotSentMessage = "modbus request not sent";
 
 namespace {
 // An exception reply is the drive's own refusal; anything else that failed
@@ -31,6 +32,19 @@ namespace {
 bool isRefusal(const ModbusResult &r)
 {
     return !r.ok && r.msg.startsWith(QLatin1String("exception"));
+}
+
+// A closed port sent nothing; that is no lost reply.
+bool wasNotSent(const ModbusResult &r)
+{
+    return !r.ok && r.msg == QLatin1String(ModbusSimplify::PortClosedMessage);
+}
+
+const char *failureMessage(const ModbusResult &r)
+{
+    if (wasNotSent(r))
+        return DeviceBase::NotSentMessage;
+    return isRefusal(r) ? DeviceBase::RefusedMessage : DeviceBase::FailedMessage;
 }
 } // namespace
 
@@ -216,7 +230,7 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
         // A rejected exchange must not pass for a drive value of 0: callers
         // would show it and might write it back.
         qDebug() << "transfer failed" << id << r.msg;
-        meta.m_message = QString::fromLatin1(isRefusal(r) ? RefusedMessage : FailedMessage);
+        meta.m_message = QString::fromLatin1(failureMessage(r));
         return meta;
     }
     meta.setValue(decoded);
@@ -255,6 +269,8 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
     const ModbusResult r = m_modbus->write16(address, value);
     if (r.ok)
         return WriteAcknowledged;
+    if (wasNotSent(r))
+        return WriteNotConnected;
     return isRefusal(r) ? WriteRefused : WriteUnanswered;
 }
 
@@ -267,6 +283,8 @@ DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
         return WriteAcknowledged;
     if (m == QLatin1String(BusyMessage))
         return WriteBusy;
+    if (m == QLatin1String(NotSentMessage))
+        return WriteNotConnected;
     if (m == QLatin1String(RefusedMessage))
         return WriteRefused;
     return WriteUnanswered;

@@ -47,12 +47,15 @@ public:
     static const char *const BusyMessage;     // the oscilloscope owns the link; nothing was sent
     static const char *const FailedMessage;   // the exchange was rejected (no or bad reply, port closed)
     static const char *const RefusedMessage;  // the drive answered with an exception: it did not do it
+    static const char *const NotSentMessage;  // the port is closed: nothing went to the drive
 
     // How the drive took a write or a command. Unanswered covers every reply
     // that could not be taken (none, late, corrupt): the drive may have done it.
-    // Busy (the oscilloscope holds the link) and Unavailable (no such
-    // parameter in this family's catalogue) sent nothing.
-    enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable };
+    // Busy (the oscilloscope holds the link), Unavailable (no such
+    // parameter in this family's catalogue) and NotConnected (the port is
+    // closed) sent nothing.
+    enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable,
+                        WriteNotConnected };
     Q_ENUM(WriteOutcome)
 
     // Why the last connect failed. PortNotOpened carries the system's reason

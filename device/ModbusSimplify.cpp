@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+const char *const ModbusSimplify::PortClosedMessage = "port closed";
+
 namespace {
 
 // Polls of the receive queue for one reply, 1 ms apart: the shortest window.
@@ -284,8 +286,11 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
                                     bool probing)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_serialPort || !m_serialPort->isOpen())
+    if (!m_serialPort || !m_serialPort->isOpen()) {
+        // Nothing goes out: the caller must not take this for a lost reply.
+        *failure = QLatin1String(PortClosedMessage);
         return QByteArray();
+    }
     // Address 0 is a broadcast: every drive on the bus would act on it and
     // none would answer. The tool talks to one drive only.
     if (request.isEmpty() || quint8(request.at(0)) == 0) {

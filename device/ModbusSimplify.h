@@ -77,6 +77,9 @@ public slots:
     int lateAllowanceMs();
 
 public:
+    // The failure of an exchange that found the port closed: nothing was sent.
+    static const char *const PortClosedMessage;
+
     // The lock every exchange, connect and stream read holds. It is
     // recursive: a caller that must decide and exchange in one go (the status
     // poller checking the busy flag) holds it around its own exchanges.

@@ -13,6 +13,8 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
         return tr("“%1”失败：驱动器没有应答，命令可能已经执行").arg(command);
     case DeviceBase::WriteBusy:
         return tr("“%1”未发送：示波器正在采样").arg(command);
+    case DeviceBase::WriteNotConnected:
+        return tr("“%1”未发送：未连接驱动器").arg(command);
     case DeviceBase::WriteUnavailable:
         return tr("“%1”不适用于此驱动器，未发送").arg(command);
     }

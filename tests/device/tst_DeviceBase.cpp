@@ -169,7 +169,10 @@ void tst_DeviceBase::silentDriveConnects()
     QCOMPARE(status.at(0).at(0).toBool(), false);
 
     m_sim->clearFaults();
-    QCOMPARE(m_dev->readParam("G01.01").m_message, QString(DeviceBase::FailedMessage));
+    QCOMPARE(m_dev->readParam("G01.01").m_message, QString(DeviceBase::NotSentMessage));
+    // A command on the closed port is not one the drive may have done.
+    QCOMPARE(DeviceBase::outcomeOf(m_dev->writeParam("G01.01", 5)), DeviceBase::WriteNotConnected);
+    QCOMPARE(m_dev->writeRegisterOutcome(0x0006, 1), DeviceBase::WriteNotConnected);
     QCOMPARE(m_sim->requestCount(), sent);
 }
 
@@ -250,7 +253,7 @@ void tst_DeviceBase::portThatDoesNotOpen()
     QVERIFY(!m_dev->m_connected);
     // Requests then fail without touching the line.
     const ParamMeta meta = m_dev->readParam("G01.01");
-    QCOMPARE(meta.m_message, QString(DeviceBase::FailedMessage));
+    QCOMPARE(meta.m_message, QString(DeviceBase::NotSentMessage));
     QCOMPARE(m_sim->requestCount(), 0);
 }
 

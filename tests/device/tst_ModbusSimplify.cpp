@@ -639,7 +639,8 @@ void tst_ModbusSimplify::closedPortSendsNothing()
         const ModbusResult r3 = link.master.write32(0x0050, 7);
         for (const ModbusResult &r : {r1, r2, r3}) {
             verifyRejected(r);
-            QCOMPARE(r.msg, QStringLiteral("no reply"));
+            // Said apart from a lost reply: nothing went out.
+            QCOMPARE(r.msg, QString(ModbusSimplify::PortClosedMessage));
         }
         QVERIFY(!link.master.connectState());
         QVERIFY(link.master.ReadBytes().isEmpty());

@@ -19,5 +19,9 @@
         <source>“%1”不适用于此驱动器，未发送</source>
         <translation>"%1" is not available for this drive; nothing was sent</translation>
     </message>
+    <message>
+        <source>“%1”未发送：未连接驱动器</source>
+        <translation>"%1" was not sent: no drive is connected</translation>
+    </message>
 </context>
 </TS>
