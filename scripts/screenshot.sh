@@ -29,6 +29,9 @@ if [[ "${1:-}" == "--inner" ]]; then
     close_box() { # waits for a result box and presses its OK button
         local id
         id=$(find_window "操作结果" "$1") || return 1
+        # A box opened while another waits is the one that takes keys: the
+        # newest window of that title.
+        id=$(xdotool search --onlyvisible --name "操作结果" 2>/dev/null | tail -n1)
         xdotool windowfocus --sync "$id" key Return
         sleep 0.5
     }
@@ -40,6 +43,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool mousemove "$((X + 24))" "$((Y + 45))" click 1
     close_box 10 || { echo "no result box after connecting" >&2; exit 1; }
     close_box 30 || true # the upload's box
+    close_box 2 || true  # the two may come in either order, one over the other
     sleep 2.5            # let the status bar and lamps refresh
     xwd -silent -id "$win" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
     exit 0
