@@ -9,6 +9,7 @@
 #include "InputSpinBoxWidget.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
+#include "ValueMark.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void FormControl::readRows()
         if (outcome != DeviceBase::WriteAcknowledged) {
             // No drive value: 0 shown here would be saved later.
             m_held.remove(it.key());
-            it.value()->setUnknown(tr("读取失败"), outcome == DeviceBase::WriteRefused
+            it.value()->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
                                                        ? tr("读取失败：驱动器拒绝了读取请求")
                                                        : tr("读取失败：没有收到驱动器的应答"));
             continue;

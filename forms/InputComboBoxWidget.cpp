@@ -1,5 +1,6 @@
 #include "InputComboBoxWidget.h"
 #include "ui_InputComboBoxWidget.h"
+#include "ValueMark.h"
 
 InputComboBoxWidget::InputComboBoxWidget(QWidget *parent)
     : InputWidgetEx(parent)
@@ -41,7 +42,7 @@ void InputComboBoxWidget::setValue(int value)
 {
     const int index = m_options.indexOf(value);
     if (index < 0) {
-        setUnknown(tr("不在选项中"), tr("驱动器中的值 %1 不在选项中").arg(value));
+        setUnknown(tr("不在选项中"), ValueMark::notInList(value));
         return;
     }
     ui->comboBox->setCurrentIndex(index);

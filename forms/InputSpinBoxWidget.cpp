@@ -1,5 +1,6 @@
 #include "InputSpinBoxWidget.h"
 #include "ui_InputSpinBoxWidget.h"
+#include "ValueMark.h"
 
 #include <QLineEdit>
 
@@ -45,8 +46,7 @@ void InputSpinBoxWidget::setValue(int value)
     const int min = ui->spinBox->minimum();
     const int max = ui->spinBox->maximum();
     if (value < min || value > max) {
-        setUnknown(tr("超出范围"),
-                   tr("驱动器中的值 %1 超出范围 %2..%3").arg(value).arg(min).arg(max));
+        setUnknown(tr("超出范围"), ValueMark::outOfRange(value, min, max));
         return;
     }
     ui->spinBox->setValue(value);

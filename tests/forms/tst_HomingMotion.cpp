@@ -145,6 +145,13 @@ private:
         return qMin(m.getMax(), m.getMin() + 3 * salt + 1);
     }
 
+    // The drive holds every parameter of the page at its sample value.
+    void setDriveSamples(const Page &p, int saltOffset = 0)
+    {
+        for (int i = 0; i < p.params.size(); ++i)
+            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i + saltOffset));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -321,16 +328,14 @@ private slots:
         BoxCatcher boxes;
 
         // Activation reads every row from the drive.
-        for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        setDriveSamples(p);
         p.form->updateActivated();
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i));
         QVERIFY(m_sim.writes().isEmpty());
 
         // Read does the same after the drive has changed.
-        for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i + 2));
+        setDriveSamples(p, 2);
         p.click(p.read);
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i + 2));
@@ -443,8 +448,7 @@ private slots:
         QFETCH(QString, before);
         Page p = makePage("homing");
         BoxCatcher boxes;
-        for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        setDriveSamples(p);
         if (before == "failed read")
             m_sim.queueFault(DriveSimulator::Fault::Silent);
         if (before == "beyond")
@@ -480,8 +484,7 @@ private slots:
     {
         Page p = makePage("homing");
         BoxCatcher boxes;
-        for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        setDriveSamples(p);
         p.click(p.read);
         m_sim.clearRequests();
         p.click("pushButton_2");
@@ -550,8 +553,7 @@ private slots:
     {
         Page p = makePage("motion");
         BoxCatcher boxes;
-        for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i));
+        setDriveSamples(p);
         p.click(p.read);
         const int target = p.indexOf("G08.06");
         QVERIFY(target >= 0);

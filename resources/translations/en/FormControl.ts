@@ -4,10 +4,6 @@
 <context>
     <name>FormControl</name>
     <message>
-        <source>读取失败</source>
-        <translation>Read failed</translation>
-    </message>
-    <message>
         <source>读取失败：驱动器拒绝了读取请求</source>
         <translation>Read failed: the drive refused the request</translation>
     </message>

@@ -15,9 +15,5 @@
         <source>不在选项中</source>
         <translation>Not listed</translation>
     </message>
-    <message>
-        <source>驱动器中的值 %1 不在选项中</source>
-        <translation>The drive's value %1 is on no entry of the list</translation>
-    </message>
 </context>
 </TS>

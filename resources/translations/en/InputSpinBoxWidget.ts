@@ -15,9 +15,5 @@
         <source>超出范围</source>
         <translation>Out of range</translation>
     </message>
-    <message>
-        <source>驱动器中的值 %1 超出范围 %2..%3</source>
-        <translation>The drive's value %1 is outside %2..%3</translation>
-    </message>
 </context>
 </TS>
