@@ -106,8 +106,10 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
     m_modbus->setPortName(portName);
     m_modbus->setBaudrate(baudrate);
     m_modbus->setSlaveId(slaveId);
-    // An earlier drive's identity does not stand for whatever answers now.
+    // An earlier drive's identity and values do not stand for whatever
+    // answers now.
     m_deviceInfoKnown = false;
+    forgetValues();
 
     // Nothing may talk to the drive until it has answered: the poller stays
     // off, and it holds the link for its polls, so none can come between the
@@ -163,6 +165,7 @@ void DeviceBase::disconnectDevice()
 {
     m_modbus->Disconnect();
     m_connected = false;
+    forgetValues();
     emit send_status(false);
 }
 
@@ -210,6 +213,7 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
     meta.m_message.clear();
     const QString byteNum = meta.cell(QStringLiteral("ByteNum"));
     const quint16 address = quint16(meta.getAddress());
+    const quint64 generation = knownGeneration();
     ModbusResult r;
     int decoded = 0;
     if (byteNum == QLatin1String("2")) {
@@ -226,13 +230,21 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
         return meta;
     }
 
+    const int words = byteNum == QLatin1String("2") ? 1 : 2;
     if (!r.ok) {
         // A rejected exchange must not pass for a drive value of 0: callers
         // would show it and might write it back.
         qDebug() << "transfer failed" << id << r.msg;
         meta.m_message = QString::fromLatin1(failureMessage(r));
+        // A refusal changed nothing and a closed port sent nothing; any
+        // other failure leaves open what the drive holds now.
+        if (!isRefusal(r) && !wasNotSent(r))
+            recordWords(generation, address, words, std::nullopt);
         return meta;
     }
+    // A write's reply carries what the drive took (the echo, or the value
+    // written for two registers).
+    recordWords(generation, address, words, quint32(r.value) & (words == 1 ? 0xFFFFu : 0xFFFFFFFFu));
     meta.setValue(decoded);
     meta.m_message = r.msg;
     return meta;
@@ -254,9 +266,14 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
         *ok = false;
     if (m_modbusBusy)
         return -1;
+    const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->read(address, 1);
-    if (!r.ok)
+    if (!r.ok) {
+        if (!isRefusal(r) && !wasNotSent(r))
+            recordWords(generation, address, 1, std::nullopt);
         return 0;
+    }
+    recordWords(generation, address, 1, quint32(r.value) & 0xFFFFu);
     if (ok)
         *ok = true;
     return r.value & 0xFFFF;
@@ -266,12 +283,94 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
 {
     if (m_modbusBusy)
         return WriteBusy;
+    const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
-    if (r.ok)
+    if (r.ok) {
+        recordWords(generation, address, 1, quint32(value) & 0xFFFFu);
         return WriteAcknowledged;
+    }
     if (wasNotSent(r))
         return WriteNotConnected;
-    return isRefusal(r) ? WriteRefused : WriteUnanswered;
+    if (isRefusal(r))
+        return WriteRefused;
+    recordWords(generation, address, 1, std::nullopt);
+    return WriteUnanswered;
+}
+
+// ---------------------------------------------------------------------------
+// What the drive is known to hold
+
+quint64 DeviceBase::knownGeneration() const
+{
+    QMutexLocker lock(&m_knownMutex);
+    return m_knownGeneration;
+}
+
+void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value)
+{
+    QMutexLocker lock(&m_knownMutex);
+    if (generation != m_knownGeneration)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const quint16 at = quint16(address + i);
+        if (value)
+            m_knownWords.insert(at, quint16((*value >> (16 * (count - 1 - i))) & 0xFFFF));
+        else
+            m_knownWords.remove(at);
+    }
+}
+
+std::optional<quint32> DeviceBase::knownWords(quint16 address, int count) const
+{
+    QMutexLocker lock(&m_knownMutex);
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto it = m_knownWords.constFind(quint16(address + i));
+        if (it == m_knownWords.constEnd())
+            return std::nullopt;
+        value = (value << 16) | it.value();
+    }
+    return value;
+}
+
+std::optional<int> DeviceBase::knownParam(const QString &id) const
+{
+    const auto it = m_paramMetas.constFind(id);
+    if (it == m_paramMetas.constEnd())
+        return std::nullopt;
+    const QString byteNum = it.value().cell(QStringLiteral("ByteNum"));
+    const quint16 address = quint16(it.value().getAddress());
+    if (byteNum == QLatin1String("2")) {
+        const std::optional<quint32> word = knownWords(address, 1);
+        if (!word)
+            return std::nullopt;
+        return it.value().getMin() < 0 ? int(qint16(quint16(*word))) : int(*word);
+    }
+    if (byteNum == QLatin1String("4")) {
+        const std::optional<quint32> words = knownWords(address, 2);
+        if (!words)
+            return std::nullopt;
+        return int(qint32(*words));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DeviceBase::knownRegister(quint16 address) const
+{
+    const std::optional<quint32> word = knownWords(address, 1);
+    if (!word)
+        return std::nullopt;
+    return int(*word);
+}
+
+void DeviceBase::forgetValues()
+{
+    {
+        QMutexLocker lock(&m_knownMutex);
+        m_knownWords.clear();
+        ++m_knownGeneration;
+    }
+    emit valuesForgotten();
 }
 
 DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
@@ -297,13 +396,9 @@ QStringList DeviceBase::commandParams() const
 
 void DeviceBase::writeRegister(quint16 address, int value, bool *ok)
 {
+    const WriteOutcome outcome = writeRegisterOutcome(address, value);
     if (ok)
-        *ok = false;
-    if (m_modbusBusy)
-        return;
-    const ModbusResult r = m_modbus->write16(address, value);
-    if (ok)
-        *ok = r.ok;
+        *ok = outcome == WriteAcknowledged;
 }
 
 QStringList DeviceBase::findCsvFiles(QString directory)

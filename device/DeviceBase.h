@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <optional>
 
 #include "ChannelData.h"
 #include "ModbusResult.h"
@@ -91,6 +92,18 @@ public:
     WriteOutcome writeRegisterOutcome(quint16 address, int value);
     // The outcome a writeParam result carries.
     static WriteOutcome outcomeOf(const ParamMeta &written);
+
+    // What the drive connected now is known to hold: the value of a
+    // parameter (decoded as readParam decodes it) or of a 16-bit register
+    // as last read from or acknowledged by the drive. Empty when not known:
+    // never read since the connect, a read or write without an answer, or
+    // forgotten (connect, disconnect, a reload or factory reset). Any
+    // thread; the one record of the drive's values every page compares with.
+    std::optional<int> knownParam(const QString &id) const;
+    std::optional<int> knownRegister(quint16 address) const;
+    // Forgets every known value (emits valuesForgotten). The power-down
+    // commands that replace the drive's values call it.
+    void forgetValues();
 
     // The parameters this family's windows write as commands from their
     // buttons (start, stop, homing, ...). A transfer of values never writes
@@ -182,6 +195,10 @@ signals:
     // stopped short of its count). A single capture that gave up has sent an
     // empty list.
     void sampleEnded(bool completed);
+    // Every known value was forgotten (connect, disconnect, reload, factory
+    // reset): what a page shows of the drive no longer stands. Emitted on
+    // the thread that forgot them.
+    void valuesForgotten();
 
 public slots:
     virtual void initDeviceNode();
@@ -205,6 +222,16 @@ private slots:
 private:
     // The six identity fields from a read of 0x0000..0x0005; the read's ok.
     bool storeIdentity(const ModbusResult &r);
+    // The known register words (see knownRegister), under m_knownMutex.
+    // m_knownGeneration counts the forgets: a transfer that began before one
+    // must not record what it read from the earlier drive.
+    mutable QMutex m_knownMutex;
+    QMap<quint16, quint16> m_knownWords;
+    quint64 m_knownGeneration = 0;
+    quint64 knownGeneration() const;
+    // Records words read or acknowledged at address (empty: unknown now).
+    void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value);
+    std::optional<quint32> knownWords(quint16 address, int count) const;
     ConnectFailure m_connectFailure = ConnectOk;
     QString m_connectError;
     // Reads a parameter's register(s) and decodes them by the record's width.

@@ -511,6 +511,9 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
         showResult(CommandReport::failureText(name, outcome));
         return;
     }
+    // The drive's values are now the stored or the factory ones (or may be):
+    // nothing read before stands.
+    PublicInfo::m_device->forgetValues();
     QThread::msleep(kFlashWaitMs);
     if (m_paramsView)
         m_paramsView->UploadAll();

@@ -55,6 +55,7 @@ private slots:
     void rejectedExchangeKeepsStoredValue_data();
     void rejectedExchangeKeepsStoredValue();
     void busyLinkSendsNothing();
+    void knownValuesAreTheDrivesConnectedNow();
     void untransferableIds();
     void readRegisterTellsRejectedFromZero();
 
@@ -363,6 +364,54 @@ void tst_DeviceBase::rejectedExchangeKeepsStoredValue()
     m_sim->discardPendingOutput();
     const ParamMeta again = m_dev->readParam("G01.01");
     QVERIFY2(again.m_message.isEmpty(), qPrintable(again.m_message));
+}
+
+void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()
+{
+    QVERIFY(connectGood());
+    QSignalSpy forgotten(m_dev.get(), SIGNAL(valuesForgotten()));
+    QVERIFY(!m_dev->knownParam("G01.01"));
+    m_sim->setRegister(0x0002, 300);
+    m_sim->setRegister32(0x0011, -5);
+    const int g0101 = m_dev->m_paramMetas.value("G01.01").getAddress();
+    m_sim->setRegister(g0101, 12);
+
+    // Read and acknowledged values are known, decoded as the read decodes them.
+    QCOMPARE(m_dev->readParam("G01.01").getValue(), 12);
+    QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(12));
+    QCOMPARE(m_dev->knownRegister(quint16(g0101)), std::optional<int>(12));
+    QVERIFY(m_dev->readParam("G15.01").m_message.isEmpty());
+    QCOMPARE(m_dev->knownParam("G15.01"), std::optional<int>(m_dev->readParam("G15.01").getValue()));
+    QVERIFY(m_dev->writeParam("G01.01", 40).m_message.isEmpty());
+    QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(40));
+    QCOMPARE(m_dev->knownRegister(quint16(g0101)), std::optional<int>(40));
+    // A register write over a parameter's address is the same fact.
+    QVERIFY(m_dev->writeRegisterOutcome(quint16(g0101), 41) == DeviceBase::WriteAcknowledged);
+    QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(41));
+
+    // A refusal changed nothing; a write without reply may have.
+    m_sim->queueFault(DriveSimulator::Fault::Exception);
+    QVERIFY(!m_dev->writeParam("G01.01", 50).m_message.isEmpty());
+    QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(41));
+    m_sim->queueFault(DriveSimulator::Fault::BadCrc);
+    QVERIFY(!m_dev->writeParam("G01.01", 50).m_message.isEmpty());
+    QVERIFY(!m_dev->knownParam("G01.01"));
+
+    // Disconnect and connect forget what the earlier drive held.
+    QVERIFY(m_dev->readParam("G01.01").m_message.isEmpty());
+    QVERIFY(m_dev->knownParam("G01.01"));
+    m_dev->disconnectDevice();
+    QVERIFY(!m_dev->knownParam("G01.01"));
+    QVERIFY(!m_dev->knownParam("G15.01"));
+    QCOMPARE(forgotten.count(), 1);
+    QVERIFY(connectGood());
+    QVERIFY(m_dev->readParam("G01.01").m_message.isEmpty());
+    QVERIFY(connectGood());
+    QVERIFY(!m_dev->knownParam("G01.01"));
+    QVERIFY(m_dev->readParam("G01.01").m_message.isEmpty());
+    m_dev->forgetValues();
+    QVERIFY(!m_dev->knownParam("G01.01"));
+    QCOMPARE(forgotten.count(), 4);
 }
 
 void tst_DeviceBase::busyLinkSendsNothing()
