@@ -1,5 +1,6 @@
 #include "SpinBoxEx.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -29,7 +30,33 @@ void SpinBoxEx::setUnknown()
 
 bool SpinBoxEx::isKnown() const
 {
-    return m_known;
+    return m_known && textHoldsValue();
+}
+
+bool SpinBoxEx::textHoldsValue() const
+{
+    QString text = lineEdit()->text();
+    int pos = 0;
+    return validate(text, pos) == QValidator::Acceptable;
+}
+
+void SpinBoxEx::dropInvalidText()
+{
+    if (m_known && !textHoldsValue())
+        setUnknown();
+}
+
+void SpinBoxEx::focusOutEvent(QFocusEvent *event)
+{
+    dropInvalidText();
+    QSpinBox::focusOutEvent(event);
+}
+
+void SpinBoxEx::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        dropInvalidText();
+    QSpinBox::keyPressEvent(event);
 }
 
 void SpinBoxEx::wheelEvent(QWheelEvent *event)

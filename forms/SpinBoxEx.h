@@ -21,14 +21,24 @@ public:
     void setValue(int value);
     // Clears the shown text; value() keeps its last number but isKnown() is false.
     void setUnknown();
+    // False also while the text typed is no value the box can hold ("50"
+    // below a minimum of 200): value() then still gives the earlier number,
+    // which the user did not ask for. Return or leaving the box with such a
+    // text makes it unknown.
     bool isKnown() const;
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void stepBy(int steps) override;
     QString textFromValue(int value) const override;
 
 private:
+    bool textHoldsValue() const;
+    // A text that holds no value empties the box instead of falling back
+    // to the number behind it.
+    void dropInvalidText();
     bool m_known = true;
 };
 

@@ -12,6 +12,8 @@
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 #include "SpinBoxEx.h"
+
+#include <QLineEdit>
 #include "TestDevices.h"
 #include "TestGuard.h"
 
@@ -404,6 +406,52 @@ private slots:
         QTRY_VERIFY(combo->hasFocus());
         sendWheel(combo);
         QVERIFY(combo->currentIndex() != 1);
+    }
+
+    // Text that is no value the box can hold is no value: never the number
+    // kept behind it, also once Return or leaving the box has passed.
+    void textOutsideRangeIsNoValue_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("finishKey");
+        QTest::newRow("below min, box read") << true << "50" << int(Qt::Key_Return);
+        QTest::newRow("below min, never read") << false << "50" << int(Qt::Key_Return);
+        QTest::newRow("below min, leaving") << true << "5" << int(Qt::Key_Tab);
+        QTest::newRow("emptied") << true << "\b" << int(Qt::Key_Enter);
+        QTest::newRow("in range") << true << "300" << int(Qt::Key_Return);
+    }
+
+    void textOutsideRangeIsNoValue()
+    {
+        QFETCH(bool, readBefore);
+        QFETCH(QString, typed);
+        QFETCH(int, finishKey);
+        QWidget window;
+        auto *spin = new SpinBoxEx(&window);
+        spin->setRange(200, 5000);
+        auto *next = new SpinBoxEx(&window);
+        next->move(0, 40);
+        if (readBefore)
+            spin->setValue(4000);
+        else
+            spin->setUnknown();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        const bool holds = typed == "300";
+        QCOMPARE(spin->isKnown(), holds);
+        QTest::keyClick(spin, Qt::Key(finishKey));
+        if (finishKey == Qt::Key_Tab)
+            QTRY_VERIFY(!spin->hasFocus());
+        QCOMPARE(spin->isKnown(), holds);
+        QCOMPARE(spin->text(), holds ? QString("300") : QString());
+        if (holds)
+            QCOMPARE(spin->value(), 300);
     }
 
     void cleanupTestCase()
