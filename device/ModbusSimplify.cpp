@@ -202,21 +202,30 @@ ModbusResult ModbusSimplify::write32(quint16 address, int value)
 ModbusResult ModbusSimplify::probe(quint16 address, quint16 count)
 {
     const QByteArray request = Generate(ReadHoldingRegisters, address, count, 1);
-    return transact(ReadHoldingRegisters, request, 2 * int(count) + 5, true);
+    return transact(ReadHoldingRegisters, request, 2 * int(count) + 5, Mode::Probe);
+}
+
+ModbusResult ModbusSimplify::startStream(quint16 address, int value)
+{
+    const QByteArray request = Generate(WriteSingleRegister, address, value, 1);
+    return transact(WriteSingleRegister, request, 8, Mode::StreamStart);
 }
 
 ModbusResult ModbusSimplify::transact(Modbus_RWType type, const QByteArray &request, int expectedLength,
-                                      bool probing)
+                                      Mode mode)
 {
     QString failure;
-    const QByteArray reply = exchange(request, expectedLength, &failure, probing);
+    const QByteArray reply = exchange(request, expectedLength, &failure, mode);
     if (!failure.isEmpty()) {
         ModbusResult result;
         result.msg = failure;
         m_connectState = false;
         return result;
     }
-    return Parsing(type, reply, request);
+    ModbusResult result = Parsing(type, reply, request);
+    if (mode == Mode::StreamStart && !result.ok)
+        result.bytes = reply;
+    return result;
 }
 
 int ModbusSimplify::replyWindowMs(int baud, int requestBytes, int replyBytes)
@@ -283,8 +292,9 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
 }
 
 QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QString *failure,
-                                    bool probing)
+                                    Mode mode)
 {
+    const bool probing = mode == Mode::Probe;
     QMutexLocker lock(&m_mutex);
     if (!m_serialPort || !m_serialPort->isOpen()) {
         // Nothing goes out: the caller must not take this for a lost reply.
@@ -388,7 +398,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
             m_lateMs = allowanceFor(replyAt - sentAt, baseMs);
         else
             learnInTime(replyAt - sentAt, baseMs);
-    } else {
+    } else if (mode != Mode::StreamStart) {
         // The reply may still be under way: let it pass before the next
         // request, or it would be read as that request's answer.
         m_unanswered.append({form, sentAt});

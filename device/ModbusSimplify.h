@@ -61,6 +61,13 @@ public slots:
     // reply needed as how late the drive answers: the first read of a link,
     // when nothing is known of the drive yet.
     ModbusResult probe(quint16 address, quint16 count);
+    // The write that makes the drive start streaming (continuous capture).
+    // Whatever follows it on the line belongs to the stream: a reply that is
+    // late, corrupt or missing leaves nothing pending and nothing drained.
+    // When the reply was not taken, the result's bytes hold what this
+    // exchange read off the line (part of the reply, or of the stream), for
+    // the capture to put in front of what it reads next.
+    ModbusResult startStream(quint16 address, int value);
 
     // Whatever the port holds, up to 1024 bytes, no framing. Waits only for
     // an exchange or a connect in progress.
@@ -101,13 +108,14 @@ private:
     // window is never shorter than 51 polls, whatever this gives.
     static int replyWindowMs(int baud, int requestBytes, int replyBytes);
 
+    enum class Mode { Normal, Probe, StreamStart };
     ModbusResult transact(Modbus_RWType type, const QByteArray &request, int expectedLength,
-                          bool probing = false);
+                          Mode mode = Mode::Normal);
     // Execute's work; *failure names a request that never went out ("write
     // failed", "no slave address"), and is left alone otherwise. `probing`
     // waits the longest window (see probe).
     QByteArray exchange(QByteArray request, int expectedLength, QString *failure,
-                        bool probing = false);
+                        Mode mode = Mode::Normal);
 
     // A request that got no reply of its own; its reply may still come.
     struct Unanswered
