@@ -711,8 +711,9 @@ void DeviceBase::endCapture(bool completed)
 bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
 {
     // A block that fails is asked for again, at most twice: one lost reply
-    // should not cost the whole capture.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // should not cost the whole capture. A request the master held back
+    // (an earlier reply may still come) went nothing out and is no try.
+    for (int attempt = 0; attempt < 3;) {
         const ModbusResult r = m_modbus->read(address, kSampleBlock);
         if (r.ok && r.bytes.size() == 2 * kSampleBlock) {
             *data = r.bytes;
@@ -721,6 +722,8 @@ bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
         qDebug() << "scope: block read failed" << address << r.msg;
         if (m_scopeThread && m_scopeThread->isStopped())
             break;
+        if (r.msg != QLatin1String(ModbusSimplify::DriveSilentMessage))
+            ++attempt;
     }
     return false;
 }

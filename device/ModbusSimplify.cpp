@@ -13,27 +13,35 @@
 #include <cstring>
 
 const char *const ModbusSimplify::PortClosedMessage = "port closed";
+const char *const ModbusSimplify::DriveSilentMessage = "not sent: drive silent";
 
 namespace {
 
 // Polls of the receive queue for one reply, 1 ms apart: the shortest window.
 const int kMinReads = 51;
-// Bound on the drain before a request; a peer that streams without pause
-// must not keep the master from sending.
-const int kMaxDrainReads = 64;
 // What a drive may take to start its reply, beyond the wire time.
 const int kTurnaroundMs = 20;
-// A reply this long after its window is lost, not late: the line must have
-// been quiet at least this long after a failed exchange.
-const int kMinQuietMs = 100;
-// The most the reply window grows for a drive that answers late. A drive
-// slower than that is taken as not answering.
-const int kMaxLateMs = 1000;
-// A request whose reply has not come while the line was silent this long
-// gets none.
-const qint64 kForgetMs = 3000;
-// Unanswered requests remembered at most (a silent drive adds one a poll).
-const int kMaxUnanswered = 64;
+// The longest a reply may be late and still never be taken for another
+// request's: a request without its reply holds the line this long. It grows
+// to cover the lateness the master has seen (at most kMaxHorizonMs).
+const int kAcceptLateMs = 2000;
+const int kMaxHorizonMs = 10000;
+// The first read of a link waits this long beyond the wire time.
+const int kProbeLateMs = 1000;
+// Once this many requests in a row got nothing back (each after the line had
+// been silent past the one before), the drive is taken as gone: a request
+// waits at most kSilentWaitMs for the line to settle, then fails without
+// being sent, so a page read with no drive stays short. Two lost replies in
+// a row still cost only their own reads.
+const int kGoneAfter = 3;
+const int kSilentWaitMs = 100;
+// Bytes are one frame while they follow each other closer than this.
+const int kQuietGapMs = 20;
+// Replies remembered for the lateness the window allows.
+const int kRecentReplies = 32;
+// A request whose reply the line gave up on still explains a reply that
+// comes this long after it (for learning how late the drive is).
+const qint64 kForgottenMs = 10000;
 
 quint16 be16(const QByteArray &b, int at)
 {
@@ -70,40 +78,6 @@ int expectedReplyLength(const QByteArray &request)
     if (quint8(request.at(1)) == ReadHoldingRegisters && request.size() >= 6)
         return 2 * be16(request, 4) + 5;
     return 8;
-}
-
-// What tells a reply apart from the replies to other requests, the same for
-// a request (frame without CRC) and for its reply: function 0x03 and the
-// byte count, 0x06 and the register address, 0x10 and the register address
-// and count. An exception reply carries only the function.
-QByteArray requestForm(const QByteArray &request)
-{
-    if (request.size() < 6)
-        return QByteArray();
-    if (quint8(request.at(1)) == ReadHoldingRegisters)
-        return request.mid(1, 1).append(char((2 * be16(request, 4)) & 0xFF));
-    if (quint8(request.at(1)) == WriteSingleRegister)
-        return request.mid(1, 3);
-    return request.mid(1, 5);
-}
-
-QByteArray replyForm(const QByteArray &reply)
-{
-    const quint8 function = quint8(reply.at(1));
-    if (function & 0x80)
-        return QByteArray(1, char(function & 0x7F));
-    if (function == ReadHoldingRegisters)
-        return reply.mid(1, 2);
-    if (function == WriteSingleRegister)
-        return reply.mid(1, 3);
-    return reply.mid(1, 5);
-}
-
-bool formMatches(const QByteArray &request, const QByteArray &reply)
-{
-    if (reply.size() == 1)
-        return !request.isEmpty() && request.at(0) == reply.at(0);
-    return request == reply;
 }
 
 } // namespace
@@ -155,6 +129,10 @@ bool ModbusSimplify::Connect()
     }
     delete m_serialPort;
     m_serialPort = new CSerialPort;
+    // A new line: nothing sent on the old one can answer here.
+    m_pending.reset();
+    m_forgottenAt = -1;
+    m_silentStreak = 0;
     m_serialPort->setPortName(m_portName);
     m_serialPort->setBaudRate(m_baudrate, 3);
     m_serialPort->setDataBits(8);
@@ -178,6 +156,9 @@ bool ModbusSimplify::Disconnect()
         m_serialPort->clear(3);
         m_serialPort->clearError();
     }
+    m_pending.reset();
+    m_forgottenAt = -1;
+    m_silentStreak = 0;
     return true;
 }
 
@@ -260,6 +241,12 @@ int ModbusSimplify::openError()
     return m_openError;
 }
 
+bool ModbusSimplify::replyMayStillCome()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pending && m_clock.elapsed() < m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
+}
+
 int ModbusSimplify::lateAllowanceMs()
 {
     return m_lateMs;
@@ -294,7 +281,6 @@ QByteArray ModbusSimplify::Execute(QByteArray request, int expectedLength)
 QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QString *failure,
                                     Mode mode)
 {
-    const bool probing = mode == Mode::Probe;
     QMutexLocker lock(&m_mutex);
     if (!m_serialPort || !m_serialPort->isOpen()) {
         // Nothing goes out: the caller must not take this for a lost reply.
@@ -314,27 +300,19 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
 
     m_serialPort->clearError();
     m_serialPort->clear(3);
-    forgetLostReplies();
-    // A late reply to an earlier request must not be read as this one's.
-    QByteArray stale;
-    for (int i = 0; i < kMaxDrainReads; ++i) {
-        const QByteArray chunk = m_serialPort->readAll();
-        if (chunk.isEmpty())
-            break;
-        stale.append(chunk);
-    }
-    if (!stale.isEmpty()) {
-        m_lastByteAt = m_clock.elapsed();
-        qDebug() << "dropped stale bytes:" << toSpacedHex(stale);
-        // When they came is not known: they settle requests, teach nothing.
-        matchLateFrames(takeFrames(&stale, true), 0, false);
+    // One request in flight: an earlier one's reply must have come, or can
+    // no longer come, before this one goes out, or it could be taken for
+    // this one's.
+    if (!settleLine()) {
+        *failure = QLatin1String(DriveSilentMessage);
+        qDebug() << "not sent: the drive has not answered the requests before";
+        return QByteArray();
     }
 
-    const QByteArray form = requestForm(request);
     request.append(Crc16::crcBytes(request));
     const int baud = m_serialPort->baudRate();
     const int baseMs = replyWindowMs(baud, request.size(), expectedLength);
-    const int windowMs = baseMs + (probing ? kMaxLateMs : m_lateMs.load());
+    const int windowMs = baseMs + (mode == Mode::Probe ? kProbeLateMs : m_lateMs.load());
     QThread::msleep(1);
     QElapsedTimer clock;
     clock.start();
@@ -355,241 +333,177 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
 
     QByteArray reply;
     int reads = 0;
+    qint64 lastByteAt = -1;
     // Take no more than the reply: what follows stays queued, so a drive
     // that starts streaming right after its reply loses no stream bytes.
     auto take = [&]() {
         char chunk[1024];
         const int n = m_serialPort->read(chunk, qMin(expectedLength - reply.size(), int(sizeof chunk)));
-        if (n > 0)
+        if (n > 0) {
             reply.append(chunk, n);
+            lastByteAt = m_clock.elapsed();
+        }
     };
-    while (reply.size() < expectedLength && (reads < kMinReads || clock.elapsed() < windowMs)) {
+    auto done = [&]() { return reply.size() >= expectedLength || isExceptionFrame(reply); };
+    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs)) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
         take();
         QThread::msleep(1);
-        // An exception reply is complete at 5 bytes; no need to wait out the window.
-        if (reply.size() < expectedLength && isExceptionFrame(reply))
-            break;
     }
     // What came during the last pause still counts: on a busy machine that
     // pause can be long.
-    if (reply.size() < expectedLength && !isExceptionFrame(reply))
+    if (!done())
         take();
-    qint64 replyAt = m_clock.elapsed();
-    if (!reply.isEmpty())
-        m_lastByteAt = replyAt;
 
     QByteArray logged = reply;
     if (logged.size() < expectedLength)
         logged.append(QByteArray(expectedLength - logged.size(), '\0'));
-
     const QString received = QStringLiteral("recvbytes:%1,尝试次数：%2").arg(toSpacedHex(logged)).arg(reads);
     qDebug() << received;
     emit send_modbus(received);
 
-    const quint8 slave = quint8(m_slaveId & 0xFF);
-    const bool own = replyComplete(reply, expectedLength) && quint8(reply.at(0)) == slave
-                     && formMatches(form, replyForm(reply));
-    if (own) {
-        if (unansweredFor(reply) >= 0)
-            reply = confirmReply(reply, baseMs, &replyAt);
-        if (probing)
-            m_lateMs = allowanceFor(replyAt - sentAt, baseMs);
-        else
-            learnInTime(replyAt - sentAt, baseMs);
-    } else if (mode != Mode::StreamStart) {
-        // The reply may still be under way: let it pass before the next
-        // request, or it would be read as that request's answer.
-        m_unanswered.append({form, sentAt});
-        drainLate(reply, baseMs, windowMs);
+    if (mode == Mode::StreamStart) {
+        // What follows belongs to the stream; the capture sorts it out.
+        m_silentStreak = 0;
+        qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
+        return reply;
+    }
+
+    if (!reply.isEmpty() && !replyComplete(reply, expectedLength)) {
+        // A reply under way when the window closed is still this request's
+        // (nothing else is in flight): let it finish, then judge it.
+        QElapsedTimer quiet;
+        quiet.start();
+        while (!done() && quiet.elapsed() < kQuietGapMs) {
+            QThread::msleep(1);
+            const int before = reply.size();
+            take();
+            if (reply.size() > before)
+                quiet.restart();
+        }
+        if (!done())
+            dropUntilQuiet(QStringLiteral("rest of a short reply"));
+        if (replyComplete(reply, expectedLength))
+            qDebug() << "reply completed after its window:" << toSpacedHex(reply);
+    }
+
+    if (reply.isEmpty()) {
+        // Its reply may still be under way: nothing else goes out until it
+        // has come or can no longer come.
+        m_pending = Pending{sentAt, baseMs};
+        ++m_silentStreak;
+    } else {
+        // Corrupt or not, the drive answered this request.
+        m_silentStreak = 0;
+        m_forgottenAt = -1;
+        if (replyComplete(reply, expectedLength)) {
+            const qint64 replyMs = lastByteAt - sentAt;
+            if (mode == Mode::Probe)
+                m_recent.clear();
+            learn(replyMs, baseMs);
+        }
     }
 
     qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
     return reply;
 }
 
-void ModbusSimplify::drainLate(QByteArray pending, int baseMs, int windowMs)
+bool ModbusSimplify::settleLine()
 {
-    // The quiet time follows what the replies in the drain teach.
-    auto quietMs = [&]() { return qMax(kMinQuietMs, baseMs + m_lateMs.load()); };
-    int boundMs = windowMs + 3 * quietMs();
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    matchLateFrames(takeFrames(&pending, false), baseMs, true);
+    if (!m_pending) {
+        // Nothing can still be answered: whatever waits in the queue is a
+        // stray (the end of a stream, noise, a reply later than any accepted).
+        dropUntilQuiet(QStringLiteral("stray bytes"));
+        return true;
+    }
+    const qint64 deadline = m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
+    const qint64 giveUp = m_silentStreak >= kGoneAfter ? qMin(deadline, m_clock.elapsed() + kSilentWaitMs) : deadline;
+    QByteArray late;
+    qint64 lastByteAt = -1;
     for (;;) {
         const QByteArray chunk = m_serialPort->readAll();
+        const qint64 now = m_clock.elapsed();
         if (!chunk.isEmpty()) {
-            m_lastByteAt = m_clock.elapsed();
-            pending.append(chunk);
-            quiet.restart();
-            matchLateFrames(takeFrames(&pending, false), baseMs, true);
-            boundMs = qMax(boundMs, baseMs + m_lateMs.load() + 3 * quietMs());
-        } else if (quiet.elapsed() >= quietMs()) {
+            late.append(chunk);
+            lastByteAt = now;
+        } else if (!late.isEmpty() && now - lastByteAt >= kQuietGapMs) {
+            break;   // the late reply is whole
+        } else if (late.isEmpty() && now >= giveUp) {
             break;
         }
-        // A peer that never stops sending must not hold the link for good.
-        if (total.elapsed() >= boundMs)
-            break;
         QThread::msleep(1);
     }
-    matchLateFrames(takeFrames(&pending, true), baseMs, true);
+    if (!late.isEmpty()) {
+        qint64 lateMs = lastByteAt - m_pending->sentAt;
+        // The request sent after one the line gave up on may have got that
+        // one's reply: learn the longer lateness, it is the safe one.
+        if (m_forgottenAt >= 0)
+            lateMs = qMax(lateMs, lastByteAt - m_forgottenAt);
+        qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
+        learn(lateMs, m_pending->baseMs);
+        m_pending.reset();
+        m_forgottenAt = -1;
+        m_silentStreak = 0;
+        return true;
+    }
+    if (m_clock.elapsed() < deadline)
+        return false;
+    // Silent as long as any reply may be late: it is lost.
+    qDebug() << "reply lost; line silent for" << m_clock.elapsed() - m_pending->sentAt << "ms";
+    m_forgottenAt = m_pending->sentAt;
+    m_pending.reset();
+    return true;
 }
 
-QByteArray ModbusSimplify::confirmReply(QByteArray reply, int baseMs, qint64 *replyAt)
+void ModbusSimplify::dropUntilQuiet(const QString &what)
 {
-    const quint8 slave = quint8(m_slaveId & 0xFF);
-    QByteArray pending;
+    QByteArray dropped;
+    QElapsedTimer quiet;
+    quiet.start();
     QElapsedTimer total;
     total.start();
-    const int boundMs = 3 * (baseMs + kMaxLateMs);
-    for (int earlier = unansweredFor(reply); earlier >= 0; earlier = unansweredFor(reply)) {
-        // Were this the earlier request's reply, that is how late the drive
-        // is; this request's own reply would follow as late.
-        const qint64 lateMs = *replyAt - m_unanswered.at(earlier).sentAt;
-        const int waitMs = int(qMin<qint64>(baseMs + kMaxLateMs, lateMs + lateMs / 4 + kTurnaroundMs));
-        QByteArray next;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (next.isEmpty() && quiet.elapsed() < waitMs && total.elapsed() < boundMs) {
-            QThread::msleep(1);
-            const QByteArray chunk = m_serialPort->readAll();
-            if (chunk.isEmpty())
-                continue;
-            m_lastByteAt = m_clock.elapsed();
-            pending.append(chunk);
+    // A peer that never stops sending must not keep the master from it.
+    while (total.elapsed() < kQuietGapMs * 4) {
+        const QByteArray chunk = m_serialPort->readAll();
+        if (!chunk.isEmpty()) {
+            dropped.append(chunk);
             quiet.restart();
-            QList<QByteArray> others;
-            for (const QByteArray &frame : takeFrames(&pending, false)) {
-                if (next.isEmpty() && quint8(frame.at(0)) == slave && replyForm(frame) == replyForm(reply))
-                    next = frame;
-                else
-                    others.append(frame);
-            }
-            matchLateFrames(others, baseMs, true);
-        }
-        if (next.isEmpty()) {
-            // Quiet as long as the earlier replies would be late: they are
-            // lost, and this reply is this request's.
-            const QByteArray form = replyForm(reply);
-            for (int i = m_unanswered.size() - 1; i >= 0; --i)
-                if (formMatches(m_unanswered.at(i).form, form))
-                    m_unanswered.removeAt(i);
+        } else if (dropped.isEmpty() || quiet.elapsed() >= kQuietGapMs) {
             break;
         }
-        qDebug() << "late reply:" << toSpacedHex(reply) << "after" << lateMs << "ms";
-        learnLate(lateMs, baseMs);
-        m_unanswered.removeAt(earlier);
-        reply = next;
-        *replyAt = m_clock.elapsed();
+        QThread::msleep(1);
     }
-    matchLateFrames(takeFrames(&pending, true), baseMs, true);
-    if (!pending.isEmpty())
-        qDebug() << "dropped late bytes:" << toSpacedHex(pending);
-    return reply;
-}
-
-QList<QByteArray> ModbusSimplify::takeFrames(QByteArray *bytes, bool atEnd)
-{
-    QList<QByteArray> frames;
-    int at = 0;
-    while (bytes->size() - at >= 5) {
-        const quint8 function = quint8(bytes->at(at + 1));
-        int length = 0;
-        if (function & 0x80)
-            length = 5;
-        else if (function == ReadHoldingRegisters)
-            length = 5 + quint8(bytes->at(at + 2));
-        else if (function == WriteSingleRegister || function == WriteMultipleRegisters)
-            length = 8;
-        if (length > 0 && at + length > bytes->size() && !atEnd)
-            break; // may still be under way
-        if (length > 0 && at + length <= bytes->size() && crcMatches(bytes->mid(at, length))) {
-            frames.append(bytes->mid(at, length));
-            at += length;
-        } else {
-            ++at;
-        }
-    }
-    if (atEnd)
-        at = bytes->size();
-    if (at > 0) {
-        const QByteArray garbage = bytes->left(at);
-        bytes->remove(0, at);
-        // What was not a frame is worth a line in the log.
-        int framed = 0;
-        for (const QByteArray &frame : frames)
-            framed += frame.size();
-        if (garbage.size() > framed)
-            qDebug() << "dropped bytes:" << toSpacedHex(garbage);
-    }
-    return frames;
-}
-
-void ModbusSimplify::matchLateFrames(const QList<QByteArray> &frames, int baseMs, bool measured)
-{
-    const qint64 now = m_clock.elapsed();
-    for (const QByteArray &frame : frames) {
-        const int i = unansweredFor(frame);
-        if (i < 0) {
-            qDebug() << "dropped late bytes:" << toSpacedHex(frame);
-            continue;
-        }
-        const qint64 lateMs = now - m_unanswered.at(i).sentAt;
-        qDebug() << "late reply:" << toSpacedHex(frame) << "after" << lateMs << "ms";
-        if (measured)
-            learnLate(lateMs, baseMs);
-        m_unanswered.removeAt(i);
+    if (dropped.isEmpty())
+        return;
+    qDebug() << "dropped" << what << toSpacedHex(dropped);
+    // A reply later than the horizon, to a request the line gave up on:
+    // accept that lateness from now on, so it is never taken for another's.
+    if (m_forgottenAt >= 0) {
+        learn(m_clock.elapsed() - m_forgottenAt, 0);
+        m_forgottenAt = -1;
     }
 }
 
-int ModbusSimplify::unansweredFor(const QByteArray &frame) const
+void ModbusSimplify::learn(qint64 replyMs, int baseMs)
 {
-    if (frame.size() < 5 || quint8(frame.at(0)) != quint8(m_slaveId & 0xFF))
-        return -1;
-    const QByteArray form = replyForm(frame);
-    for (int i = 0; i < m_unanswered.size(); ++i)
-        if (formMatches(m_unanswered.at(i).form, form))
-            return i;
-    return -1;
-}
-
-int ModbusSimplify::allowanceFor(qint64 lateMs, int baseMs) const
-{
-    // A quarter more than the lateness seen, and the turnaround again.
-    const qint64 needed = lateMs + lateMs / 4 + kTurnaroundMs - baseMs;
-    return int(qBound<qint64>(0, needed, kMaxLateMs));
-}
-
-void ModbusSimplify::learnInTime(qint64 replyMs, int baseMs)
-{
-    const int target = allowanceFor(replyMs, baseMs);
-    const int now = m_lateMs;
-    if (target >= now)
-        m_lateMs = target;
-    else
-        m_lateMs = now - (now - target + 7) / 8; // back slowly: an eighth a reply
-}
-
-void ModbusSimplify::learnLate(qint64 lateMs, int baseMs)
-{
-    const int needed = allowanceFor(lateMs, baseMs);
-    if (needed > m_lateMs) {
-        qDebug() << "reply window grows by" << needed << "ms";
-        m_lateMs = needed;
-    }
-}
-
-void ModbusSimplify::forgetLostReplies()
-{
-    const qint64 now = m_clock.elapsed();
-    for (int i = m_unanswered.size() - 1; i >= 0; --i)
-        if (now - qMax(m_unanswered.at(i).sentAt, m_lastByteAt) > kForgetMs)
-            m_unanswered.removeAt(i);
-    while (m_unanswered.size() > kMaxUnanswered)
-        m_unanswered.removeFirst();
+    m_recent.append(int(qMin<qint64>(replyMs, kMaxHorizonMs)));
+    while (m_recent.size() > kRecentReplies)
+        m_recent.removeFirst();
+    int longest = 0;
+    for (int ms : m_recent)
+        longest = qMax(longest, ms);
+    // Twice the longest recent lateness: a drive whose lateness spreads
+    // seldom goes past it.
+    const int allowance = qBound(0, 2 * longest + kTurnaroundMs - baseMs, kMaxHorizonMs);
+    if (allowance > m_lateMs)
+        qDebug() << "reply window grows by" << allowance << "ms";
+    m_lateMs = allowance;
+    // Never shorter than the lateness seen: such a reply must not come in
+    // another request's window.
+    const int horizon = int(qMin<qint64>(kMaxHorizonMs, qMax<qint64>(kAcceptLateMs, replyMs + replyMs / 4 + kTurnaroundMs)));
+    if (horizon > m_horizonMs)
+        m_horizonMs = horizon;
 }
 
 ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 #include "ModbusResult.h"
 
@@ -21,20 +22,18 @@ QString toSpacedHex(const QByteArray &bytes);
 // request-and-reply exchange holds the link, so callers on any thread never
 // interleave on the line.
 //
-// A reply is awaited for at least 51 polls and at least the time it needs on
-// the wire at the port's baud rate (replyWindowMs), plus what the master has
-// learnt of how late the drive answers. After an exchange that got no reply
-// of its own the master drains the line until it has been quiet for the
-// quiet time, so that a late reply is dropped instead of being read as the
-// answer to the next request.
-//
-// Learning: every reply that comes late (during a drain, or in another
-// exchange's window) is matched to the oldest unanswered request of its form,
-// and the window and quiet time grow to cover that lateness (at most
-// kMaxLateMs more); replies in time shrink them back slowly. A reply that has
-// the form of an earlier unanswered request's reply is taken only once the
-// line has stayed quiet as long as that earlier reply would be late: a second
-// reply in that time shows that the first one was the earlier request's.
+// One request is in flight at a time. A reply is awaited for at least 51
+// polls and at least the time it needs on the wire at the port's baud rate
+// (replyWindowMs), plus what the master has learnt of how late the drive
+// answers. A request that got nothing back in its window stays in flight:
+// the next request goes out only once its reply has come (it is dropped, and
+// teaches the lateness) or the line has been silent for the longest lateness
+// accepted (2 s, or more once the drive has been seen that late). So a reply
+// is only ever taken as the answer to the one request it can belong to; where
+// that cannot be ruled out the request fails instead. After three requests in
+// a row without any answer the drive is taken as gone: a request then waits
+// only briefly for the line and fails unsent, and one goes out again each time
+// the line has been silent that long.
 class ModbusSimplify : public QObject
 {
     Q_OBJECT
@@ -79,6 +78,10 @@ public slots:
     // Why the last Connect could not open the port: the system's error
     // number (0 after an open that worked).
     int openError();
+    // Whether a request sent without its reply may still be answered: until
+    // then the next request waits for the line (or, with a drive taken as
+    // gone, fails unsent).
+    bool replyMayStillCome();
     // How much longer than the wire time the master now waits for a reply,
     // from the lateness of the drive's replies (0 for a drive in time).
     int lateAllowanceMs();
@@ -86,6 +89,9 @@ public slots:
 public:
     // The failure of an exchange that found the port closed: nothing was sent.
     static const char *const PortClosedMessage;
+    // The failure of a request held back because an earlier one's reply may
+    // still come from a drive that has stopped answering: nothing was sent.
+    static const char *const DriveSilentMessage;
 
     // The lock every exchange, connect and stream read holds. It is
     // recursive: a caller that must decide and exchange in one go (the status
@@ -117,37 +123,15 @@ private:
     QByteArray exchange(QByteArray request, int expectedLength, QString *failure,
                         Mode mode = Mode::Normal);
 
-    // A request that got no reply of its own; its reply may still come.
-    struct Unanswered
-    {
-        QByteArray form; // what tells its reply from others' (see replyForm)
-        qint64 sentAt;   // m_clock time
-    };
-    // Reads what arrives until the line has been quiet for the quiet time,
-    // matching the replies in it (after `pending`, bytes already received)
-    // to unanswered requests (mutex held).
-    void drainLate(QByteArray pending, int baseMs, int windowMs);
-    // The reply has the form of an earlier unanswered request's: waits as
-    // long as that one's reply would be late. Returns the reply to take
-    // (a later one when a second came); *replyAt is when it arrived.
-    QByteArray confirmReply(QByteArray reply, int baseMs, qint64 *replyAt);
-    // Complete frames (CRC right) at the front of *bytes, taken out with the
-    // garbage between them; an incomplete frame at the end stays, unless
-    // `atEnd`, when everything goes.
-    static QList<QByteArray> takeFrames(QByteArray *bytes, bool atEnd);
-    // Takes the frames as late replies to unanswered requests; when
-    // `measured`, their arrival now tells how late the drive answers.
-    void matchLateFrames(const QList<QByteArray> &frames, int baseMs, bool measured);
-    // The oldest unanswered request whose reply has this frame's form; -1
-    // when none.
-    int unansweredFor(const QByteArray &frame) const;
-    // Lateness learning: a reply `lateMs` after its request.
-    int allowanceFor(qint64 lateMs, int baseMs) const;
-    void learnInTime(qint64 replyMs, int baseMs);
-    void learnLate(qint64 lateMs, int baseMs);
-    // Requests whose reply can no longer come: the line has been silent
-    // for kForgetMs since they were sent.
-    void forgetLostReplies();
+    // Waits until no earlier request's reply can still come (mutex held):
+    // the one in flight has been answered (its reply is dropped) or the line
+    // has been silent past its horizon. False when the drive is taken as
+    // gone and the wait ran out first: the request must not go out.
+    bool settleLine();
+    // Reads and drops what arrives until the line is quiet (mutex held).
+    void dropUntilQuiet(const QString &what);
+    // A reply replyMs after its request: the window and horizon follow.
+    void learn(qint64 replyMs, int baseMs);
 
     std::atomic<quint16> m_slaveId{1};
     CSerialPort *m_serialPort = nullptr;
@@ -157,11 +141,19 @@ private:
     std::atomic<int> m_openError{0};
     QRecursiveMutex m_mutex;
 
-    // Lateness of the drive (mutex held for all of these).
+    // Lateness of the drive (mutex held for all but the atomics).
+    struct Pending
+    {
+        qint64 sentAt; // m_clock time
+        int baseMs;    // its window without the learnt allowance
+    };
     QElapsedTimer m_clock;
     std::atomic<int> m_lateMs{0};
-    qint64 m_lastByteAt = -1;
-    QList<Unanswered> m_unanswered;
+    std::atomic<int> m_horizonMs{2000};
+    std::optional<Pending> m_pending;   // the request in flight without its reply
+    qint64 m_forgottenAt = -1;          // the last request the line gave up on
+    int m_silentStreak = 0;             // requests in a row that got nothing back
+    QList<int> m_recent;                // lateness of the latest replies, ms
 };
 
 #endif // MODBUSSIMPLIFY_H

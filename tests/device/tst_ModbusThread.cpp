@@ -90,6 +90,9 @@ void tst_ModbusThread::init()
     PublicInfo::m_device = m_dev;
     m_dev->m_modbusBusy = false;
     m_sim.clearFaults();
+    // Each case on a fresh link: a request an earlier case left unanswered
+    // would hold the line for its reply.
+    QVERIFY(m_dev->connectDevice(m_sim.portPath(), 115200, 1));
     m_sim.clearRequests();
 }
 

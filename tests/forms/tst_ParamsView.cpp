@@ -195,6 +195,9 @@ private slots:
     {
         m_device->languageText = "cn";
         m_sim.clearFaults();
+        // Each case on a fresh link: a request an earlier case left
+        // unanswered would hold the line for its reply.
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         loadDriveValues();
         m_sim.clearRequests();
     }
@@ -330,7 +333,9 @@ private slots:
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
         QCOMPARE(catcher.texts.first(), text);
-        QCOMPARE(m_sim.requestCount(), 10);
+        // After three requests in a row without an answer the drive is taken
+        // as gone: the rest fail without going out.
+        QCOMPARE(m_sim.requestCount(), silent < 0 ? 3 : 10);
 
         // A row not read is marked, and its editor shows no value: neither
         // the old one nor a 0 may pass for the drive's.
@@ -357,6 +362,8 @@ private slots:
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("Read failed"));
         switchLanguage(view, false);
         m_sim.clearFaults();
+        // The drive answers again; the lost replies can no longer come.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
         view.retranslateUi();
@@ -529,7 +536,7 @@ private slots:
                 << "G01.02=200;G01.04=0;G04.04=10;G01.01=65535" << int(F::None) << 0 << false << 12;
         QTest::newRow("choices off the list")
                 << "G03.00=7;G03.03=3;G01.00=5" << int(F::None) << 0 << true << 10;
-        QTest::newRow("reads silenced") << "G01.02=200" << int(F::Silent) << 3 << false << 10;
+        QTest::newRow("reads silenced") << "G01.02=200" << int(F::Silent) << 2 << false << 10;
         QTest::newRow("bad CRC") << "" << int(F::BadCrc) << 2 << false << 9;
         QTest::newRow("exception") << "" << int(F::Exception) << 3 << false << 10;
         QTest::newRow("held reply") << "" << int(F::Held) << 1 << false << 8;

@@ -9,6 +9,7 @@
 #include "DriveSimulator.h"
 #include "BoxCatcher.h"
 #include "HeldReplyRelease.h"
+#include "ModbusSimplify.h"
 #include "SegmentsForm.h"
 #include "SpinBoxEx.h"
 #include "TestDevices.h"
@@ -184,8 +185,9 @@ private slots:
     void init()
     {
         m_sim.clearFaults();
-        if (!m_device->m_connected)
-            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        // Each case on a fresh link: a request an earlier case left
+        // unanswered would hold the line for its reply.
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         m_sim.clearRequests();
     }
 
@@ -389,8 +391,10 @@ private slots:
                  qPrintable(box));
         QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
         QCOMPARE(m_sim.reg(0x00B0), quint16(applied ? 7 : 0));
-        // A high half not acknowledged is not followed by its low half.
-        QCOMPARE(m_sim.requestCount(), 2 * 3);
+        // A high half not acknowledged is not followed by its low half. After
+        // three writes in a row without an answer the rest do not go out.
+        QCOMPARE(m_sim.requestCount(), fault == F::Silent ? 3 : 2 * 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
 
         m_sim.clearRequests();
         QCOMPARE(download(form), downloadDone(6, 0, 43));

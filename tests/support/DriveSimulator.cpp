@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <random>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -91,6 +92,10 @@ struct DriveSimulator::Private
 
     QList<FaultEntry> faultQueue;
     FaultEntry persistent;
+    DriveSimulator::Timing timing;
+    std::mt19937 draws{1};
+    int repliesSent = 0;
+    int unansweredOnPurpose = 0;
     int baud = 0;
     bool heldReleased = false;       // releaseHeldReply() was called
     Clock::time_point heldReleaseAt; // when the held reply may go
@@ -132,6 +137,22 @@ struct DriveSimulator::Private
     ~Private() { modbus_mapping_free(map); }
 
     quint16 &r(int addr) { return map->tab_registers[addr]; }
+
+    // The fault the drawn timing gives the next request (mutex held).
+    FaultEntry drawTimingLocked()
+    {
+        const DriveSimulator::Timing &t = timing;
+        if (t.maxMs <= 0 && t.latePercent <= 0 && t.silentPercent <= 0)
+            return FaultEntry();
+        std::uniform_int_distribution<int> percent(0, 99);
+        std::uniform_int_distribution<int> lateness(t.minMs, qMax(t.minMs, t.maxMs));
+        const int ms = lateness(draws);
+        const bool later = percent(draws) < t.latePercent;
+        if (percent(draws) < t.silentPercent)
+            return FaultEntry{Fault::Silent, -1};
+        const int total = ms + (later ? t.extraMs : 0);
+        return total > 0 ? FaultEntry{Fault::Late, total} : FaultEntry();
+    }
 
     // --- time-driven state (mutex held) ---
     void tickLocked()
@@ -374,6 +395,10 @@ void DriveSimulator::Private::handleRequest()
                 fault = faultQueue.takeFirst();
             else
                 fault = persistent;
+            if (fault.fault == Fault::None)
+                fault = drawTimingLocked();
+            if (fault.fault == Fault::Silent)
+                ++unansweredOnPurpose;
         }
         baudNow = baud;
     }
@@ -521,6 +546,8 @@ void DriveSimulator::Private::handleRequest()
         } else {
             writeAll(reply);
         }
+        std::lock_guard<std::mutex> lock(mutex);
+        ++repliesSent;
     }
 
     if (startStream) {
@@ -683,6 +710,27 @@ void DriveSimulator::clearRequests()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->requests.clear();
     d->writes.clear();
+    d->repliesSent = 0;
+    d->unansweredOnPurpose = 0;
+}
+
+void DriveSimulator::setTiming(const Timing &timing)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->timing = timing;
+    d->draws.seed(timing.seed);
+}
+
+int DriveSimulator::repliesSent() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->repliesSent;
+}
+
+int DriveSimulator::unansweredOnPurpose() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->unansweredOnPurpose;
 }
 
 namespace {

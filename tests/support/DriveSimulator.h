@@ -130,6 +130,27 @@ public:
     void queueFault(Fault fault, int arg = -1, int times = 1);
     void setPersistentFault(Fault fault, int arg = -1);
     void clearFaults();
+    // Drawn timing for every request that has no queued fault while the
+    // persistent fault is None: a reply goes out late by a lateness drawn
+    // evenly from minMs..maxMs; of the replies, latePercent in a hundred
+    // come extraMs later still, and silentPercent get none at all (the
+    // request is carried out). Draws come from `seed`, so a run repeats.
+    // Requests behind a late reply wait for it, as behind a busy drive.
+    struct Timing
+    {
+        int minMs = 0;
+        int maxMs = 0;
+        int latePercent = 0;
+        int extraMs = 0;
+        int silentPercent = 0;
+        quint32 seed = 1;
+    };
+    void setTiming(const Timing &timing); // a default Timing: replies in time
+    // Replies that went out, and requests left unanswered on purpose (by a
+    // fault or the drawn timing), since the last clearRequests().
+    int repliesSent() const;
+    int unansweredOnPurpose() const;
+
     // Lets a Held reply go, afterMs from now (at once when the line-speed
     // emulation would send it later). Requests that come meanwhile wait
     // behind it, as behind a drive that is busy. A release before the held
