@@ -92,6 +92,8 @@ private slots:
     void everyReplyLate_data();
     void everyReplyLate();
     void windowComesBackDownInTime();
+    void timingNeverMisreads_data();
+    void timingNeverMisreads();
     void failedWriteEndsTheExchange();
     void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
@@ -507,6 +509,81 @@ void tst_ModbusSimplify::everyReplyLate()
     for (int at = 0; at < values.size(); ++at)
         for (quint16 written : link.sim.writesTo(0x0100 + at))
             QCOMPARE(written, values.at(at));
+}
+
+// Drives late in every way a drive can be: a fixed lateness past the
+// window, a lateness spread over a range, some replies much later and some
+// none at all, a single late reply. Every register holds a value that names
+// its address, so a reply taken for another request's shows. No read ever
+// returns another register's value, and the reads the drive answered fail
+// only as far as the lateness forces it.
+void tst_ModbusSimplify::timingNeverMisreads_data()
+{
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<int>("latePercent");
+    QTest::addColumn<int>("extraMs");
+    QTest::addColumn<int>("silentPercent");
+    QTest::addColumn<int>("lateRequest");   // >= 0: only this request is late, by minMs
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("failuresAllowed");   // beyond the unanswered ones
+
+    // Past the learnt window at first, then learnt: only the first reads fail.
+    QTest::newRow("every reply 1200 ms late") << 1200 << 1200 << 0 << 0 << 0 << -1 << 8 << 1;
+    QTest::newRow("every reply 1500 ms late") << 1500 << 1500 << 0 << 0 << 0 << -1 << 6 << 1;
+    QTest::newRow("lateness 0-400 ms") << 0 << 400 << 0 << 0 << 0 << -1 << 100 << 2;
+    QTest::newRow("0-50 ms, 10% 900 ms later, 10% unanswered")
+            << 0 << 50 << 10 << 900 << 10 << -1 << 60 << 2;
+    QTest::newRow("100-900 ms, 10% unanswered") << 100 << 900 << 0 << 0 << 10 << -1 << 30 << 2;
+    QTest::newRow("one reply 950 ms late") << 950 << 950 << 0 << 0 << 0 << 3 << 12 << 1;
+    QTest::newRow("one reply 700 ms late, 9600 baud") << 700 << 700 << 0 << 0 << 0 << 2 << 10 << 1;
+}
+
+void tst_ModbusSimplify::timingNeverMisreads()
+{
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+    QFETCH(int, latePercent);
+    QFETCH(int, extraMs);
+    QFETCH(int, silentPercent);
+    QFETCH(int, lateRequest);
+    QFETCH(int, reads);
+    QFETCH(int, failuresAllowed);
+
+    const int baud = QString(QTest::currentDataTag()).contains("9600") ? 9600 : 115200;
+    Link link;
+    QVERIFY(link.start(baud, true));
+    const int first = 0x0200;
+    for (int a = 0; a < 8; ++a)
+        link.sim.setRegister(first + a, quint16(first + a));
+    link.sim.clearRequests();
+    if (lateRequest >= 0) {
+        link.sim.queueFault(DriveSimulator::Fault::None, -1, lateRequest);
+        link.sim.queueFault(DriveSimulator::Fault::Late, minMs);
+    } else {
+        DriveSimulator::Timing timing;
+        timing.minMs = minMs;
+        timing.maxMs = maxMs;
+        timing.latePercent = latePercent;
+        timing.extraMs = extraMs;
+        timing.silentPercent = silentPercent;
+        timing.seed = 7;
+        link.sim.setTiming(timing);
+    }
+
+    int failed = 0;
+    for (int i = 0; i < reads; ++i) {
+        const quint16 address = quint16(first + i % 8);
+        const ModbusResult r = link.master.read(address, 1);
+        if (!r.ok) {
+            ++failed;
+            continue;
+        }
+        QCOMPARE(r.value, int(address));
+    }
+    const int unanswered = link.sim.unansweredOnPurpose();
+    QVERIFY2(failed <= unanswered + failuresAllowed,
+             qPrintable(QString("%1 reads failed, %2 left unanswered").arg(failed).arg(unanswered)));
 }
 
 // Once the drive answers in time again, the window shrinks back.
