@@ -65,27 +65,38 @@ InputWidgetEx *FormControl::addParamRow(QBoxLayout *layout, const ParamMeta &met
     InputWidgetEx *row = createParamRow(meta);
     layout->addWidget(row);
     m_widgets.insert(meta.getId(), row);
+    connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &FormControl::forgetRowValues,
+            Qt::UniqueConnection);
     return row;
 }
 
-void FormControl::readRows()
+void FormControl::forgetRowValues()
 {
+    // Also the user's unsaved edits: they were made against values that
+    // no longer stand.
+    for (InputWidgetEx *row : qAsConst(m_widgets))
+        row->setUnknown();
+}
+
+void FormControl::readRows(bool report)
+{
+    // Nothing could be asked: what the rows show is as true as it was.
+    if (report ? !linkReady() : !linkFree())
+        return;
+    DeviceBase *device = PublicInfo::m_device;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        const ParamMeta meta = PublicInfo::m_device->readParam(it.key());
+        const ParamMeta meta = device->readParam(it.key());
         const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(meta);
-        // Nothing was asked: what the row shows is as true as it was.
-        if (outcome == DeviceBase::WriteBusy)
+        // Nothing was sent for this row.
+        if (outcome == DeviceBase::WriteBusy || outcome == DeviceBase::WriteNotConnected)
             continue;
         if (outcome != DeviceBase::WriteAcknowledged) {
             // No drive value: 0 shown here would be saved later.
-            m_held.remove(it.key());
             it.value()->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
                                                        ? tr("读取失败：驱动器拒绝了读取请求")
                                                        : tr("读取失败：没有收到驱动器的应答"));
             continue;
         }
-        // Held even when the row cannot show it: an unchanged row is not written.
-        m_held.insert(it.key(), meta.getValue());
         m_unsettled.remove(it.key());
         it.value()->setValue(meta.getValue());
     }
@@ -94,6 +105,7 @@ void FormControl::readRows()
 FormControl::SaveResult FormControl::saveRows()
 {
     SaveResult result;
+    DeviceBase *device = PublicInfo::m_device;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
         const QString &id = it.key();
         InputWidgetEx *row = it.value();
@@ -102,33 +114,32 @@ FormControl::SaveResult FormControl::saveRows()
             continue;
         }
         const int value = row->value();
-        if (m_held.contains(id) && m_held.value(id) == value) {
+        // Compared with the drive connected now, as the device knows it:
+        // a value read from another drive, or before a reload or factory
+        // reset, is no longer known there.
+        const std::optional<int> held = device->knownParam(id);
+        if (held && *held == value) {
             m_unsettled.remove(id);
             ++result.unchanged;
             continue;
         }
-        const DeviceBase::WriteOutcome outcome =
-            DeviceBase::outcomeOf(PublicInfo::m_device->writeParam(id, value));
+        const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(id, value));
         if (outcome == DeviceBase::WriteAcknowledged) {
-            m_held.insert(id, value);
             m_unsettled.remove(id);
             ++result.written;
             continue;
         }
-        // Without a reply the drive may hold either value.
-        if (outcome == DeviceBase::WriteUnanswered)
-            m_held.remove(id);
         m_unsettled.insert(id);
         result.failures << CommandReport::failureText(rowName(id), outcome);
     }
     return result;
 }
 
-FormControl::SaveResult FormControl::saveRowsAndReport()
+void FormControl::saveRowsAndReport()
 {
-    const SaveResult result = saveRows();
-    CommandReport::show(this, resultTitle(), saveText(result));
-    return result;
+    if (!linkReady())
+        return;
+    CommandReport::show(this, resultTitle(), saveText(saveRows()));
 }
 
 QString FormControl::saveText(const SaveResult &result) const
@@ -164,8 +175,25 @@ QStringList FormControl::unsettledRows() const
 
 bool FormControl::sendCommand(const QString &id, int value, const QString &name)
 {
+    if (!linkReady())
+        return false;
     const ParamMeta written = PublicInfo::m_device->writeParam(id, value);
     return CommandReport::check(this, resultTitle(), name, DeviceBase::outcomeOf(written));
+}
+
+bool FormControl::linkFree()
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    return device->m_connected && !device->m_modbusBusy;
+}
+
+bool FormControl::linkReady()
+{
+    if (linkFree())
+        return true;
+    CommandReport::show(this, resultTitle(),
+                        PublicInfo::m_device->m_connected ? tr("通讯正在被示波器使用") : tr("未连接驱动器"));
+    return false;
 }
 
 void FormControl::retranslateRows()

@@ -50,14 +50,17 @@ protected:
     // and files it in m_widgets under the record's id.
     InputWidgetEx *addParamRow(QBoxLayout *layout, const ParamMeta &meta);
     // One readParam per row in id order. A row shows the value returned; a
-    // failed read leaves it empty and marked; while the link is busy nothing
-    // is read and the rows stay as they were.
-    void readRows();
+    // failed read leaves it empty and marked. While the drive is not
+    // connected or the oscilloscope holds the link nothing is read and the
+    // rows stay as they were; a click (report) is told why in a box.
+    void readRows(bool report = false);
     // Writes, in id order, each row that holds a value other than the one
-    // the drive was last known to hold (or any value, when that is unknown).
+    // the drive connected now is known to hold (or any value, when that is
+    // unknown).
     SaveResult saveRows();
-    // saveRows with its result shown in a box.
-    SaveResult saveRowsAndReport();
+    // saveRows with its result shown in a box; when the link cannot carry
+    // it, only the box that says why.
+    void saveRowsAndReport();
     QString saveText(const SaveResult &result) const;
     // Names of the rows that hold no value.
     QStringList rowsWithoutValue() const;
@@ -65,8 +68,11 @@ protected:
     // that have not been read again since.
     QStringList unsettledRows() const;
     // One write of a command parameter; a box says so when the drive did not
-    // acknowledge it. True when it did.
+    // acknowledge it or the link could not carry it. True when it did.
     bool sendCommand(const QString &id, int value, const QString &name);
+    // Whether the link can carry a click's requests now: a connected drive,
+    // not held by the oscilloscope. If not, a box says which.
+    bool linkReady();
     // Labels and choice texts of the rows in the current language.
     void retranslateRows();
     static QString resultTitle();
@@ -78,10 +84,13 @@ protected:
 
 private:
     QString rowName(const QString &id) const;
+    static bool linkFree();
+    // The drive's values no longer stand (another drive, a reload, a
+    // factory reset): the rows show none until read again.
+    void forgetRowValues();
 
-    // Parameter id -> value last read from the drive or acknowledged by it;
-    // absent while that is unknown.
-    QMap<QString, int> m_held;
+    // Rows whose last write the drive did not acknowledge: what the drive
+    // holds there is not what the user saved.
     QSet<QString> m_unsettled;
 };
 

@@ -50,7 +50,7 @@ void FormHomingControl::updateActivated()
 
 void FormHomingControl::on_pushButton_4_clicked()
 {
-    readRows();
+    readRows(true);
 }
 
 void FormHomingControl::on_pushButton_clicked()
@@ -62,6 +62,8 @@ void FormHomingControl::on_pushButton_2_clicked()
 {
     // Homing runs with the values on the page: every one must be a value
     // the drive gave or the user set, and must have reached the drive.
+    if (!linkReady())
+        return;
     const QStringList missing = rowsWithoutValue();
     if (!missing.isEmpty()) {
         CommandReport::show(this, resultTitle(),

@@ -56,7 +56,7 @@ void FormMotionControl::updateActivated()
 
 void FormMotionControl::on_pushButton_4_clicked()
 {
-    readRows();
+    readRows(true);
 }
 
 void FormMotionControl::on_pushButton_7_clicked()
@@ -102,6 +102,8 @@ void FormMotionControl::on_pushButton_3_clicked()
 // read settles it.
 void FormMotionControl::startMove(int code, const QString &name)
 {
+    if (!linkReady())
+        return;
     const QStringList unsettled = unsettledRows();
     if (!unsettled.isEmpty()) {
         CommandReport::show(this, resultTitle(),

@@ -12,8 +12,9 @@ class QLabel;
 // overrides what it shows.
 //
 // A row may hold no value ("unknown"): before its first read, after a read
-// that failed, or when the drive holds a value the row cannot show (beyond
-// the limits, on no entry of the list). Its editor is then empty, and a mark
+// that failed, once the drive's values are forgotten (another drive, a
+// reload, a factory reset), or when the drive holds a value the row cannot
+// show (beyond the limits, on no entry of the list). Its editor is then empty, and a mark
 // beside it says why; nothing unknown may be written back to the drive.
 class InputWidgetEx : public QWidget
 {

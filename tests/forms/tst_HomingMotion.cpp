@@ -3,7 +3,10 @@
 // what Read, Save, Start and Stop and the command buttons write; that a save
 // writes what the user changed and nothing else, whatever the drive holds and
 // whichever read failed; and that a command the drive did not acknowledge is
-// reported, with nothing sent after it that depended on it.
+// reported, with nothing sent after it that depended on it; that a save or a
+// start compares with the drive connected now (another drive, a reload or a
+// factory reset leave the rows without value); and that a click that cannot
+// reach the drive says why and changes no row.
 
 #include "BoxCatcher.h"
 #include "DeviceBase.h"
@@ -17,9 +20,12 @@
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "TestWheel.h"
+#include "UserInput.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -73,6 +79,7 @@ class tst_HomingMotion : public QObject
 
 private:
     DriveSimulator m_sim;
+    DriveSimulator m_other;   // a second drive, for reconnects
     DeviceBase *m_device = nullptr;
     QList<QStringList> m_rows;
 
@@ -89,12 +96,13 @@ private:
         return {{a, quint16(value & 0xFFFF)}};
     }
 
-    void setDrive(const QString &id, int value)
+    void setDrive(const QString &id, int value) { setDrive(m_sim, id, value); }
+    void setDrive(DriveSimulator &sim, const QString &id, int value) const
     {
         if (wide(id))
-            m_sim.setRegister32(address(id), value);
+            sim.setRegister32(address(id), value);
         else
-            m_sim.setRegister(address(id), quint16(value & 0xFFFF));
+            sim.setRegister(address(id), quint16(value & 0xFFFF));
     }
 
     Page makePage(const QString &page) const
@@ -146,10 +154,29 @@ private:
     }
 
     // The drive holds every parameter of the page at its sample value.
-    void setDriveSamples(const Page &p, int saltOffset = 0)
+    void setDriveSamples(const Page &p, int saltOffset = 0) { setDriveSamples(m_sim, p, saltOffset); }
+    void setDriveSamples(DriveSimulator &sim, const Page &p, int saltOffset) const
     {
         for (int i = 0; i < p.params.size(); ++i)
-            setDrive(p.params.at(i).getId(), sampleValue(p.params.at(i), i + saltOffset));
+            setDrive(sim, p.params.at(i).getId(), sampleValue(p.params.at(i), i + saltOffset));
+    }
+
+    // The device connected to another drive, or to none: the next test
+    // finds it on the first drive again.
+    bool m_moved = false;
+    bool connectTo(DriveSimulator &sim)
+    {
+        m_moved = true;
+        return m_device->connectDevice(sim.portPath(), 115200, 1);
+    }
+
+    // What a row shows: whether it holds a value, the value, its mark.
+    static QStringList shown(const Page &p)
+    {
+        QStringList list;
+        for (InputWidgetEx *row : p.rows)
+            list << QStringLiteral("%1 %2 %3").arg(row->isKnown()).arg(row->value()).arg(markOf(row)->text());
+        return list;
     }
 
 private slots:
@@ -159,6 +186,7 @@ private slots:
         QVERIFY(TestFiles::copyCatalogue(kCatalogue));
 
         QVERIFY(m_sim.start());
+        QVERIFY(m_other.start());
         // Only this test talks to the drive: the request log stays ours.
         m_device = TestDevices::createQuiet("VQR");
         m_rows = m_device->m_paramRows;
@@ -176,6 +204,11 @@ private slots:
 
     void cleanup()
     {
+        m_device->setModbusBusy(false);
+        if (m_moved) {
+            m_moved = false;
+            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        }
         m_sim.clearFaults();
         m_device->m_paramMetas.clear();
         m_device->initParamMatas(m_rows);
@@ -577,6 +610,239 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 3);
         p.click("btnRelPos");
         QCOMPARE(m_sim.writes(), expectedWrites("G08.06", 100) + expectedWrites("G16.02", 1));
+    }
+
+    // ---- the drive connected now ---------------------------------------------
+
+    // Read on one drive, then connected to another (or the same drive after
+    // a reload or a factory reset, which forget every value read): the rows
+    // show no value, Save writes nothing and Start starts nothing. An edit
+    // then writes exactly its register, also where it equals what the first
+    // drive held; after a read the rows compare with this drive again.
+    void earlierDriveValuesAreNotCompared_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("otherDrive");
+        for (const char *page : {"homing", "motion"}) {
+            QTest::addRow("%s, another drive", page) << page << true;
+            QTest::addRow("%s, values forgotten", page) << page << false;
+        }
+    }
+
+    void earlierDriveValuesAreNotCompared()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, otherDrive);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        p.click(p.read);
+        for (InputWidgetEx *row : qAsConst(p.rows))
+            QVERIFY(row->isKnown());
+
+        DriveSimulator &now = otherDrive ? m_other : m_sim;
+        setDriveSamples(now, p, 3);
+        if (otherDrive)
+            QVERIFY(connectTo(m_other));
+        else
+            m_device->forgetValues();   // what the reload and the factory reset do
+        for (InputWidgetEx *row : qAsConst(p.rows))
+            QVERIFY(!row->isKnown());
+
+        m_sim.clearRequests();
+        m_other.clearRequests();
+        const QVector<quint16> before = now.regs(0, 0x100);
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 0 项，未改变 0 项")),
+                 qPrintable(boxes.texts.last()));
+        if (page == "homing") {
+            p.click("pushButton_2");   // 启动
+            QTRY_COMPARE(boxes.texts.size(), 2);
+            QVERIFY2(boxes.texts.last().contains(QStringLiteral("回零未启动")), qPrintable(boxes.texts.last()));
+        }
+        QCOMPARE(m_sim.requestCount() + m_other.requestCount(), 0);
+        QCOMPARE(now.regs(0, 0x100), before);
+
+        // The first drive's value typed again: the drive now does not hold it.
+        const int k = 1;
+        const ParamMeta &edited = p.params.at(k);
+        const int v = sampleValue(edited, k);
+        QVERIFY(v != sampleValue(edited, k + 3));
+        UserInput::type(p.rows.at(k)->findChild<QSpinBox *>(), QString::number(v));
+        QVERIFY(p.rows.at(k)->isKnown());
+        p.click(p.save);
+        QCOMPARE(now.writes(), expectedWrites(edited.getId(), v));
+        QTRY_VERIFY(!boxes.texts.isEmpty());
+        QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项，未改变 0 项")),
+                 qPrintable(boxes.texts.last()));
+
+        // Read from this drive, the rows are compared with it.
+        p.click(p.read);
+        now.clearRequests();
+        const int shownBoxes = boxes.texts.size();
+        p.click(page == "homing" ? QStringLiteral("pushButton_2") : p.save);
+        if (page == "homing") {
+            QCOMPARE(now.writes(), expectedWrites("G09.00", 1));
+            QCOMPARE(boxes.texts.size(), shownBoxes);
+        } else {
+            QVERIFY(now.writes().isEmpty());
+            QTRY_COMPARE(boxes.texts.size(), shownBoxes + 1);
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 0 项，未改变 %1 项").arg(p.params.size())),
+                     qPrintable(boxes.texts.last()));
+        }
+    }
+
+    // Text below the row's Min ("50" where Min is 200) is no value: neither
+    // the number read before it nor Min is written, and homing does not start.
+    void textBelowMinIsNoValue_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("readBefore");
+        for (const QStringList &c : {QStringList{"homing", "G09.02"}, QStringList{"motion", "G08.00"}}) {
+            const QByteArray name = c.at(0).toUtf8();
+            QTest::addRow("%s, row read", name.constData()) << c.at(0) << c.at(1) << true;
+            QTest::addRow("%s, row never read", name.constData()) << c.at(0) << c.at(1) << false;
+        }
+    }
+
+    void textBelowMinIsNoValue()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, id);
+        QFETCH(bool, readBefore);
+        m_device->m_paramMetas[id].m_columns["Min"] = "200";
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        setDrive(id, 2500);
+        if (readBefore)
+            p.click(p.read);
+        InputWidgetEx *row = p.rows.at(p.indexOf(id));
+        QSpinBox *spin = row->findChild<QSpinBox *>();
+        QCOMPARE(spin->minimum(), 200);
+        QCOMPARE(row->isKnown(), readBefore);
+        spin->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(spin, "50");
+        QCOMPARE(spin->text(), QString("50"));
+        QVERIFY(!row->isKnown());
+
+        m_sim.clearRequests();
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.last().contains(QStringLiteral("跳过")) && boxes.texts.last().contains(meta(id).getName()),
+                 qPrintable(boxes.texts.last()));
+        if (page == "homing") {
+            p.click("pushButton_2");
+            QTRY_COMPARE(boxes.texts.size(), 2);
+            QVERIFY2(boxes.texts.last().contains(QStringLiteral("回零未启动")), qPrintable(boxes.texts.last()));
+        }
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(m_sim.reg(address(id)), quint16(2500));
+    }
+
+    // The wheel over a box without focus changes no row: Save then writes
+    // nothing, and Start only its command.
+    void wheelOverUnfocusedBoxes_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("homing") << "homing";
+        QTest::newRow("motion") << "motion";
+    }
+
+    void wheelOverUnfocusedBoxes()
+    {
+        QFETCH(QString, page);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        p.click(p.read);
+        p.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+        // A window shown gives its first box the focus: the user's focus is on a button.
+        QPushButton *read = p.form->findChild<QPushButton *>(p.read);
+        read->setFocus();
+        const QStringList before = shown(p);
+        int turned = 0;
+        for (InputWidgetEx *row : qAsConst(p.rows)) {
+            QWidget *box = row->findChild<QComboBox *>();
+            if (!box)
+                box = row->findChild<QSpinBox *>();
+            QVERIFY(!box->hasFocus());
+            TestWheel::turn(box);   // one notch down: a next entry, a smaller number
+            ++turned;
+        }
+        QCOMPARE(turned, p.rows.size());
+        QCOMPARE(shown(p), before);
+        if (page == "homing")
+            QVERIFY(qobject_cast<InputComboBoxWidget *>(p.rows.first()));
+
+        m_sim.clearRequests();
+        p.click(p.save);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY(m_sim.writes().isEmpty());
+        if (page == "homing") {
+            p.click("pushButton_2");
+            QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
+        }
+    }
+
+    // Not connected, or the oscilloscope holds the link: every button says
+    // so and sends nothing; no row changes, neither a value nor a mark (a read
+    // that sent nothing marks no row as unanswered). Activating the page
+    // reads nothing then, and says nothing: it is no click.
+    void clicksThatCannotReachTheDrive_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("connected");   // true: connected, the oscilloscope holds the link
+        const QList<QStringList> buttons = {
+            {"homing", "pushButton_4"}, {"homing", "pushButton"},   {"homing", "pushButton_2"},
+            {"homing", "pushButton_3"}, {"motion", "pushButton_4"}, {"motion", "pushButton_7"},
+            {"motion", "btnEnable"},    {"motion", "btnRelease"},   {"motion", "btnRelPos"},
+            {"motion", "btnAbsPos"},    {"motion", "btnSpeed"},     {"motion", "pushButton_3"},
+        };
+        for (const QStringList &b : buttons) {
+            const QByteArray name = (b.at(0) + ' ' + b.at(1)).toUtf8();
+            QTest::addRow("%s, not connected", name.constData()) << b.at(0) << b.at(1) << false;
+            QTest::addRow("%s, oscilloscope", name.constData()) << b.at(0) << b.at(1) << true;
+        }
+    }
+
+    void clicksThatCannotReachTheDrive()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(bool, connected);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        // One row the drive refused to read: marked.
+        m_sim.queueFault(DriveSimulator::Fault::None, -1, 2);
+        m_sim.queueFault(DriveSimulator::Fault::Exception);
+        p.click(p.read);
+        if (connected) {
+            m_device->setModbusBusy(true);
+        } else {
+            m_moved = true;
+            m_device->disconnectDevice();
+        }
+        // The user's edit.
+        p.rows.at(1)->setValue(sampleValue(p.params.at(1), 5));
+        const QStringList before = shown(p);
+        m_sim.clearRequests();
+
+        p.click(button);
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
+        QCOMPARE(boxes.texts.first(), connected ? QStringLiteral("通讯正在被示波器使用") : QStringLiteral("未连接驱动器"));
+        QCOMPARE(shown(p), before);
+
+        p.form->updateActivated();
+        QCOMPARE(shown(p), before);
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(m_sim.requestCount(), 0);
     }
 
     void readWhileBusyKeepsRows()

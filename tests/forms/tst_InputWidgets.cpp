@@ -1,6 +1,7 @@
 // The form base's row rules (building a row from a catalogue record, reading
-// all rows, saving the changed ones), the two editor rows (no value until one
-// is given, never a clamped or off-list one), and the wheel-proof boxes.
+// all rows, saving the changed ones, compared with what the device knows of
+// the drive connected now), the two editor rows (no value until one is given,
+// never a clamped or off-list one), and the wheel-proof boxes.
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include "TestDevices.h"
 #include "TestGuard.h"
+#include "TestWheel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -347,6 +349,60 @@ private slots:
         const FormControl::SaveResult saved = page.saveRows();
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(saved.skipped, QStringList{m_device->paramMetas().value("G01.02").getName()});
+    }
+
+    // What the device forgets (another drive, a reload, a factory reset) the
+    // rows no longer show: a save writes none of it, and a value set again
+    // is written even where it equals the earlier read.
+    void forgottenValuesEmptyTheRows()
+    {
+        RowPage page;
+        const QMap<QString, ParamMeta> metas = m_device->paramMetas();
+        InputWidgetEx *choice = page.addParamRow(page.layout, metas.value("G01.00"));
+        InputWidgetEx *number = page.addParamRow(page.layout, metas.value("G01.02"));
+        m_sim.setRegister(0x001E, 3);
+        m_sim.setRegister(0x0020, 55);
+        m_sim.queueFault(DriveSimulator::Fault::Exception);   // G01.00: refused, marked
+        page.readRows();
+        QVERIFY(!markOf(choice)->text().isEmpty());
+        QCOMPARE(number->value(), 55);
+
+        m_device->forgetValues();
+        QVERIFY(!choice->isKnown());
+        QVERIFY(!number->isKnown());
+        QCOMPARE(spinOf(number)->text(), QString());
+        QCOMPARE(markOf(choice)->text(), QString());
+        m_sim.clearRequests();
+        FormControl::SaveResult saved = page.saveRows();
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(saved.skipped.size(), 2);
+
+        number->setValue(55);
+        saved = page.saveRows();
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x0020, 55}}));
+        QCOMPARE(saved.written, 1);
+    }
+
+    // The rows' boxes, as a page shows them: the wheel without focus passes
+    // on and changes nothing, and gives no focus.
+    void rowBoxesTakeNoWheelWithoutFocus()
+    {
+        RowPage page;
+        InputWidgetEx *choice = page.addParamRow(page.layout, record("G09.01", "0x10", "a|b|c"));
+        InputWidgetEx *number = page.addParamRow(page.layout, record("G09.02", "0x11", "", 0, 100));
+        choice->setValue(1);
+        number->setValue(50);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.setFocus();
+        for (QWidget *box : {static_cast<QWidget *>(comboOf(choice)), static_cast<QWidget *>(spinOf(number))}) {
+            QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+            box->clearFocus();
+            QVERIFY(!TestWheel::turn(box));
+            QVERIFY(!box->hasFocus());
+        }
+        QCOMPARE(choice->value(), 1);
+        QCOMPARE(number->value(), 50);
     }
 
     void refreshHookRunsWhileHidden()
