@@ -141,6 +141,162 @@ double floorMs(int baud, int count)
     return (8 + 2.0 * count + 5 + 3.5) * 10.0 * 1000.0 / baud;
 }
 
+// Eight registers, each holding its own address: a value read for another
+// address shows that a reply was taken for another request's.
+const int kNamed = 0x0300;
+
+struct TimingRun
+{
+    int reads = 0;
+    int failed = 0;
+    int misread = 0;
+    int unanswered = 0;   // left without reply by the drive on purpose
+    double meanMs = 0;
+};
+
+// One register at a time from the eight named addresses, `reads` times,
+// the drive's timing set up by `setup` on a fresh pty.
+TimingRun timingRun(DriveSimulator &sim, bool own, int reads, int baud,
+                    const std::function<void(DriveSimulator &)> &setup)
+{
+    sim.stop();
+    sim.start();
+    sim.setLineSpeed(baud);
+    sim.clearFaults();
+    sim.setTiming(DriveSimulator::Timing());
+    TimingRun run;
+    ModbusSimplify master;
+    modbus_t *ctx = nullptr;
+    if (own) {
+        master.setPortName(sim.portPath());
+        master.setBaudrate(baud);
+        if (!master.Connect())
+            return run;
+    } else {
+        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), baud, 'N', 8, 1);
+        modbus_set_slave(ctx, 1);
+        modbus_set_response_timeout(ctx, 2, 0);
+        if (modbus_connect(ctx) != 0) {
+            modbus_free(ctx);
+            return run;
+        }
+    }
+    sim.clearRequests();
+    setup(sim);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < reads; ++i) {
+        const int address = kNamed + i % 8;
+        int value = -1;
+        if (own) {
+            const ModbusResult r = master.read(quint16(address), 1);
+            if (r.ok)
+                value = r.value;
+        } else {
+            uint16_t v = 0;
+            if (modbus_read_registers(ctx, address, 1, &v) == 1)
+                value = v;
+            else
+                modbus_flush(ctx);
+        }
+        if (value < 0)
+            ++run.failed;
+        else if (value != address)
+            ++run.misread;
+    }
+    run.reads = reads;
+    run.meanMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / reads;
+    run.unanswered = sim.unansweredOnPurpose();
+    if (own) {
+        master.Disconnect();
+    } else {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+    sim.clearFaults();
+    sim.setTiming(DriveSimulator::Timing());
+    return run;
+}
+
+DriveSimulator::Timing timing(int minMs, int maxMs, int latePercent, int extraMs, int silentPercent, quint32 seed)
+{
+    DriveSimulator::Timing t;
+    t.minMs = minMs;
+    t.maxMs = maxMs;
+    t.latePercent = latePercent;
+    t.extraMs = extraMs;
+    t.silentPercent = silentPercent;
+    t.seed = seed;
+    return t;
+}
+
+// A drive that stops answering for `goneMs` and comes back: the mean time
+// of a request meanwhile, and how long after it is back the first good
+// read comes.
+void goneDrive(DriveSimulator &sim, bool own, int goneMs, double *meanMs, double *firstGoodMs, int *misread)
+{
+    sim.stop();
+    sim.start();
+    sim.setLineSpeed(115200);
+    ModbusSimplify master;
+    modbus_t *ctx = nullptr;
+    if (own) {
+        master.setPortName(sim.portPath());
+        master.setBaudrate(115200);
+        master.Connect();
+    } else {
+        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), 115200, 'N', 8, 1);
+        modbus_set_slave(ctx, 1);
+        modbus_set_response_timeout(ctx, 2, 0);
+        modbus_connect(ctx);
+    }
+    auto readOne = [&](int address) {
+        if (own) {
+            const ModbusResult r = master.read(quint16(address), 1);
+            return r.ok ? r.value : -1;
+        }
+        uint16_t v = 0;
+        if (modbus_read_registers(ctx, address, 1, &v) == 1)
+            return int(v);
+        modbus_flush(ctx);
+        return -1;
+    };
+    *misread = 0;
+    for (int i = 0; i < 8; ++i)
+        readOne(kNamed + i);
+    sim.setPersistentFault(DriveSimulator::Fault::Silent);
+    const Clock::time_point goneAt = Clock::now();
+    const Clock::time_point backAt = goneAt + std::chrono::milliseconds(goneMs);
+    int during = 0;
+    bool back = false;
+    *firstGoodMs = -1;
+    for (int i = 0;; ++i) {
+        if (!back && Clock::now() >= backAt) {
+            sim.clearFaults();
+            back = true;
+        }
+        const int address = kNamed + i % 8;
+        const int value = readOne(address);
+        if (!back)
+            ++during;
+        if (value >= 0 && value != address)
+            ++*misread;
+        if (back && value == address) {
+            *firstGoodMs = std::chrono::duration<double, std::milli>(Clock::now() - backAt).count();
+            break;
+        }
+        if (Clock::now() - backAt > std::chrono::seconds(20))
+            break;
+    }
+    *meanMs = during ? double(goneMs) / during : 0;
+    if (own) {
+        master.Disconnect();
+    } else {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+    sim.clearFaults();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -237,6 +393,68 @@ int main(int argc, char *argv[])
         sim.clearFaults();
     }
     sim.setLineSpeed(0);
+
+    // Drives late in other ways, both masters on the same drive (libmodbus:
+    // 2 s response time-out, a flush after each error). Each register holds
+    // its own address; misread must be 0. "unanswered" are the requests the
+    // drive left without reply on purpose.
+    printf("\nLate drives: one register from eight addresses that hold their own address\n");
+    printf("  %-44s %-10s %6s %7s %8s %11s %10s\n", "drive", "master", "reads", "failed", "misread", "unanswered",
+           "mean ms");
+    for (int a = 0; a < 8; ++a)
+        sim.setRegister(kNamed + a, quint16(kNamed + a));
+    struct Case
+    {
+        const char *name;
+        int reads;
+        int baud;
+        std::function<void(DriveSimulator &)> setup;
+    };
+    const QList<Case> cases = {
+        {"every reply 1200 ms late", 20, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(1200, 1200, 0, 0, 0, 1)); }},
+        {"every reply 1500 ms late", 12, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(1500, 1500, 0, 0, 0, 1)); }},
+        {"0-50 ms, 10% 900 ms later, 10% none, seed 1", 100, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 1)); }},
+        {"0-50 ms, 10% 900 ms later, 10% none, seed 2", 100, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 2)); }},
+        {"0-50 ms, 10% 900 ms later, 10% none, seed 3", 100, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 3)); }},
+        {"one reply 900 ms late (the 5th)", 40, 115200,
+         [](DriveSimulator &d) {
+             d.queueFault(DriveSimulator::Fault::None, -1, 4);
+             d.queueFault(DriveSimulator::Fault::Late, 900);
+         }},
+        {"one reply 800 ms late (the 5th), 9600 baud", 40, 9600,
+         [](DriveSimulator &d) {
+             d.queueFault(DriveSimulator::Fault::None, -1, 4);
+             d.queueFault(DriveSimulator::Fault::Late, 800);
+         }},
+        {"lateness 0-400 ms", 100, 115200, [](DriveSimulator &d) { d.setTiming(timing(0, 400, 0, 0, 0, 1)); }},
+        {"lateness 100-900 ms", 50, 115200, [](DriveSimulator &d) { d.setTiming(timing(100, 900, 0, 0, 0, 1)); }},
+        {"lateness 100-900 ms, 10% none", 50, 115200,
+         [](DriveSimulator &d) { d.setTiming(timing(100, 900, 0, 0, 10, 1)); }},
+    };
+    for (const Case &c : cases) {
+        for (bool own : {true, false}) {
+            const TimingRun r = timingRun(sim, own, c.reads, c.baud, c.setup);
+            printf("  %-44s %-10s %6d %7d %8d %11d %10.1f\n", own ? c.name : "", own ? "this" : "libmodbus",
+                   r.reads, r.failed, r.misread, r.unanswered, r.meanMs);
+            fflush(stdout);
+        }
+    }
+
+    printf("\nA drive gone for 5 s, then back (reads in a loop)\n");
+    printf("  %-10s %24s %26s %8s\n", "master", "mean ms a read meanwhile", "first good read after, ms",
+           "misread");
+    for (bool own : {true, false}) {
+        double mean = 0, firstGood = 0;
+        int misread = 0;
+        goneDrive(sim, own, 5000, &mean, &firstGood, &misread);
+        printf("  %-10s %24.1f %26.1f %8d\n", own ? "this" : "libmodbus", mean, firstGood, misread);
+        fflush(stdout);
+    }
     sim.stop();
     return 0;
 }
