@@ -39,9 +39,6 @@ const int kSilentWaitMs = 100;
 const int kQuietGapMs = 20;
 // Replies remembered for the lateness the window allows.
 const int kRecentReplies = 32;
-// A request whose reply the line gave up on still explains a reply that
-// comes this long after it (for learning how late the drive is).
-const qint64 kForgottenMs = 10000;
 
 quint16 be16(const QByteArray &b, int at)
 {
@@ -435,13 +432,13 @@ bool ModbusSimplify::settleLine()
         QThread::msleep(1);
     }
     if (!late.isEmpty()) {
-        qint64 lateMs = lastByteAt - m_pending->sentAt;
-        // The request sent after one the line gave up on may have got that
-        // one's reply: learn the longer lateness, it is the safe one.
-        if (m_forgottenAt >= 0)
-            lateMs = qMax(lateMs, lastByteAt - m_forgottenAt);
+        const qint64 lateMs = lastByteAt - m_pending->sentAt;
         qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
         learn(lateMs, m_pending->baseMs);
+        // The request sent after one the line gave up on may have got that
+        // one's reply: the horizon covers the longer lateness, the safe one.
+        if (m_forgottenAt >= 0)
+            learnHorizon(lastByteAt - m_forgottenAt);
         m_pending.reset();
         m_forgottenAt = -1;
         m_silentStreak = 0;
@@ -480,7 +477,7 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     // A reply later than the horizon, to a request the line gave up on:
     // accept that lateness from now on, so it is never taken for another's.
     if (m_forgottenAt >= 0) {
-        learn(m_clock.elapsed() - m_forgottenAt, 0);
+        learnHorizon(m_clock.elapsed() - m_forgottenAt);
         m_forgottenAt = -1;
     }
 }
@@ -499,11 +496,19 @@ void ModbusSimplify::learn(qint64 replyMs, int baseMs)
     if (allowance > m_lateMs)
         qDebug() << "reply window grows by" << allowance << "ms";
     m_lateMs = allowance;
+    learnHorizon(replyMs);
+}
+
+void ModbusSimplify::learnHorizon(qint64 lateMs)
+{
     // Never shorter than the lateness seen: such a reply must not come in
     // another request's window.
-    const int horizon = int(qMin<qint64>(kMaxHorizonMs, qMax<qint64>(kAcceptLateMs, replyMs + replyMs / 4 + kTurnaroundMs)));
-    if (horizon > m_horizonMs)
+    const qint64 wanted = qMax<qint64>(kAcceptLateMs, lateMs + lateMs / 4 + kTurnaroundMs);
+    const int horizon = int(qMin<qint64>(kMaxHorizonMs, wanted));
+    if (horizon > m_horizonMs) {
+        qDebug() << "replies may be" << horizon << "ms late";
         m_horizonMs = horizon;
+    }
 }
 
 ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)

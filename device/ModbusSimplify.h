@@ -132,6 +132,8 @@ private:
     void dropUntilQuiet(const QString &what);
     // A reply replyMs after its request: the window and horizon follow.
     void learn(qint64 replyMs, int baseMs);
+    // Replies may come this late: the line stays held that long.
+    void learnHorizon(qint64 lateMs);
 
     std::atomic<quint16> m_slaveId{1};
     CSerialPort *m_serialPort = nullptr;
