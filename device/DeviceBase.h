@@ -154,6 +154,12 @@ public:
     ModbusResult m_modbusResult2;   // guarded by m_statusMutex
     std::atomic<bool> m_modbusBusy{false};
     QByteArray m_streamBuffer;
+    // Bytes 1 to 5 of the echo of the write that started the stream, while
+    // the master did not take that echo and it may still come in front of
+    // the frames; empty otherwise.
+    QByteArray m_startEcho;
+    // The drive refused the write that starts the stream: none will come.
+    bool m_startRefused = false;
     int m_frameCount = 0;
     int m_frameTarget = 0;
     ScopeThread *m_scopeThread = nullptr;
