@@ -575,12 +575,18 @@ void tst_ScopeAcquisition::continuousCaptureStartReply()
         m_dev->m_streamTimeoutMs = 1000;
     }
     // The fault meets the request after the count write: the mode write.
+    // What the master has learnt of the drive's lateness is taken when the
+    // mode write arrives: the set-up writes before it may teach some on a
+    // busy machine.
     DriveSimulator *sim = m_sim.get();
-    m_sim->setWriteHook([sim, fault, arg](int addr, quint16) {
+    ModbusSimplify *master = m_dev->m_modbus;
+    std::atomic<int> lateAtStart{-1};
+    m_sim->setWriteHook([sim, master, &lateAtStart, fault, arg](int addr, quint16) {
         if (addr == DriveSimulator::RegScopeCount)
             sim->queueFault(fault, arg);
+        else if (addr == DriveSimulator::RegScopeMode)
+            lateAtStart = master->lateAllowanceMs();
     });
-    const int lateBefore = m_dev->m_modbus->lateAllowanceMs();
 
     QVERIFY(m_dev->multiSample(4, 6, count));
     QPointer<ScopeThread> thread = m_dev->m_scopeThread;
@@ -596,7 +602,9 @@ void tst_ScopeAcquisition::continuousCaptureStartReply()
     } else {
         QVERIFY(m_got->batches.isEmpty());   // nothing plotted
     }
-    QVERIFY(m_dev->m_modbus->lateAllowanceMs() <= lateBefore);
+    // A refused write is not applied; its reply was in time.
+    if (lateAtStart >= 0)
+        QCOMPARE(master->lateAllowanceMs(), int(lateAtStart));
 }
 
 void tst_ScopeAcquisition::continuousCaptureTimesOut()
