@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Crc16.h"
 #include "IniSettings.h"
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
@@ -647,11 +648,32 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     m_modbus->write16(m_regChannel1, channel1);
     m_modbus->write16(m_regChannel2, channel2);
     m_modbus->write16(m_regCount, count);
-    m_modbus->write16(m_regMode, 1);   // the drive starts sending on this one
+    // The drive starts sending right after its reply to this one: from here
+    // on nothing but the capture reads the line.
+    const quint16 on = 1;
+    const ModbusResult started = m_modbus->startStream(m_regMode, on);
     m_frameTarget = count;
     m_frameCount = 0;
     m_singleMode = false;
     m_streamBuffer.clear();
+    m_startEcho.clear();
+    m_startRefused = false;
+    if (!started.ok) {
+        const QByteArray &b = started.bytes;
+        if (b.size() == 5 && quint8(b[1]) == (WriteSingleRegister | 0x80)
+            && Crc16::crcBytes(b.left(3)) == b.mid(3)) {
+            m_startRefused = true;
+        } else {
+            // Late, corrupt or missing: what the exchange read is the front
+            // of the stream, and the reply may still come before the frames.
+            m_streamBuffer = b;
+            m_startEcho.append(char(WriteSingleRegister));
+            m_startEcho.append(char(m_regMode >> 8));
+            m_startEcho.append(char(m_regMode & 0xFF));
+            m_startEcho.append(char(on >> 8));
+            m_startEcho.append(char(on & 0xFF));
+        }
+    }
     startScopeThread();
     return true;
 }
@@ -773,11 +795,33 @@ void DeviceBase::WorkThread()
         return;
     }
 
+    if (m_startRefused) {
+        qDebug() << "scope: the drive refused to start the stream";
+        endCapture(false);
+        return;
+    }
     const QByteArray bytes = m_modbus->ReadBytes();
     if (!bytes.isEmpty())
         m_streamBuffer.append(bytes);
+    bool waiting = false;
+    if (!m_startEcho.isEmpty()) {
+        // The echo holds frame heads (the value 1, and slave address 1):
+        // left in front of the frames, it could pass for part of one.
+        switch (StreamParser::dropEcho(m_streamBuffer, m_startEcho, m_frameHead, m_frameTail)) {
+        case StreamParser::Echo::Waiting:
+            waiting = true;
+            break;
+        case StreamParser::Echo::Dropped:
+            qDebug() << "scope: the stream start's reply came late or corrupt";
+            m_startEcho.clear();
+            break;
+        case StreamParser::Echo::Absent:
+            m_startEcho.clear();
+            break;
+        }
+    }
     QList<ChannelData> frames;
-    const int found = StreamParser::parse(m_streamBuffer, frames, m_frameHead, m_frameTail);
+    const int found = waiting ? 0 : StreamParser::parse(m_streamBuffer, frames, m_frameHead, m_frameTail);
     if (found > 0) {
         m_frameCount += found;
         m_scopeClock.restart();   // the stream is alive

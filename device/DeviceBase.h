@@ -154,6 +154,12 @@ public:
     ModbusResult m_modbusResult2;   // guarded by m_statusMutex
     std::atomic<bool> m_modbusBusy{false};
     QByteArray m_streamBuffer;
+    // Bytes 1 to 5 of the echo of the write that started the stream, while
+    // the master did not take that echo and it may still come in front of
+    // the frames; empty otherwise.
+    QByteArray m_startEcho;
+    // The drive refused the write that starts the stream: none will come.
+    bool m_startRefused = false;
     int m_frameCount = 0;
     int m_frameTarget = 0;
     ScopeThread *m_scopeThread = nullptr;
@@ -191,9 +197,10 @@ signals:
     // A capture has ended (emitted on the acquisition thread after its last
     // sendData, once the busy flag is clear, so a receiver may start the
     // next capture): completed is false when it gave up (the drive never
-    // finished the buffer, a buffer block could not be read, or the stream
-    // stopped short of its count). A single capture that gave up has sent an
-    // empty list.
+    // finished the buffer, a buffer block could not be read, the drive
+    // refused to start the stream, or the stream stopped short of its count;
+    // a stream that never started has sent nothing). A single capture that
+    // gave up has sent an empty list.
     void sampleEnded(bool completed);
     // Every known value was forgotten (connect, disconnect, reload, factory
     // reset): what a page shows of the drive no longer stands. Emitted on

@@ -1,5 +1,7 @@
 #include "StreamParser.h"
 
+#include "Crc16.h"
+
 int StreamParser::parse(QByteArray &buffer, QList<ChannelData> &frames, quint8 head, quint8 tail)
 {
     const char *data = buffer.constData();
@@ -21,6 +23,27 @@ int StreamParser::parse(QByteArray &buffer, QList<ChannelData> &frames, quint8 h
     if (pos > 0)
         buffer.remove(0, pos);
     return found;
+}
+
+StreamParser::Echo StreamParser::dropEcho(QByteArray &buffer, const QByteArray &echo, quint8 head,
+                                          quint8 tail)
+{
+    const int echoSize = 8;
+    const int known = qMin(buffer.size(), 1 + echo.size());
+    for (int i = 1; i < known; ++i) {
+        if (buffer.at(i) != echo.at(i - 1))
+            return Echo::Absent;
+    }
+    if (buffer.size() < echoSize)
+        return Echo::Waiting;
+    if (Crc16::crcBytes(buffer.left(echoSize - 2)) != buffer.mid(echoSize - 2, 2)) {
+        if (buffer.size() < echoSize + FrameSize)
+            return Echo::Waiting;
+        if (quint8(buffer.at(echoSize)) != head || quint8(buffer.at(echoSize + FrameSize - 1)) != tail)
+            return Echo::Absent;
+    }
+    buffer.remove(0, echoSize);
+    return Echo::Dropped;
 }
 
 qint32 StreamParser::toInt32(const char *bytes)

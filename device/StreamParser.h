@@ -21,6 +21,21 @@ public:
     static int parse(QByteArray &buffer, QList<ChannelData> &frames,
                      quint8 head = 0x01, quint8 tail = 0x0A);
 
+    // The write that started the stream (slave, 0x06, address, value, CRC)
+    // may be echoed at the front of the stream when the master did not take
+    // it as the reply: late, or with a wrong CRC. `echo` is its bytes 1 to
+    // 5 (function, address, value). Eight bytes at the front whose bytes 1
+    // to 5 are those are removed when their CRC is right, and with a wrong
+    // CRC when a frame follows them: a reply cut short and the stream's
+    // first bytes can look the same, and are left to the frame search.
+    enum class Echo {
+        Dropped,  // it was there and is gone
+        Absent,   // the front is no echo: the stream begins there
+        Waiting   // too few bytes yet to tell
+    };
+    static Echo dropEcho(QByteArray &buffer, const QByteArray &echo, quint8 head = 0x01,
+                         quint8 tail = 0x0A);
+
     // Four bytes, most significant first, as a two's-complement integer.
     static qint32 toInt32(const char *bytes);
 };

@@ -11,6 +11,7 @@
 #include "CsvFile.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
+#include "ModbusSimplify.h"
 #include "PublicInfo.h"
 #include "ScopeThread.h"
 #include "StatusThread.h"
@@ -19,6 +20,7 @@
 #include "TestGuard.h"
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
+Q_DECLARE_METATYPE(StreamParser::Echo)
 
 namespace {
 
@@ -81,6 +83,8 @@ private slots:
     void parserFraming();
     void streamStep_data();
     void streamStep();
+    void startEcho_data();
+    void startEcho();
 
     void singleCapture();
     void singleCaptureAtLineSpeed_data();
@@ -90,6 +94,8 @@ private slots:
     void captureRestartedFromSampleEnded();
     void singleCaptureTimesOut();
     void continuousCaptureThroughGarbage();
+    void continuousCaptureStartReply_data();
+    void continuousCaptureStartReply();
     void continuousCaptureTimesOut();
     void reconnectDuringStream();
     void quitStopsTheThreads();
@@ -274,6 +280,45 @@ void tst_ScopeAcquisition::streamStep()
     QCOMPARE(bool(m_dev->m_modbusBusy), !ends);
     QCOMPARE(m_got->ended, ends ? QList<bool>{true} : QList<bool>{});
     m_dev->m_modbusBusy = false;
+}
+
+// The echo of the stream's start command at the front of the stream, when
+// the master did not take it.
+void tst_ScopeAcquisition::startEcho_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<StreamParser::Echo>("result");
+    QTest::addColumn<QByteArray>("left");
+
+    using E = StreamParser::Echo;
+    const QByteArray echo = DriveSimulator::withCrc(hex("01 06 00 55 00 01"));
+    QByteArray badCrc = echo;
+    badCrc[6] = char(badCrc[6] ^ 0xFF);
+    badCrc[7] = char(badCrc[7] ^ 0xFF);
+    const QByteArray frame = frames(0, 1);
+    QTest::newRow("echo, then the stream") << echo + frame << E::Dropped << frame;
+    QTest::newRow("echo with a wrong CRC") << badCrc + frame << E::Dropped << frame;
+    QTest::newRow("wrong CRC, frame not complete: wait")
+        << badCrc + frame.left(11) << E::Waiting << badCrc + frame.left(11);
+    // A reply cut after 5 bytes, then the stream: its first frame's head
+    // makes the echo's eight bytes, but no frame follows them.
+    const QByteArray cut = echo.left(5) + frames(0, 2);
+    QTest::newRow("cut reply, then the stream") << cut << E::Absent << cut;
+    QTest::newRow("part of the echo: wait") << echo.left(5) << E::Waiting << echo.left(5);
+    QTest::newRow("nothing yet: wait") << QByteArray() << E::Waiting << QByteArray();
+    QTest::newRow("the stream itself") << frame + frame << E::Absent << frame + frame;
+    const QByteArray other = DriveSimulator::withCrc(hex("01 06 00 54 00 01"));
+    QTest::newRow("another write's reply") << other << E::Absent << other;
+}
+
+void tst_ScopeAcquisition::startEcho()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(StreamParser::Echo, result);
+    QFETCH(QByteArray, left);
+
+    QCOMPARE(StreamParser::dropEcho(input, hex("06 00 55 00 01")), result);
+    QCOMPARE(input.toHex(' '), left.toHex(' '));
 }
 
 // ---------------------------------------------------------------------------
@@ -496,6 +541,70 @@ void tst_ScopeAcquisition::continuousCaptureThroughGarbage()
     const QList<QPair<int, quint16>> setup{{0x50, 4}, {0x51, 6}, {0x54, count}, {0x55, 1}};
     QCOMPARE(m_sim->writes(), setup);
     QCOMPARE(m_sim->streamsStarted(), 1);
+}
+
+// The start command's reply comes late, corrupt, cut short or not at all,
+// and the drive streams right after it: the capture reads every frame, none
+// lost to the link, and the master learns no lateness from it. Where no
+// stream follows, the capture fails without plotting anything.
+void tst_ScopeAcquisition::continuousCaptureStartReply_data()
+{
+    QTest::addColumn<DriveSimulator::Fault>("fault");
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<bool>("streams");
+    using F = DriveSimulator::Fault;
+    QTest::newRow("reply 150 ms late") << F::Late << 150 << true;
+    QTest::newRow("reply 600 ms late") << F::Late << 600 << true;
+    QTest::newRow("reply with a bad CRC") << F::BadCrc << -1 << true;
+    QTest::newRow("reply cut short") << F::ShortReply << 5 << true;
+    QTest::newRow("no reply, stream") << F::Silent << -1 << true;
+    QTest::newRow("no reply, no stream") << F::Silent << -1 << false;
+    QTest::newRow("refused") << F::Exception << 4 << false;
+}
+
+void tst_ScopeAcquisition::continuousCaptureStartReply()
+{
+    QFETCH(DriveSimulator::Fault, fault);
+    QFETCH(int, arg);
+    QFETCH(bool, streams);
+
+    connectSim();
+    const int count = 1000;
+    if (!streams) {
+        m_sim->setStreamStopAfter(0);
+        m_dev->m_streamTimeoutMs = 1000;
+    }
+    // The fault meets the request after the count write: the mode write.
+    // What the master has learnt of the drive's lateness is taken when the
+    // mode write arrives: the set-up writes before it may teach some on a
+    // busy machine.
+    DriveSimulator *sim = m_sim.get();
+    ModbusSimplify *master = m_dev->m_modbus;
+    std::atomic<int> lateAtStart{-1};
+    m_sim->setWriteHook([sim, master, &lateAtStart, fault, arg](int addr, quint16) {
+        if (addr == DriveSimulator::RegScopeCount)
+            sim->queueFault(fault, arg);
+        else if (addr == DriveSimulator::RegScopeMode)
+            lateAtStart = master->lateAllowanceMs();
+    });
+
+    QVERIFY(m_dev->multiSample(4, 6, count));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 60000);
+    m_sim->setWriteHook({});
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+
+    QCOMPARE(m_got->ended[0], streams);
+    if (streams) {
+        QCOMPARE(m_sim->framesSent(), count);
+        verifyFramesInOrder(m_got->all(), count);
+    } else {
+        QVERIFY(m_got->batches.isEmpty());   // nothing plotted
+    }
+    // A refused write is not applied; its reply was in time.
+    if (lateAtStart >= 0)
+        QCOMPARE(master->lateAllowanceMs(), int(lateAtStart));
 }
 
 void tst_ScopeAcquisition::continuousCaptureTimesOut()
