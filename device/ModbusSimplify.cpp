@@ -346,6 +346,8 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         m_serialPort->waitForReadyRead(1);
         ++reads;
         take();
+        if (done())
+            break;   // no pause once the reply is whole
         QThread::msleep(1);
     }
     // What came during the last pause still counts: on a busy machine that
