@@ -1,6 +1,7 @@
 #include "FormIOControl.h"
 #include "ui_FormIOControl.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "InputIOCustomWidget.h"
 #include "ParamMeta.h"
@@ -30,6 +31,15 @@ FormIOControl::FormIOControl(QWidget *parent)
     qDebug() << "FormIOControl" << 1;
     addRows(outputs, OutputPolarityId, OutputStateId, ui->verticalLayout_2);
     qDebug() << "FormIOControl" << 2;
+    // What the rows show of a drive stands only while the device knows it.
+    connect(device, &DeviceBase::valuesForgotten, this, &FormIOControl::showValuesForgotten);
+}
+
+void FormIOControl::showValuesForgotten()
+{
+    for (InputWidgetEx *row : qAsConst(m_widgets))
+        if (auto *io = qobject_cast<InputIOCustomWidget *>(row))
+            io->showValuesForgotten();
 }
 
 FormIOControl::~FormIOControl()
@@ -104,16 +114,32 @@ void FormIOControl::updateStatus()
 
 void FormIOControl::updateActivated()
 {
-    on_btnRead_clicked();
+    // Quietly: the page is shown whether or not a drive can be read.
+    const DeviceBase *device = PublicInfo::m_device;
+    if (device->m_connected && !device->m_modbusBusy)
+        readRows();
 }
 
 void FormIOControl::on_btnRead_clicked()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    // Reads only: showing a value writes nothing. While not connected the
-    // rows keep what they show.
+    const DeviceBase *device = PublicInfo::m_device;
+    // Nothing can be read: the rows keep what they show, and the box says why.
+    QString why;
     if (!device->m_connected)
+        why = CommandReport::failureText(tr("读取"), DeviceBase::WriteNotConnected);
+    else if (device->m_modbusBusy)
+        why = tr("“%1”未发送：通讯正在被示波器使用").arg(tr("读取"));
+    if (!why.isEmpty()) {
+        CommandReport::show(this, tr("操作结果"), why);
         return;
+    }
+    readRows();
+}
+
+void FormIOControl::readRows()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    // Reads only: showing a value writes nothing.
     const ParamMeta inputPolarity = device->readParam(QLatin1String(InputPolarityId));
     const ParamMeta outputPolarity = device->readParam(QLatin1String(OutputPolarityId));
 

@@ -14,8 +14,9 @@ class FormIOControl;
 // G10.1x) and output (G10.2x). The n-th input or output row in id order owns
 // bit n of its polarity word (G10.00 inputs, G10.01 outputs) and of its state
 // word (G15.12, G15.13). The rows write only on the user's choice or click;
-// Read and activation read functions and polarities and write nothing; the
-// lamps follow the state words the status poller caches.
+// Read and activation read functions and polarities and write nothing (Read
+// says why when it cannot); what they show goes when the device forgets the
+// drive's values. The lamps follow the state words the status poller caches.
 class FormIOControl : public FormControl
 {
     Q_OBJECT
@@ -38,8 +39,11 @@ public slots:
 
 private slots:
     void on_btnRead_clicked();
+    void showValuesForgotten();
 
 private:
+    // Functions and polarities from the drive; writes nothing.
+    void readRows();
     void addRows(const QList<ParamMeta> &params, const char *polarityId, const char *stateId,
                  QVBoxLayout *layout);
 

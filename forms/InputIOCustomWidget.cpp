@@ -31,7 +31,10 @@ InputIOCustomWidget::InputIOCustomWidget(QWidget *parent)
     , ui(new Ui::InputIOCustomWidget)
 {
     ui->setupUi(this);
-    showCheck(ui->checkBox, m_polarityShown);
+    showCheck(ui->checkBox, Qt::PartiallyChecked);
+    // Only a choice the user settles on is written, never each entry an
+    // arrow key or the wheel passes.
+    connect(ui->comboBox, &ChoiceComboBox::choiceSettled, this, &InputIOCustomWidget::chooseFunction);
 }
 
 InputIOCustomWidget::~InputIOCustomWidget()
@@ -56,7 +59,7 @@ void InputIOCustomWidget::setOptions(QStringList options)
     const QSignalBlocker blocker(ui->comboBox);
     ui->comboBox->addItems(options);
     m_options = OptionList(m_options.texts() + options);
-    ui->comboBox->setCurrentIndex(m_function ? m_options.indexOf(*m_function) : -1);
+    showKnownFunction();
 }
 
 void InputIOCustomWidget::setOptionTexts(const QStringList &texts)
@@ -69,7 +72,6 @@ void InputIOCustomWidget::setOptionTexts(const QStringList &texts)
 
 void InputIOCustomWidget::setValue(int value)
 {
-    m_function = value;
     const int index = m_options.indexOf(value);
     ui->comboBox->setCurrentIndex(index);
     if (index < 0)
@@ -88,7 +90,6 @@ void InputIOCustomWidget::showFunction(const ParamMeta &read)
 
 void InputIOCustomWidget::showFunctionUnknown(const QString &reason)
 {
-    m_function.reset();
     ui->comboBox->setCurrentIndex(-1);
     ValueMark::set(ui->comboBox, reason);
 }
@@ -137,8 +138,7 @@ bool InputIOCustomWidget::bitSet(uint word) const
 
 void InputIOCustomWidget::setPolarity(int word)
 {
-    m_polarityShown = bitSet(uint(word)) ? Qt::Checked : Qt::Unchecked;
-    showCheck(ui->checkBox, m_polarityShown);
+    showCheck(ui->checkBox, bitSet(uint(word)) ? Qt::Checked : Qt::Unchecked);
     ValueMark::clear(ui->checkBox);
 }
 
@@ -152,9 +152,49 @@ void InputIOCustomWidget::showPolarity(const ParamMeta &read)
 
 void InputIOCustomWidget::showPolarityUnknown(const QString &reason)
 {
-    m_polarityShown = Qt::PartiallyChecked;
-    showCheck(ui->checkBox, m_polarityShown);
+    showCheck(ui->checkBox, Qt::PartiallyChecked);
     ValueMark::set(ui->checkBox, reason);
+}
+
+void InputIOCustomWidget::showKnownFunction()
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    const std::optional<int> known =
+        device && !m_functionId.isEmpty() ? device->knownParam(m_functionId) : std::nullopt;
+    ui->comboBox->setCurrentIndex(known ? m_options.indexOf(*known) : -1);
+}
+
+void InputIOCustomWidget::showKnownPolarity()
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    const std::optional<int> known =
+        device && !m_polarityId.isEmpty() ? device->knownParam(m_polarityId) : std::nullopt;
+    if (known)
+        showCheck(ui->checkBox, bitSet(uint(*known)) ? Qt::Checked : Qt::Unchecked);
+    else
+        showCheck(ui->checkBox, Qt::PartiallyChecked);
+}
+
+void InputIOCustomWidget::showValuesForgotten()
+{
+    ui->comboBox->setCurrentIndex(-1);
+    ValueMark::clear(ui->comboBox);
+    showCheck(ui->checkBox, Qt::PartiallyChecked);
+    ValueMark::clear(ui->checkBox);
+}
+
+bool InputIOCustomWidget::linkReady(const QString &command)
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    QString why;
+    if (!device->m_connected)
+        why = CommandReport::failureText(command, DeviceBase::WriteNotConnected);
+    else if (device->m_modbusBusy)
+        why = tr("“%1”未发送：通讯正在被示波器使用").arg(command);
+    else
+        return true;
+    CommandReport::show(this, tr("操作结果"), why);
+    return false;
 }
 
 void InputIOCustomWidget::setStateColor(uint word)
@@ -180,9 +220,9 @@ void InputIOCustomWidget::on_checkBox_clicked()
     if (!device)
         return;
     const bool wanted = ui->checkBox->checkState() == Qt::Checked;
-    if (!device->m_connected) {
-        // Nothing can be written: the box shows what it showed.
-        showCheck(ui->checkBox, m_polarityShown);
+    if (!linkReady(commandName(m_polarityId))) {
+        // Nothing can be written: the box shows what the drive is known to hold.
+        showKnownPolarity();
         return;
     }
     // The word as the drive holds it now, so the other rows' bits keep the
@@ -214,23 +254,23 @@ void InputIOCustomWidget::on_checkBox_clicked()
     reportWrite(m_polarityId, outcome, now.m_message.isEmpty());
 }
 
-void InputIOCustomWidget::on_comboBox_activated(int index)
+void InputIOCustomWidget::chooseFunction(int index)
 {
     DeviceBase *device = PublicInfo::m_device;
     // No entry (a value outside the list is shown) is no function code.
     if (!device || index < 0)
         return;
     const int value = m_options.valueAt(index);
-    if (m_function == value)
+    // The drive holds it already.
+    if (device->knownParam(m_functionId) == value)
         return;
-    if (!device->m_connected) {
-        // Nothing can be written: the box shows what it showed.
-        ui->comboBox->setCurrentIndex(m_function ? m_options.indexOf(*m_function) : -1);
+    if (!linkReady(commandName(m_functionId))) {
+        // Nothing can be written: the box shows what the drive is known to hold.
+        showKnownFunction();
         return;
     }
     const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(m_functionId, value));
     if (outcome == DeviceBase::WriteAcknowledged) {
-        m_function = value;
         ValueMark::clear(ui->comboBox);
         return;
     }

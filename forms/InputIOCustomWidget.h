@@ -5,8 +5,6 @@
 #include "InputWidgetEx.h"
 #include "OptionList.h"
 
-#include <optional>
-
 class ParamMeta;
 
 namespace Ui {
@@ -15,14 +13,18 @@ class InputIOCustomWidget;
 
 // One digital input or output: its name, a combo box with its function, a
 // check box with its polarity bit and a lamp with its live state bit. Only
-// the user writes: choosing an entry writes the function parameter, a click
-// on the check box writes the polarity word with only this row's bit
+// the user writes: settling on an entry (a click in the list, or Return or
+// leaving the box after stepping through it) writes the function parameter,
+// a click on the check box writes the polarity word with only this row's bit
 // changed. A write the drive did not acknowledge is reported, and the row
-// then shows what the drive holds.
+// then shows what the drive holds; so is a choice or click that cannot be
+// sent (not connected, the oscilloscope holding the link), which changes
+// nothing.
 //
-// Both start empty (no entry, the check box half set) until the drive's
-// values are shown; a value that could not be read, or has no entry, shows
-// empty and marked.
+// What the drive holds is the device's to know (DeviceBase::knownParam); the
+// row only shows it. Both start empty (no entry, the check box half set)
+// until the drive's values are shown; a value that could not be read, or has
+// no entry, shows empty and marked.
 class InputIOCustomWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -57,18 +59,26 @@ public:
     void setStateColor(uint word) override;
     // The form's texts in the current language; the name stays as set.
     void retranslateUi();
+    // The drive's values are no longer known: no entry, the check box half
+    // set, no marks (they were about a drive no longer asked).
+    void showValuesForgotten();
 
     static const char *const LampOn;
     static const char *const LampOff;
 
 private slots:
     void on_checkBox_clicked();
-    void on_comboBox_activated(int index);
+    void chooseFunction(int index);
 
 private:
     bool bitSet(uint word) const;
     void showFunctionUnknown(const QString &reason);
     void showPolarityUnknown(const QString &reason);
+    // The function and the check box as the device knows the drive's values.
+    void showKnownFunction();
+    void showKnownPolarity();
+    // False, with a box saying why, when nothing can be sent now.
+    bool linkReady(const QString &command);
     // The drive's value once more after a write it did not acknowledge, and
     // a box saying so.
     void reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown);
@@ -80,10 +90,6 @@ private:
     QString m_polarityId;
     QString m_stateId;
     OptionList m_options;
-    // The function value the drive was last known to hold.
-    std::optional<int> m_function;
-    // The check state last shown from the drive.
-    Qt::CheckState m_polarityShown = Qt::PartiallyChecked;
 };
 
 #endif // INPUTIOCUSTOMWIDGET_H

@@ -53,9 +53,13 @@ SegmentsForm::SegmentsForm(QWidget *parent)
     m_modes = OptionList(modes);
     // No mode until one is read or chosen.
     ui->comboBox->setCurrentIndex(-1);
-    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { ValueMark::clear(ui->comboBox); });
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        m_modeGiven = true;
+        ValueMark::clear(ui->comboBox);
+    });
     initSegmentsForm();
+    if (PublicInfo::m_device)
+        connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &SegmentsForm::showValuesForgotten);
 }
 
 SegmentsForm::~SegmentsForm()
@@ -104,31 +108,55 @@ void SegmentsForm::initSegmentsForm()
             box->setRange(limits[c - 1][0], limits[c - 1][1]);
             // Empty until the drive or the user gives it a value.
             box->setUnknown();
-            // A value typed or stepped replaces what the mark was about.
-            connect(box, QOverload<int>::of(&QSpinBox::valueChanged), box,
-                    [box] { ValueMark::clear(box); });
-            connect(box->findChild<QLineEdit *>(), &QLineEdit::textEdited, box, [box] { ValueMark::clear(box); });
+            // A value typed, stepped or imported is the user's, and replaces
+            // what the mark was about (a read shown resets both after it).
+            const auto given = [this, box, r, c] {
+                m_cellGiven[r][c - 1] = true;
+                ValueMark::clear(box);
+            };
+            connect(box, QOverload<int>::of(&QSpinBox::valueChanged), box, given);
+            connect(box->findChild<QLineEdit *>(), &QLineEdit::textEdited, box, given);
             table->setCellWidget(r, c, box);
-            m_driveCells[r][c - 1].reset();
+            m_cellGiven[r][c - 1] = false;
         }
     }
     for (int c = NameColumn; c <= TimeColumn; ++c)
         table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
-bool SegmentsForm::linkFree(const QString &command)
+bool SegmentsForm::linkReady(const QString &command)
 {
-    if (!PublicInfo::m_device->m_modbusBusy)
+    const DeviceBase *device = PublicInfo::m_device;
+    QString why;
+    if (!device->m_connected)
+        why = CommandReport::failureText(command, DeviceBase::WriteNotConnected);
+    else if (device->m_modbusBusy)
+        why = tr("“%1”未发送：通讯正在被示波器使用").arg(command);
+    else
         return true;
-    CommandReport::show(this, tr("操作结果"),
-                        CommandReport::failureText(command, DeviceBase::WriteBusy));
+    CommandReport::show(this, tr("操作结果"), why);
     return false;
+}
+
+void SegmentsForm::showValuesForgotten()
+{
+    // The marks were about exchanges with a drive no longer asked.
+    if (!m_modeGiven)
+        ui->comboBox->setCurrentIndex(-1);
+    ValueMark::clear(ui->comboBox);
+    for (int r = 0; r < SegmentCount; ++r)
+        for (int c = PulsesColumn; c <= TimeColumn; ++c) {
+            SpinBoxEx *box = editor(r, c);
+            if (!m_cellGiven[r][c - 1])
+                box->setUnknown();
+            ValueMark::clear(box);
+        }
 }
 
 void SegmentsForm::showModeRead(bool ok, int value)
 {
     QComboBox *box = ui->comboBox;
-    m_driveMode = ok ? std::optional<int>(value) : std::nullopt;
+    m_modeGiven = false;
     box->setCurrentIndex(ok ? m_modes.indexOf(value) : -1);
     if (!ok)
         ValueMark::set(box, ValueMark::readFailed());
@@ -141,7 +169,6 @@ void SegmentsForm::showModeRead(bool ok, int value)
 void SegmentsForm::showCellRead(int row, int column, bool ok, qint64 value)
 {
     SpinBoxEx *box = editor(row, column);
-    m_driveCells[row][column - 1] = ok ? std::optional<int>(int(value)) : std::nullopt;
     if (!ok) {
         box->setUnknown();
         ValueMark::set(box, ValueMark::readFailed());
@@ -153,12 +180,12 @@ void SegmentsForm::showCellRead(int row, int column, bool ok, qint64 value)
         box->setValue(int(value));
         ValueMark::clear(box);
     }
+    m_cellGiven[row][column - 1] = false;
 }
 
 void SegmentsForm::on_btnDownload_clicked()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    if (!device->m_connected || !linkFree(tr("下载")))
+    if (!linkReady(tr("下载")))
         return;
     Tally tally;
     downloadMode(tally);
@@ -175,21 +202,20 @@ void SegmentsForm::downloadMode(Tally &tally)
         ++tally.skipped;
         return;
     }
+    DeviceBase *device = PublicInfo::m_device;
     const int mode = m_modes.valueAt(box->currentIndex());
-    if (m_driveMode == mode) {
+    if (device->knownRegister(ModeRegister) == mode) {
+        m_modeGiven = false;
         ++tally.unchanged;
         return;
     }
-    const DeviceBase::WriteOutcome outcome =
-        PublicInfo::m_device->writeRegisterOutcome(ModeRegister, mode);
+    const DeviceBase::WriteOutcome outcome = device->writeRegisterOutcome(ModeRegister, mode);
     if (outcome == DeviceBase::WriteAcknowledged) {
-        m_driveMode = mode;
+        m_modeGiven = false;
         ValueMark::clear(box);
         ++tally.written;
         return;
     }
-    if (outcome == DeviceBase::WriteUnanswered)
-        m_driveMode.reset();
     ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
     tally.failed << ui->label->text();
     tally.outcomes << outcome;
@@ -202,33 +228,47 @@ void SegmentsForm::downloadCell(int row, int column, Tally &tally)
         ++tally.skipped;
         return;
     }
-    std::optional<int> &drive = m_driveCells[row][column - 1];
     const int value = box->value();
-    if (drive == value) {
+    if (knownCell(row, column) == value) {
+        m_cellGiven[row][column - 1] = false;
         ++tally.unchanged;
         return;
     }
-    bool partly = false;
-    const DeviceBase::WriteOutcome outcome = writeCell(row, column, value, &partly);
+    // The device records what the drive took, and forgets what it may or may
+    // not hold after a write without a reply.
+    const DeviceBase::WriteOutcome outcome = writeCell(row, column, value);
     if (outcome == DeviceBase::WriteAcknowledged) {
-        drive = value;
+        m_cellGiven[row][column - 1] = false;
         ValueMark::clear(box);
         ++tally.written;
         return;
     }
-    // A refusal left the drive as it was; without a reply, or with half a
-    // pulse count taken, what it holds is not known.
-    if (outcome == DeviceBase::WriteUnanswered || partly)
-        drive.reset();
     ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
     tally.failed << cellName(row, column);
     tally.outcomes << outcome;
 }
 
-DeviceBase::WriteOutcome SegmentsForm::writeCell(int row, int column, int value, bool *partly)
+std::optional<int> SegmentsForm::knownCell(int row, int column) const
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    switch (column) {
+    case PulsesColumn: {
+        const std::optional<int> high = device->knownRegister(quint16(PulsesHighBase + row));
+        const std::optional<int> low = device->knownRegister(quint16(PulsesLowBase + row));
+        if (!high || !low)
+            return std::nullopt;
+        return int(qint32((quint32(*high) << 16) | quint32(*low)));
+    }
+    case SpeedColumn:
+        return device->knownRegister(quint16(SpeedBase + row));
+    default:
+        return device->knownRegister(quint16(TimeBase + row));
+    }
+}
+
+DeviceBase::WriteOutcome SegmentsForm::writeCell(int row, int column, int value)
 {
     DeviceBase *device = PublicInfo::m_device;
-    *partly = false;
     switch (column) {
     case PulsesColumn: {
         // The count goes as a whole: both halves, the low one only after the
@@ -238,10 +278,7 @@ DeviceBase::WriteOutcome SegmentsForm::writeCell(int row, int column, int value,
             device->writeRegisterOutcome(quint16(PulsesHighBase + row), int(pulses >> 16));
         if (high != DeviceBase::WriteAcknowledged)
             return high;
-        const DeviceBase::WriteOutcome low =
-            device->writeRegisterOutcome(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
-        *partly = low != DeviceBase::WriteAcknowledged;
-        return low;
+        return device->writeRegisterOutcome(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
     }
     case SpeedColumn:
         return device->writeRegisterOutcome(quint16(SpeedBase + row), value);
@@ -272,9 +309,9 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
 
 void SegmentsForm::on_btnUpload_clicked()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    if (!device->m_connected || !linkFree(tr("上传")))
+    if (!linkReady(tr("上传")))
         return;
+    DeviceBase *device = PublicInfo::m_device;
     bool ok = false;
     const int mode = device->readRegister(ModeRegister, &ok);
     showModeRead(ok, mode);
@@ -329,9 +366,10 @@ void SegmentsForm::on_btnImport_clicked()
             SpinBoxEx *box = editor(r, PulsesColumn + f);
             bool ok = false;
             const qlonglong value = field.toLongLong(&ok, 10);
-            if (ok && value >= box->minimum() && value <= box->maximum())
+            if (ok && value >= box->minimum() && value <= box->maximum()) {
                 box->setValue(int(value));
-            else
+                m_cellGiven[r][f] = true;
+            } else
                 refused << QStringLiteral("%1 \"%2\"").arg(cellName(r, PulsesColumn + f), field);
         }
     }

@@ -20,10 +20,13 @@ class SegmentsForm;
 // (only while connected); Export and Import move it to and from a CSV file
 // of one "pulses,speed,time" line per segment.
 //
-// Every cell starts empty. The form keeps, per cell, the value the drive was
-// last known to hold (read from it or acknowledged by it); a download writes
-// only cells that hold a value (read, typed, stepped or imported) differing
-// from that one, and says what it wrote, left alone and could not write.
+// Every cell starts empty. A download writes only cells that hold a value
+// (read, typed, stepped or imported) differing from what the device knows
+// the drive connected now to hold (DeviceBase::knownRegister), and says what
+// it wrote, left alone and could not write. When the device forgets the
+// drive's values (connect, disconnect, reload, factory reset), cells that
+// showed them go empty; values the user gave and the drive has not taken
+// stay, to be downloaded.
 class SegmentsForm : public FormControl
 {
     Q_OBJECT
@@ -57,23 +60,29 @@ private slots:
     void on_btnUpload_clicked();
     void on_btnImport_clicked();
     void on_btnExport_clicked();
+    void showValuesForgotten();
 
 private:
     struct Tally;
 
     QString cellName(int row, int column) const;
-    bool linkFree(const QString &command);
+    // False, with a box saying why, when nothing can be sent now.
+    bool linkReady(const QString &command);
     void showModeRead(bool ok, int value);
     void showCellRead(int row, int column, bool ok, qint64 value);
     void downloadMode(Tally &tally);
     void downloadCell(int row, int column, Tally &tally);
-    DeviceBase::WriteOutcome writeCell(int row, int column, int value, bool *partly);
+    // What the device knows the drive holds for a cell.
+    std::optional<int> knownCell(int row, int column) const;
+    DeviceBase::WriteOutcome writeCell(int row, int column, int value);
     void showDownloadResult(const Tally &tally);
 
     Ui::SegmentsForm *ui;
     OptionList m_modes;
-    std::optional<int> m_driveMode;
-    std::array<std::array<std::optional<int>, 3>, SegmentCount> m_driveCells;
+    // Which values the user gave (typed, stepped, chosen, imported) that are
+    // not what the drive was last seen to hold: those outlive a forget.
+    bool m_modeGiven = false;
+    std::array<std::array<bool, 3>, SegmentCount> m_cellGiven{};
 };
 
 #endif // SEGMENTSFORM_H

@@ -435,8 +435,12 @@ void MainWindow_Ex::triggered_Connect(bool checked)
 void MainWindow_Ex::triggered_Disconnect(bool checked)
 {
     Q_UNUSED(checked)
-    PublicInfo::m_device->disconnectDevice();
-    m_linkPort = m_portName;
+    DeviceBase *device = PublicInfo::m_device;
+    // The port that was open, which settings applied since may have
+    // replaced; with none open, the one the settings name.
+    if (!device->m_connected || m_linkState != LinkConnected)
+        m_linkPort = m_portName;
+    device->disconnectDevice();
     m_linkState = LinkDisconnected;
     showLinkState();
     showResult(linkText());

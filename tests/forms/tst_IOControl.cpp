@@ -1,9 +1,10 @@
 // The inputs and outputs page with the R family's catalogues against a
 // simulated drive: rows and their bits by position, writes only on the
-// user's choice of function and polarity click, Read and activation writing
+// user's settled choice of function and polarity click, compared with what
+// the drive connected now is known to hold, Read and activation writing
 // nothing (also with failed reads), writes the drive did not acknowledge
-// reported with the drive's value shown again, and the lamps from the
-// device's cached state words.
+// reported with the drive's value shown again, clicks that cannot be sent
+// reported, and the lamps from the device's cached state words.
 
 #include "BoxCatcher.h"
 #include "CommandReport.h"
@@ -18,6 +19,7 @@
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "TestWheel.h"
 #include "UserInput.h"
 #include "ValueMark.h"
 
@@ -61,7 +63,10 @@ class tst_IOControl : public QObject
 
 private:
     DriveSimulator m_sim;
+    // A second drive, with other values, for the reconnect case.
+    DriveSimulator m_simB;
     DeviceBase *m_device = nullptr;
+    bool m_onB = false;
 
     quint16 address(const QString &id) const { return quint16(m_device->m_paramMetas.value(id).getAddress()); }
 
@@ -100,6 +105,7 @@ private slots:
     {
         TestGuard::install();
         QVERIFY(m_sim.start());
+        QVERIFY(m_simB.start());
         makeDevice(kVq4418n);
     }
 
@@ -108,10 +114,22 @@ private slots:
     void init()
     {
         m_sim.clearFaults();
+        if (!m_device->m_connected)
+            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         for (int a = 0x0072; a <= 0x0081; ++a)
             m_sim.setRegister(a, 0);
+        // Set behind the device's back: nothing of the drive is known.
+        m_device->forgetValues();
         m_sim.clearRequests();
         setCachedStates(0, 0);
+    }
+
+    void cleanup()
+    {
+        // Every test begins on drive A.
+        if (m_onB)
+            m_device->disconnectDevice();
+        m_onB = false;
     }
 
     void rowsByPosition_data()
@@ -334,22 +352,144 @@ private slots:
         QCOMPARE(m_sim.reg(address("G10.12")), quint16(shown));
     }
 
-    // Nothing is written while not connected; the row keeps what it showed.
-    void nothingWrittenWhileDisconnected()
+    // Not connected, or the oscilloscope holding the link: a choice, a
+    // polarity click and Read send nothing and change nothing the row shows
+    // (after a disconnect that is nothing of the drive), and each says why;
+    // the page's activation reads nothing and says nothing.
+    void nothingSentWhileTheLinkIsNotFree_data()
     {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not connected") << false << "“%1”未发送：未连接驱动器";
+        QTest::newRow("oscilloscope") << true << "“%1”未发送：通讯正在被示波器使用";
+    }
+
+    void nothingSentWhileTheLinkIsNotFree()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, why);
         FormIOControl page;
         InputIOCustomWidget *row = inputs(page).at(1);
         m_sim.setRegister(address("G10.11"), 2);
         page.findChild<QPushButton *>("btnRead")->click();
-        m_device->disconnectDevice();
+        if (busy)
+            m_device->setModbusBusy(true);
+        else
+            m_device->disconnectDevice();
+        const int shownIndex = combo(row)->currentIndex();
+        const Qt::CheckState shownCheck = check(row)->checkState();
+        QCOMPARE(shownIndex, busy ? 2 : -1);
+        QCOMPARE(shownCheck, busy ? Qt::Unchecked : Qt::PartiallyChecked);
         m_sim.clearRequests();
+        BoxCatcher boxes;
         UserInput::choose(combo(row), 5);
         check(row)->click();
         page.findChild<QPushButton *>("btnRead")->click();
+        page.updateActivated();
+        m_device->setModbusBusy(false);
+        QCOMPARE(boxes.texts, (QStringList{why.arg("写入DI2功能"), why.arg("写入DI极性"), why.arg("读取")}));
         QCOMPARE(m_sim.requestCount(), 0);
-        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
-        QCOMPARE(combo(row)->currentIndex(), 2);
-        QCOMPARE(check(row)->checkState(), Qt::Unchecked);
+        QCOMPARE(combo(row)->currentIndex(), shownIndex);
+        QCOMPARE(check(row)->checkState(), shownCheck);
+        QVERIFY(!ValueMark::isSet(combo(row)));
+    }
+
+    // Read on drive A, then drive B: another drive, or the same one after a
+    // reload or factory reset (the device forgets what was read). The rows
+    // show nothing of A; choosing the entry A held writes it to B, once.
+    void otherDriveAfterRead_data()
+    {
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("reconnect to another drive") << true;
+        QTest::newRow("values forgotten") << false;
+    }
+
+    void otherDriveAfterRead()
+    {
+        QFETCH(bool, reconnect);
+        FormIOControl page;
+        InputIOCustomWidget *row = inputs(page).at(2);
+        m_sim.setRegister(address("G10.12"), 5);
+        m_sim.setRegister(address("G10.00"), 0x0004);
+        page.findChild<QPushButton *>("btnRead")->click();
+        QCOMPARE(combo(row)->currentIndex(), 5);
+        QCOMPARE(check(row)->checkState(), Qt::Checked);
+
+        DriveSimulator &b = reconnect ? m_simB : m_sim;
+        b.setRegister(address("G10.12"), 2);
+        b.setRegister(address("G10.00"), 0);
+        m_sim.clearRequests();
+        if (reconnect) {
+            m_onB = true;
+            QVERIFY(m_device->connectDevice(m_simB.portPath(), 115200, 1));
+        } else {
+            m_device->forgetValues();
+        }
+        for (InputIOCustomWidget *r : inputs(page) + outputs(page)) {
+            QCOMPARE(combo(r)->currentIndex(), -1);
+            QCOMPARE(check(r)->checkState(), Qt::PartiallyChecked);
+        }
+
+        b.clearRequests();
+        UserInput::choose(combo(row), 5);
+        QCOMPARE(b.writes(), (Writes{{address("G10.12"), 5}}));
+        b.clearRequests();
+        UserInput::choose(combo(row), 5);
+        QCOMPARE(b.writes(), Writes());
+        if (reconnect)
+            QCOMPARE(m_sim.writes(), Writes());
+    }
+
+    // The arrow keys and the wheel (with focus) only move the entry shown;
+    // the entry the user settles on is written once, with Return or on
+    // leaving the box. The wheel without focus changes nothing.
+    void onlyTheSettledChoiceIsWritten_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Return") << true;
+        QTest::newRow("leaving the box") << false;
+    }
+
+    void onlyTheSettledChoiceIsWritten()
+    {
+        QFETCH(bool, enter);
+        FormIOControl page;
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        InputIOCustomWidget *row = inputs(page).at(3);
+        QComboBox *box = combo(row);
+        m_sim.setRegister(address("G10.13"), 2);
+        QPushButton *read = page.findChild<QPushButton *>("btnRead");
+        read->click();
+        QCOMPARE(box->currentIndex(), 2);
+        read->setFocus();
+        QTRY_VERIFY(read->hasFocus());
+        m_sim.clearRequests();
+        TestWheel::turn(box);
+        QCOMPARE(box->currentIndex(), 2);
+
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(TestWheel::turn(box));
+        QCOMPARE(box->currentIndex(), 6);
+        QCOMPARE(m_sim.requestCount(), 0);
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.13"), 6}}));
+        QCOMPARE(m_sim.reg(address("G10.13")), quint16(6));
+
+        // Settled: Return and leaving again write nothing more.
+        m_sim.clearRequests();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(m_sim.requestCount(), 0);
     }
 
     void polarityClickChangesOnlyItsBit_data()

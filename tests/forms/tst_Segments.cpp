@@ -1,8 +1,10 @@
 // The multi-segment table against a simulated drive: cells start empty, an
 // upload shows what the drive holds (failed and out-of-range reads empty and
 // marked, never clamped), a download writes only what the user changed or
-// imported and says what it did, and the segment file (export of empty
-// cells, import that skips and reports what it cannot take).
+// imported compared with what the drive connected now is known to hold (also
+// after a reconnect to another drive or a forget) and says what it did, and
+// the segment file (export of empty cells, import that skips and reports
+// what it cannot take).
 
 #include "CommandReport.h"
 #include "DeviceBase.h"
@@ -15,6 +17,7 @@
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
+#include "TestWheel.h"
 #include "UserInput.h"
 #include "ValueMark.h"
 
@@ -87,7 +90,10 @@ class tst_Segments : public QObject
 
 private:
     DriveSimulator m_sim;
+    // A second drive, with other values, for the reconnect cases.
+    DriveSimulator m_simB;
     DeviceBase *m_device = nullptr;
+    bool m_onB = false;
     QTemporaryDir m_dir;
 
     static SpinBoxEx *cell(SegmentsForm &f, int row, int column) { return f.editor(row, column); }
@@ -121,18 +127,20 @@ private:
 
     // A drive with known values everywhere; PT4's speed and PT5's time lie
     // beyond the editors' limits.
-    void fillDrive()
+    void fillDrive() { fillDrive(m_sim); }
+
+    static void fillDrive(DriveSimulator &sim)
     {
-        m_sim.setRegister(0x0071, 1);
+        sim.setRegister(0x0071, 1);
         for (int r = 0; r < 16; ++r) {
             const qint32 pulses = r % 2 ? -1000 * (r + 1) : 65536 * r + r + 1;
-            m_sim.setRegister(0x0090 + r, quint16(quint32(pulses) >> 16));
-            m_sim.setRegister(0x00A0 + r, quint16(pulses & 0xFFFF));
-            m_sim.setRegister(0x00B0 + r, quint16(100 + r));
-            m_sim.setRegister(0x00C0 + r, quint16(10 + r));
+            sim.setRegister(0x0090 + r, quint16(quint32(pulses) >> 16));
+            sim.setRegister(0x00A0 + r, quint16(pulses & 0xFFFF));
+            sim.setRegister(0x00B0 + r, quint16(100 + r));
+            sim.setRegister(0x00C0 + r, quint16(10 + r));
         }
-        m_sim.setRegister(0x00B3, 5000);
-        m_sim.setRegister(0x00C4, 2500);
+        sim.setRegister(0x00B3, 5000);
+        sim.setRegister(0x00C4, 2500);
     }
 
     QVector<quint16> driveTable() const { return m_sim.regs(kFirst, kLast - kFirst + 1); }
@@ -177,16 +185,26 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(TestFiles::copyCatalogue(kCatalogue));
         QVERIFY(m_sim.start());
+        QVERIFY(m_simB.start());
         m_device = TestDevices::createQuiet("VQR");
     }
 
     void cleanupTestCase() { TestDevices::release(m_device); }
 
+    void cleanup()
+    {
+        // Every test begins on drive A.
+        if (m_onB)
+            m_device->disconnectDevice();
+        m_onB = false;
+    }
+
     void init()
     {
         m_sim.clearFaults();
         // Each case on a fresh link: a request an earlier case left
-        // unanswered would hold the line for its reply.
+        // unanswered would hold the line for its reply. Connecting also
+        // forgets the drive's values: the tests set them behind its back.
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         m_sim.clearRequests();
     }
@@ -422,34 +440,152 @@ private slots:
         QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
     }
 
-    void nothingWhileDisconnected()
+    // Not connected, or the oscilloscope holding the link: nothing is sent,
+    // the table stays as it is, and the box says why.
+    void nothingWhileTheLinkIsNotFree_data()
     {
-        SegmentsForm form;
-        cell(form, 0, 1)->setValue(99);
-        m_device->disconnectDevice();
-        m_sim.clearRequests();
-        click(form, "btnDownload");
-        click(form, "btnUpload");
-        QCOMPARE(m_sim.requestCount(), 0);
-        QCOMPARE(cell(form, 0, 1)->value(), 99);
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not connected") << false << "“%1”未发送：未连接驱动器";
+        QTest::newRow("oscilloscope") << true << "“%1”未发送：通讯正在被示波器使用";
     }
 
-    // While the oscilloscope holds the link nothing is sent and the table
-    // stays as it is; the box says why.
-    void nothingWhileTheLinkIsBusy()
+    void nothingWhileTheLinkIsNotFree()
     {
+        QFETCH(bool, busy);
+        QFETCH(QString, why);
+        fillDrive();
         SegmentsForm form;
-        cell(form, 2, 1)->setValue(-42);
-        m_device->setModbusBusy(true);
+        click(form, "btnUpload");
+        if (busy)
+            m_device->setModbusBusy(true);
+        else
+            m_device->disconnectDevice();
+        UserInput::type(cell(form, 2, 1), "-42");
+        const int shownMode = mode(form)->currentIndex();
+        m_sim.clearRequests();
         BoxCatcher boxes;
         click(form, "btnUpload");
         click(form, "btnDownload");
         m_device->setModbusBusy(false);
-        const QString busy = CommandReport::failureText("上传", DeviceBase::WriteBusy);
-        QCOMPARE(boxes.texts, (QStringList{busy, CommandReport::failureText("下载", DeviceBase::WriteBusy)}));
+        QCOMPARE(boxes.texts, (QStringList{why.arg("上传"), why.arg("下载")}));
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(cell(form, 2, 1)->value(), -42);
-        QVERIFY(!cell(form, 2, 2)->isKnown());
+        QCOMPARE(mode(form)->currentIndex(), shownMode);
+        QCOMPARE(cell(form, 2, 2)->isKnown(), busy);
+        QVERIFY(!ValueMark::isSet(cell(form, 2, 2)));
+    }
+
+    // Read on drive A, then drive B: another drive, or the same one after a
+    // reload or factory reset (the device forgets what was read). What showed
+    // A's values shows empty and a download writes nothing for it; an edit
+    // not yet downloaded stays and is written; then one edit writes exactly
+    // its register, though A held the same value.
+    void otherDriveAfterUpload_data()
+    {
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("reconnect to another drive") << true;
+        QTest::newRow("values forgotten") << false;
+    }
+
+    void otherDriveAfterUpload()
+    {
+        QFETCH(bool, reconnect);
+        fillDrive();
+        SegmentsForm form;
+        click(form, "btnUpload");
+        QCOMPARE(mode(form)->currentIndex(), 1);
+        QCOMPARE(cell(form, 2, 2)->value(), 102);
+        UserInput::type(cell(form, 5, 3), "77");
+
+        DriveSimulator &b = reconnect ? m_simB : m_sim;
+        for (int a = kFirst; a <= kLast; ++a)
+            b.setRegister(a, 0);
+        if (reconnect) {
+            m_onB = true;
+            QVERIFY(m_device->connectDevice(m_simB.portPath(), 115200, 1));
+        } else {
+            m_device->forgetValues();
+        }
+        QCOMPARE(mode(form)->currentIndex(), -1);
+        QCOMPARE(emptyCount(form), kValues - 1);
+        QVERIFY(!ValueMark::isSet(cell(form, 3, 2)));
+        QCOMPARE(cell(form, 5, 3)->value(), 77);
+
+        m_sim.clearRequests();
+        b.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, 0, kValues - 1));
+        QCOMPARE(b.writes(), (Writes{{0x00C5, 77}}));
+
+        UserInput::type(cell(form, 2, 2), "102");
+        b.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, 1, kValues - 2));
+        QCOMPARE(b.writes(), (Writes{{0x00B2, 102}}));
+        UserInput::choose(mode(form), 1);
+        b.clearRequests();
+        download(form);
+        QCOMPARE(b.writes(), (Writes{{0x0071, 1}}));
+        if (reconnect)
+            QCOMPARE(m_sim.writes(), Writes());
+    }
+
+    // Text that is no value ("-" alone) makes a cell without a value, with
+    // Return or without: nothing is written for it, not the number before.
+    void textThatIsNoValueWritesNothing_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Return") << true;
+        QTest::newRow("still typing") << false;
+    }
+
+    void textThatIsNoValueWritesNothing()
+    {
+        QFETCH(bool, enter);
+        fillDrive();
+        SegmentsForm form;
+        click(form, "btnUpload");
+        SpinBoxEx *box = cell(form, 1, 1);
+        box->setFocus();
+        box->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(box, "-");
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isKnown());
+        QCOMPARE(box->findChild<QLineEdit *>()->text(), QString(enter ? "" : "-"));
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(0, kValues - emptyCount(form), emptyCount(form)));
+        QCOMPARE(m_sim.writes(), Writes());
+    }
+
+    // The wheel over a box without focus changes nothing (the table under it
+    // scrolls); with focus it steps the box. Nothing is written for it.
+    void wheelWithoutFocusChangesNothing()
+    {
+        fillDrive();
+        SegmentsForm form;
+        form.resize(800, 300);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        click(form, "btnUpload");
+        form.findChild<QPushButton *>("btnUpload")->setFocus();
+        QTRY_VERIFY(form.findChild<QPushButton *>("btnUpload")->hasFocus());
+        TestWheel::turn(mode(form));
+        TestWheel::turn(mode(form), 1);
+        TestWheel::turn(cell(form, 0, 2));
+        QCOMPARE(mode(form)->currentIndex(), 1);
+        QCOMPARE(cell(form, 0, 2)->value(), 100);
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(0, kValues - 2, 2));
+        QCOMPARE(m_sim.writes(), Writes());
+
+        // The result box took the activation.
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        mode(form)->setFocus();
+        QTRY_VERIFY(mode(form)->hasFocus());
+        QVERIFY(TestWheel::turn(mode(form), 1));
+        QCOMPARE(mode(form)->currentIndex(), 0);
     }
 
     // Empty cells are empty fields: no value, not 0.

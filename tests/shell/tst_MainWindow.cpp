@@ -390,6 +390,24 @@ private slots:
         QCOMPARE(shown, values);
     }
 
+    // Settings applied while connected take effect at the next connect: the
+    // disconnect names the port that was open, in its box and the label.
+    void disconnectNamesThePortThatWasOpen()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectByToolBar(*w, catcher);
+        w->m_serialSetting->findChild<QComboBox *>("cboPortName")->setEditText("/dev/ttyOTHER");
+        QTest::mouseClick(w->m_serialSetting->findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        const int before = catcher.texts.size();
+        w->m_actionDisconnect->trigger();
+        QTRY_COMPARE(catcher.texts.size(), before + 1);
+        const QString text = QStringLiteral("%1 已断开").arg(m_sim.portPath());
+        QCOMPARE(catcher.texts.last(), text);
+        QCOMPARE(w->m_connectLabel->text(), text);
+        QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
+    }
+
     // The tool-bar label tells the link's true state in the current
     // language and colour, whatever rebuilt the tool bar.
     void connectionLabelStates_data()
