@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "PublicInfo.h"
+
 QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutcome outcome)
 {
     switch (outcome) {
@@ -12,12 +14,22 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
     case DeviceBase::WriteUnanswered:
         return tr("“%1”失败：驱动器没有应答，命令可能已经执行").arg(command);
     case DeviceBase::WriteBusy:
-        return tr("“%1”未发送：示波器正在采样").arg(command);
+        return tr("“%1”未发送：通讯正在被示波器使用").arg(command);
     case DeviceBase::WriteNotConnected:
         return tr("“%1”未发送：未连接驱动器").arg(command);
     case DeviceBase::WriteUnavailable:
         return tr("“%1”不适用于此驱动器，未发送").arg(command);
     }
+    return QString();
+}
+
+QString CommandReport::linkBlocked(const QString &command)
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    if (!device || !device->m_connected)
+        return failureText(command, DeviceBase::WriteNotConnected);
+    if (device->m_modbusBusy)
+        return failureText(command, DeviceBase::WriteBusy);
     return QString();
 }
 

@@ -24,6 +24,10 @@ public:
     static bool check(QWidget *parent, const QString &title, const QString &command,
                       DeviceBase::WriteOutcome outcome);
 
+    // Why the command cannot go out now (no drive connected, the
+    // oscilloscope holds the link), in failureText's words; empty when it can.
+    static QString linkBlocked(const QString &command);
+
     // The same box for a text of the caller's.
     static void show(QWidget *parent, const QString &title, const QString &text);
 };

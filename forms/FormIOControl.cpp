@@ -122,13 +122,8 @@ void FormIOControl::updateActivated()
 
 void FormIOControl::on_btnRead_clicked()
 {
-    const DeviceBase *device = PublicInfo::m_device;
     // Nothing can be read: the rows keep what they show, and the box says why.
-    QString why;
-    if (!device->m_connected)
-        why = CommandReport::failureText(tr("读取"), DeviceBase::WriteNotConnected);
-    else if (device->m_modbusBusy)
-        why = tr("“%1”未发送：通讯正在被示波器使用").arg(tr("读取"));
+    const QString why = CommandReport::linkBlocked(tr("读取"));
     if (!why.isEmpty()) {
         CommandReport::show(this, tr("操作结果"), why);
         return;

@@ -126,13 +126,8 @@ void SegmentsForm::initSegmentsForm()
 
 bool SegmentsForm::linkReady(const QString &command)
 {
-    const DeviceBase *device = PublicInfo::m_device;
-    QString why;
-    if (!device->m_connected)
-        why = CommandReport::failureText(command, DeviceBase::WriteNotConnected);
-    else if (device->m_modbusBusy)
-        why = tr("“%1”未发送：通讯正在被示波器使用").arg(command);
-    else
+    const QString why = CommandReport::linkBlocked(command);
+    if (why.isEmpty())
         return true;
     CommandReport::show(this, tr("操作结果"), why);
     return false;

@@ -12,8 +12,8 @@
         <translation>"%1" failed: the drive did not answer; it may have carried it out</translation>
     </message>
     <message>
-        <source>“%1”未发送：示波器正在采样</source>
-        <translation>"%1" was not sent: the oscilloscope is sampling</translation>
+        <source>“%1”未发送：通讯正在被示波器使用</source>
+        <translation>"%1" was not sent: the oscilloscope is using the link</translation>
     </message>
     <message>
         <source>“%1”不适用于此驱动器，未发送</source>

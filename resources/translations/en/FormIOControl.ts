@@ -23,9 +23,5 @@
         <source>DIDO配置</source>
         <translation>DIDO config</translation>
     </message>
-    <message>
-        <source>“%1”未发送：通讯正在被示波器使用</source>
-        <translation>"%1" was not sent: the oscilloscope is using the link</translation>
-    </message>
 </context>
 </TS>

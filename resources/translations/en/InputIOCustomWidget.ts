@@ -35,9 +35,5 @@
         <source>“%1”未发送：无法读取驱动器现在的值</source>
         <translation>"%1" was not sent: what the drive holds now could not be read</translation>
     </message>
-    <message>
-        <source>“%1”未发送：通讯正在被示波器使用</source>
-        <translation>"%1" was not sent: the oscilloscope is using the link</translation>
-    </message>
 </context>
 </TS>

@@ -95,9 +95,5 @@
         <source>导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2</source>
         <translation>Import done: %1 values not taken (not a decimal integer or out of range): %2</translation>
     </message>
-    <message>
-        <source>“%1”未发送：通讯正在被示波器使用</source>
-        <translation>"%1" was not sent: the oscilloscope is using the link</translation>
-    </message>
 </context>
 </TS>
