@@ -154,50 +154,83 @@ struct TimingRun
     double meanMs = 0;
 };
 
-// One register at a time from the eight named addresses, `reads` times,
-// the drive's timing set up by `setup` on a fresh pty.
-TimingRun timingRun(DriveSimulator &sim, bool own, int reads, int baud,
-                    const std::function<void(DriveSimulator &)> &setup)
+// This master or libmodbus's (2 s response time-out, a flush after each
+// error) on the simulator's port, reading one register at a time.
+class OneRegisterReader
+{
+public:
+    OneRegisterReader(DriveSimulator &sim, bool own, int baud)
+        : m_own(own)
+    {
+        if (own) {
+            m_master.setPortName(sim.portPath());
+            m_master.setBaudrate(baud);
+            m_open = m_master.Connect();
+            return;
+        }
+        m_ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), baud, 'N', 8, 1);
+        modbus_set_slave(m_ctx, 1);
+        modbus_set_response_timeout(m_ctx, 2, 0);
+        m_open = modbus_connect(m_ctx) == 0;
+    }
+    ~OneRegisterReader()
+    {
+        if (m_own) {
+            m_master.Disconnect();
+            return;
+        }
+        if (m_open)
+            modbus_close(m_ctx);
+        modbus_free(m_ctx);
+    }
+    bool isOpen() const { return m_open; }
+    // The value read, or -1 for a failed read.
+    int read(int address)
+    {
+        if (m_own) {
+            const ModbusResult r = m_master.read(quint16(address), 1);
+            return r.ok ? r.value : -1;
+        }
+        uint16_t v = 0;
+        if (modbus_read_registers(m_ctx, address, 1, &v) == 1)
+            return int(v);
+        modbus_flush(m_ctx);
+        return -1;
+    }
+
+private:
+    bool m_own;
+    bool m_open = false;
+    ModbusSimplify m_master;
+    modbus_t *m_ctx = nullptr;
+};
+
+// A fresh pty at `baud` with the drive in time.
+void freshDrive(DriveSimulator &sim, int baud)
 {
     sim.stop();
     sim.start();
     sim.setLineSpeed(baud);
     sim.clearFaults();
     sim.setTiming(DriveSimulator::Timing());
+}
+
+// One register at a time from the eight named addresses, `reads` times,
+// the drive's timing set up by `setup` on a fresh pty.
+TimingRun timingRun(DriveSimulator &sim, bool own, int reads, int baud,
+                    const std::function<void(DriveSimulator &)> &setup)
+{
+    freshDrive(sim, baud);
     TimingRun run;
-    ModbusSimplify master;
-    modbus_t *ctx = nullptr;
-    if (own) {
-        master.setPortName(sim.portPath());
-        master.setBaudrate(baud);
-        if (!master.Connect())
-            return run;
-    } else {
-        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), baud, 'N', 8, 1);
-        modbus_set_slave(ctx, 1);
-        modbus_set_response_timeout(ctx, 2, 0);
-        if (modbus_connect(ctx) != 0) {
-            modbus_free(ctx);
-            return run;
-        }
-    }
+    OneRegisterReader reader(sim, own, baud);
+    if (!reader.isOpen())
+        return run;
     sim.clearRequests();
     setup(sim);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < reads; ++i) {
         const int address = kNamed + i % 8;
-        int value = -1;
-        if (own) {
-            const ModbusResult r = master.read(quint16(address), 1);
-            if (r.ok)
-                value = r.value;
-        } else {
-            uint16_t v = 0;
-            if (modbus_read_registers(ctx, address, 1, &v) == 1)
-                value = v;
-            else
-                modbus_flush(ctx);
-        }
+        const int value = reader.read(address);
         if (value < 0)
             ++run.failed;
         else if (value != address)
@@ -206,14 +239,7 @@ TimingRun timingRun(DriveSimulator &sim, bool own, int reads, int baud,
     run.reads = reads;
     run.meanMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / reads;
     run.unanswered = sim.unansweredOnPurpose();
-    if (own) {
-        master.Disconnect();
-    } else {
-        modbus_close(ctx);
-        modbus_free(ctx);
-    }
-    sim.clearFaults();
-    sim.setTiming(DriveSimulator::Timing());
+    freshDrive(sim, baud);
     return run;
 }
 
@@ -234,38 +260,13 @@ DriveSimulator::Timing timing(int minMs, int maxMs, int latePercent, int extraMs
 // read comes.
 void goneDrive(DriveSimulator &sim, bool own, int goneMs, double *meanMs, double *firstGoodMs, int *misread)
 {
-    sim.stop();
-    sim.start();
-    sim.setLineSpeed(115200);
-    ModbusSimplify master;
-    modbus_t *ctx = nullptr;
-    if (own) {
-        master.setPortName(sim.portPath());
-        master.setBaudrate(115200);
-        master.Connect();
-    } else {
-        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), 115200, 'N', 8, 1);
-        modbus_set_slave(ctx, 1);
-        modbus_set_response_timeout(ctx, 2, 0);
-        modbus_connect(ctx);
-    }
-    auto readOne = [&](int address) {
-        if (own) {
-            const ModbusResult r = master.read(quint16(address), 1);
-            return r.ok ? r.value : -1;
-        }
-        uint16_t v = 0;
-        if (modbus_read_registers(ctx, address, 1, &v) == 1)
-            return int(v);
-        modbus_flush(ctx);
-        return -1;
-    };
+    freshDrive(sim, 115200);
+    OneRegisterReader reader(sim, own, 115200);
     *misread = 0;
     for (int i = 0; i < 8; ++i)
-        readOne(kNamed + i);
+        reader.read(kNamed + i);
     sim.setPersistentFault(DriveSimulator::Fault::Silent);
-    const Clock::time_point goneAt = Clock::now();
-    const Clock::time_point backAt = goneAt + std::chrono::milliseconds(goneMs);
+    const Clock::time_point backAt = Clock::now() + std::chrono::milliseconds(goneMs);
     int during = 0;
     bool back = false;
     *firstGoodMs = -1;
@@ -275,7 +276,7 @@ void goneDrive(DriveSimulator &sim, bool own, int goneMs, double *meanMs, double
             back = true;
         }
         const int address = kNamed + i % 8;
-        const int value = readOne(address);
+        const int value = reader.read(address);
         if (!back)
             ++during;
         if (value >= 0 && value != address)
@@ -288,12 +289,6 @@ void goneDrive(DriveSimulator &sim, bool own, int goneMs, double *meanMs, double
             break;
     }
     *meanMs = during ? double(goneMs) / during : 0;
-    if (own) {
-        master.Disconnect();
-    } else {
-        modbus_close(ctx);
-        modbus_free(ctx);
-    }
     sim.clearFaults();
 }
 
