@@ -387,11 +387,15 @@ void ParamsView::on_btnImport_clicked()
     int taken = 0;
     const QStringList skipped = ui->tableWidget->importRows(list, &commands, &taken);
     QStringList texts;
-    if (taken == 0)
+    if (taken == 0) {
         texts << tr("导入的文件中没有可导入的参数");
-    if (!skipped.isEmpty())
+        if (!skipped.isEmpty())
+            texts << tr("%1 行的数值未采用（不是十进制数或超出范围）：%2")
+                         .arg(skipped.size()).arg(idList(skipped));
+    } else if (!skipped.isEmpty()) {
         texts << tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
                      .arg(skipped.size()).arg(idList(skipped));
+    }
     if (!commands.isEmpty())
         texts << tr("命令参数不导入：%1").arg(idList(commands));
     if (!texts.isEmpty())
