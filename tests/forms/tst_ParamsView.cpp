@@ -752,6 +752,53 @@ private slots:
         QCOMPARE(snapshot(t), before);
     }
 
+    // The port closes while an upload runs: the reads after it sent
+    // nothing, and their rows say so; the ones read before it are of a
+    // link now gone and show no drive value.
+    void readsAfterThePortClosedAreMarkedNotConnected()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        // The port closes once the second answer is in, on the job's own
+        // thread between its exchanges' steps (the link's lock is its own).
+        int answers = 0;
+        const QMetaObject::Connection close = connect(
+            m_device->m_modbus, &ModbusSimplify::send_modbus, m_device->m_modbus,
+            [this, &answers](const QString &line) {
+                if (line.startsWith(QLatin1String("recvbytes:")) && ++answers == 2)
+                    m_device->disconnectDevice();
+            },
+            Qt::DirectConnection);
+        QVERIFY(view.UploadAll());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        disconnect(close);
+        // Only the exchange under way when the port closed may have failed.
+        const QRegularExpression box(QStringLiteral("^(?:操作未完成：([01]) 个参数通讯失败\n)?"
+                                                    "操作未完成：(\\d+) 个参数未读取，未连接驱动器$"));
+        const QRegularExpressionMatch match = box.match(catcher.texts.last());
+        QVERIFY2(match.hasMatch(), qPrintable(catcher.texts.last()));
+        int failed = 0;
+        int notConnected = 0;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QVERIFY(!t->rowKnown(r));
+            const QString shown = t->cellText(r, t->m_curValueIndex);
+            if (r == 0)
+                QCOMPARE(shown, QString());   // read, then forgotten
+            else if (shown == QStringLiteral("读取失败"))
+                ++failed;
+            else if (shown == QStringLiteral("未连接驱动器"))
+                ++notConnected;
+        }
+        QCOMPARE(match.captured(1).toInt(), failed);
+        QCOMPARE(match.captured(2).toInt(), notConnected);
+        QVERIFY(notConnected >= t->rowCount() - 2);
+        QCOMPARE(m_sim.requestCount(), 2);
+        switchLanguage(view, true);
+        QCOMPARE(t->cellText(t->rowCount() - 1, t->m_curValueIndex), QStringLiteral("No drive connected"));
+        switchLanguage(view, false);
+    }
+
     // The drive engineer's invariant: reading the whole table and writing it
     // back changes nothing on the drive, whatever it holds and however the
     // reads went: a download writes only what differs from the drive's
