@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
-#include <QVariant>
 
 #include "Node.h"
 #include "OptionList.h"

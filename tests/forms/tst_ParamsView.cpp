@@ -1,8 +1,10 @@
 // The parameter page against a simulated drive: uploads fill editors and
 // CurValue cells, downloads write only the marked rows of the page whose
-// values were chosen or imported and differ from what the drive holds,
-// failed exchanges are reported and mark their rows, export and import round
-// trip through a file, and a language change refills the option lists.
+// values were chosen or imported and differ from what the drive connected
+// now holds (also after a reconnect or a factory reset), failed exchanges
+// are reported and mark their rows, clicks that cannot act say why, export
+// and import round trip through a file, and a language change refills the
+// option lists.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
