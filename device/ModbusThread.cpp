@@ -24,6 +24,8 @@ void ModbusThread::run()
     DeviceBase *device = PublicInfo::m_device;
     ParamValueMap done;
     QStringList failed;
+    QStringList busy;
+    QStringList notConnected;
 
     const QStringList ids = m_map.keys();
     for (const QString &id : ids) {
@@ -40,8 +42,13 @@ void ModbusThread::run()
             done.insert(id, record.getValue());
         else
             failed.append(id);
+        if (record.m_message == QLatin1String(DeviceBase::BusyMessage))
+            busy.append(id);
+        else if (record.m_message == QLatin1String(DeviceBase::NotSentMessage))
+            notConnected.append(id);
     }
 
+    emit unsentIds(busy, notConnected);
     emit failedIds(failed);
     emit finished(done);
 }

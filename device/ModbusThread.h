@@ -16,6 +16,9 @@ typedef QMap<QString, int> ParamValueMap;
 //  - failedIds(QStringList): the Ids whose exchange did not succeed (rejected,
 //    unanswered, link busy, Id not in the catalogue), in Id order; emitted
 //    just before finished(), also when the list is empty.
+//  - unsentIds(busy, notConnected): of those, the Ids for which nothing
+//    went to the drive because the oscilloscope held the link, or because
+//    the port was closed; emitted just before failedIds.
 //  - finished(QMap<QString,int>): only the Ids that succeeded, with the value
 //    read (read job) or the drive's answer (write job). Failed Ids are left
 //    out, so a page filling rows from the map keeps those rows as they were.
@@ -30,6 +33,7 @@ public:
     void setParams(ParamValueMap map, bool mode);
 
 signals:
+    void unsentIds(QStringList busy, QStringList notConnected);
     void failedIds(QStringList ids);
     void finished(QMap<QString, int> map);
 

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 
 #include "CsvFile.h"
@@ -29,6 +30,11 @@ ParamsView::ParamsView(QWidget *parent)
         commands = PublicInfo::m_device->commandParams();
     ui->tableWidget->setParamMetas(metas, commands);
     qDebug() << "ParamsView" << 2;
+
+    // What the rows show of the drive is the device's: when it forgets, the
+    // rows do too.
+    if (PublicInfo::m_device)
+        connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &ParamsView::forgetDriveValues);
 
     ui->btnImport->setEnabled(false);
     ui->btnExport->setEnabled(false);
@@ -71,10 +77,8 @@ void ParamsView::on_btnSelectNone_clicked()
 void ParamsView::on_btnDownLoad_clicked()
 {
     qDebug() << "DownloadParams";
-    if (isTransferRunning()) {
-        showTransferRunning();
+    if (!linkReady())
         return;
-    }
     TableWidgetEx *table = ui->tableWidget;
     WriteSummary summary;
     const QMap<QString, int> job = writeJob([table](int r) {
@@ -89,10 +93,8 @@ void ParamsView::on_btnDownLoad_clicked()
 void ParamsView::on_btnUpload_clicked()
 {
     qDebug() << "UploadParams";
-    if (isTransferRunning()) {
-        showTransferRunning();
+    if (!linkReady())
         return;
-    }
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -108,10 +110,8 @@ void ParamsView::on_btnUpload_clicked()
 ModbusThread *ParamsView::DownloadAll()
 {
     qDebug() << "DownloadAllParams";
-    if (isTransferRunning()) {
-        showTransferRunning();
+    if (!linkReady())
         return nullptr;
-    }
     TableWidgetEx *table = ui->tableWidget;
     WriteSummary summary;
     const QMap<QString, int> job = writeJob([table](int r) {
@@ -147,10 +147,8 @@ ParamsView::WriteSummary ParamsView::downloadSavable()
 ModbusThread *ParamsView::UploadAll()
 {
     qDebug() << "UploadAllParams";
-    if (isTransferRunning()) {
-        showTransferRunning();
+    if (!linkReady())
         return nullptr;
-    }
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -171,6 +169,31 @@ void ParamsView::showTransferRunning()
                              tr("参数正在传输，请等待当前传输结束后再试"));
 }
 
+bool ParamsView::linkReady()
+{
+    if (isTransferRunning()) {
+        showTransferRunning();
+        return false;
+    }
+    // Nothing could be sent: no row may change, and no failure be reported
+    // for the drive.
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device || !device->m_connected) {
+        QMessageBox::information(this, tr("操作结果"), tr("未连接驱动器"));
+        return false;
+    }
+    if (device->m_modbusBusy) {
+        QMessageBox::information(this, tr("操作结果"), tr("通讯正在被示波器使用"));
+        return false;
+    }
+    return true;
+}
+
+void ParamsView::forgetDriveValues()
+{
+    ui->tableWidget->forgetDriveValues();
+}
+
 QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take,
                                        WriteSummary *summary)
 {
@@ -179,8 +202,9 @@ QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take,
     for (int r = 0; r < table->rowCount(); ++r) {
         if (take(r)) {
             // Only what the user chose or imported goes to the drive, and
-            // only where the drive is not known to hold it already: a value
-            // read at connect must not undo what another page wrote since.
+            // only where the drive connected now is not known to hold it
+            // already: a value read at connect must not undo what another
+            // page wrote since.
             // A command parameter is sent by its own button only.
             if (table->rowReadOnly(r) || table->rowCommand(r) || !table->rowKnown(r))
                 ++summary->skipped;
@@ -215,6 +239,8 @@ ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
     ModbusThread *thread = new ModbusThread();
     m_runningJobs.insert(thread, RunningJob{job, summary});
     // Queued to this (GUI) thread: failedIds arrives just before the map.
+    connect(thread, SIGNAL(unsentIds(QStringList, QStringList)),
+            this, SLOT(recordUnsentIds(QStringList, QStringList)));
     connect(thread, SIGNAL(failedIds(QStringList)), this, SLOT(recordFailedIds(QStringList)));
     if (write)
         connect(thread, SIGNAL(finished(QMap<QString, int>)),
@@ -236,52 +262,93 @@ void ParamsView::recordFailedIds(QStringList ids)
         m_failedIds.insert(job, ids);
 }
 
+void ParamsView::recordUnsentIds(QStringList busy, QStringList notConnected)
+{
+    if (QObject *job = sender())
+        m_unsentIds.insert(job, UnsentIds{busy, notConnected});
+}
+
 void ParamsView::updateResult(QMap<QString, int> modbusmap)
 {
     const QStringList failed = m_failedIds.take(sender());
+    const UnsentIds unsent = m_unsentIds.take(sender());
     m_runningJobs.remove(sender());
     // The map holds only the Ids read successfully. A failed row is marked
     // and loses its set value: what it showed is not known to be the
-    // drive's, so it must not be downloaded.
+    // drive's, so it must not be downloaded. A read not sent asked nothing
+    // of the drive: the row stays as it was (only marked when the port was
+    // closed).
+    DeviceBase *device = PublicInfo::m_device;
     TableWidgetEx *table = ui->tableWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
         auto it = modbusmap.constFind(id);
         if (it != modbusmap.constEnd()) {
-            table->showReadValue(r, it.value());
+            // The device records each answer of the drive connected now; a
+            // value it does not hold was read before a reconnect (or a
+            // reload, a factory reset), from what the drive was then.
+            const std::optional<int> held = device ? device->knownParam(id) : std::nullopt;
+            if (held)
+                table->showReadValue(r, *held);
             qDebug() << "UploadParams" << "id" << id;
-        } else if (failed.contains(id)) {
+        } else if (unsent.notConnected.contains(id)) {
+            table->showNotConnected(r);
+        } else if (failed.contains(id) && !unsent.busy.contains(id)) {
             table->showReadFailed(r);
         }
     }
-    showReadResult(failed.size());
+    showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size(),
+                   unsent.busy.size(), unsent.notConnected.size());
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
 {
     RunningJob job = m_runningJobs.take(sender());
+    const UnsentIds unsent = m_unsentIds.take(sender());
     applyWritten(job.values, modbusmap, m_failedIds.take(sender()), &job.summary);
+    job.summary.busy = unsent.busy;
+    job.summary.notConnected = unsent.notConnected;
     showWriteResult(job.summary);
 }
 
-void ParamsView::showReadResult(int failed)
+void ParamsView::showReadResult(int failed, int busy, int notConnected)
 {
-    const QString text = failed == 0 ? tr("操作完成")
-                                     : tr("操作未完成：%1 个参数通讯失败").arg(failed);
-    QMessageBox::information(this, tr("操作结果"), text);
+    QStringList lines;
+    if (failed > 0)
+        lines << tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    if (busy > 0)
+        lines << tr("操作未完成：%1 个参数未读取，通讯正在被示波器使用").arg(busy);
+    if (notConnected > 0)
+        lines << tr("操作未完成：%1 个参数未读取，未连接驱动器").arg(notConnected);
+    if (lines.isEmpty())
+        lines << tr("操作完成");
+    QMessageBox::information(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
 void ParamsView::showWriteResult(const WriteSummary &summary)
 {
-    QString text;
+    // Writes never sent are named apart: the drive did not fail them.
+    QStringList failed = summary.failed;
+    for (const QString &id : summary.busy + summary.notConnected)
+        failed.removeAll(id);
+    QStringList lines;
     if (summary.failed.isEmpty())
-        text = tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
-                   .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
+        lines << tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                     .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
+    else if (failed.isEmpty())
+        lines << tr("操作未完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                     .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
     else
-        text = tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
-                   .arg(summary.written).arg(summary.failed.size()).arg(idList(summary.failed))
-                   .arg(summary.unchanged).arg(summary.skipped);
-    QMessageBox::information(this, tr("操作结果"), text);
+        lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
+                     .arg(summary.written).arg(failed.size()).arg(idList(failed))
+                     .arg(summary.unchanged).arg(summary.skipped);
+    if (!summary.busy.isEmpty())
+        lines << tr("%1 个参数未写入（%2）：通讯正在被示波器使用")
+                     .arg(summary.busy.size()).arg(idList(summary.busy));
+    if (!summary.notConnected.isEmpty())
+        lines << tr("%1 个参数未写入（%2）：未连接驱动器")
+                     .arg(summary.notConnected.size()).arg(idList(summary.notConnected));
+    QMessageBox::information(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
 QString ParamsView::idList(const QStringList &ids)
@@ -317,11 +384,18 @@ void ParamsView::on_btnImport_clicked()
     const QList<QStringList> list = csv.read(fileName);
     qDebug() << "list.count()" << list.count();
     QStringList commands;
-    const QStringList skipped = ui->tableWidget->importRows(list, &commands);
+    int taken = 0;
+    const QStringList skipped = ui->tableWidget->importRows(list, &commands, &taken);
     QStringList texts;
-    if (!skipped.isEmpty())
+    if (taken == 0) {
+        texts << tr("导入的文件中没有可导入的参数");
+        if (!skipped.isEmpty())
+            texts << tr("%1 行的数值未采用（不是十进制数或超出范围）：%2")
+                         .arg(skipped.size()).arg(idList(skipped));
+    } else if (!skipped.isEmpty()) {
         texts << tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
                      .arg(skipped.size()).arg(idList(skipped));
+    }
     if (!commands.isEmpty())
         texts << tr("命令参数不导入：%1").arg(idList(commands));
     if (!texts.isEmpty())
@@ -385,6 +459,8 @@ void ParamsView::refreshOptions()
         // later download would write the first option for every choice row
         // (this runs on every show of the main window, too). A box without
         // a value stays without one.
+        // Nor is the refill a choice of the user's.
+        const QSignalBlocker block(combo);
         const int current = combo->currentIndex();
         combo->clear();
         combo->addItems(options.split(QLatin1Char('|')));

@@ -28,15 +28,18 @@ public:
     ~ParamsView() override;
 
     // What a download did with the rows it looked at: written and
-    // acknowledged, not written because the drive holds the value already,
-    // skipped (no value to write, read-only or a command parameter), and the
-    // Ids whose write the drive did not acknowledge.
+    // acknowledged, not written because nobody changed the value or the
+    // drive holds it already, skipped (no value to write, read-only or a
+    // command parameter), and the Ids whose write the drive did not
+    // acknowledge; of those, the ones never sent (oscilloscope, port closed).
     struct WriteSummary
     {
         int written = 0;
         int unchanged = 0;
         int skipped = 0;
         QStringList failed;
+        QStringList busy;
+        QStringList notConnected;
     };
 
     // The download of every row of access type "Save" that the save-to-flash
@@ -65,8 +68,9 @@ public slots:
     // thread is returned so that a caller can wait for the transfer to end
     // before its next step (it deletes itself once finished and has been
     // handed back to the event loop; the page keeps no reference).
-    // Both refuse (nothing is sent, null is returned, the user is told to
-    // wait) while another transfer of the page is running.
+    // Both refuse (nothing is sent, null is returned, the user is told
+    // why) while another transfer of the page is running, while no drive is
+    // connected and while the oscilloscope holds the link.
     ModbusThread *DownloadAll();
     ModbusThread *UploadAll();
     // A transfer job of the page has been started and its result has not
@@ -86,10 +90,17 @@ private slots:
     void on_btnImport_clicked();
     void on_btnExport_clicked();
     void initTaskStatusDialog();
-    // The failed Ids a job reports just before its result map.
+    // The failed Ids a job reports just before its result map, and which
+    // of them were never sent.
     void recordFailedIds(QStringList ids);
+    void recordUnsentIds(QStringList busy, QStringList notConnected);
+    // The device forgot what the drive holds (connect, disconnect, reload,
+    // factory reset).
+    void forgetDriveValues();
 
 private:
+    // Whether a transfer may start now; tells the user why not.
+    bool linkReady();
     // Collects (Id -> set value) of the rows `take` selects that have a
     // value to write; the others are counted in *summary.
     QMap<QString, int> writeJob(const std::function<bool(int)> &take, WriteSummary *summary);
@@ -98,13 +109,19 @@ private:
     // Acknowledged writes become the rows' drive values; completes *summary.
     void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
                       const QStringList &failed, WriteSummary *summary);
-    void showReadResult(int failed);
+    void showReadResult(int failed, int busy, int notConnected);
     void showWriteResult(const WriteSummary &summary);
 
     Ui::ParamsView *ui;
     Node m_node;
     // Failed Ids of the jobs whose result has not arrived yet, by job.
     QMap<QObject *, QStringList> m_failedIds;
+    struct UnsentIds
+    {
+        QStringList busy;
+        QStringList notConnected;
+    };
+    QMap<QObject *, UnsentIds> m_unsentIds;
     // Jobs started and not yet reported: the values a write job sends and
     // the rows it left out.
     struct RunningJob

@@ -6,21 +6,25 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
 #include "PublicInfo.h"
 #include "SpinBoxEx.h"
+#include "ValueMark.h"
 
 namespace {
 const char *const ModelListId = "G20.01";
 const char *const CheckBoxName = "checkBox111";
-// Marks a CurValue cell that shows a failed read, so that a language change
+// What a CurValue cell shows instead of a value, so that a language change
 // can render the text again.
-const int ReadFailedRole = Qt::UserRole + 1;
-// On the Id cell: the value the drive is known to hold; none until read.
-const int DriveValueRole = Qt::UserRole + 2;
+const int CurValueMarkRole = Qt::UserRole + 1;
+enum CurValueMark { NoMark = 0, ReadFailedMark = 1, NotConnectedMark = 2 };
+// On an editor: its value was given by the user or an import.
+const char *const GivenProperty = "valueGiven";
 }
 
 TableWidgetEx::TableWidgetEx(QWidget *parent)
@@ -86,12 +90,21 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                     combo->addItems(options.split(QLatin1Char('|')));
                     combo->view()->setFixedWidth(500);
                     combo->setCurrentIndex(-1);
+                    // The table's own settings block the box's signals:
+                    // what changes it now is the user.
+                    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), combo,
+                            [combo](int index) { combo->setProperty(GivenProperty, index >= 0); });
                     editor = combo;
                 } else {
                     SpinBoxEx *spin = new SpinBoxEx(this);
                     spin->setMaximum(param.getMax());
                     spin->setMinimum(param.getMin());
                     spin->setUnknown();
+                    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), spin,
+                            [spin] { spin->setProperty(GivenProperty, true); });
+                    // Typing the number kept behind an empty box changes no value.
+                    connect(spin->findChild<QLineEdit *>(), &QLineEdit::textEdited, spin,
+                            [spin] { spin->setProperty(GivenProperty, true); });
                     editor = spin;
                 }
                 editor->setEnabled(!readOnly && !command);
@@ -153,41 +166,53 @@ QList<QStringList> TableWidgetEx::exportRows()
     return lines;
 }
 
-QStringList TableWidgetEx::importRows(const QList<QStringList> &lines, QStringList *commands)
+QStringList TableWidgetEx::importRows(const QList<QStringList> &lines, QStringList *commands,
+                                      int *taken)
 {
     QStringList skipped;
+    // Row -> value taken from the file.
+    QMap<int, int> values;
     for (int r = 0; r < rowCount(); ++r) {
         const QString id = cellText(r, m_idIndex);
         bool found = false;
-        bool taken = false;
+        bool ok = false;
         int value = 0;
         for (const QStringList &line : lines) {
             if (line.contains(id)) {
                 found = true;
                 // Decimal only; a line without a second field is no number.
-                value = line.value(1).trimmed().toInt(&taken, 10);
-                taken = taken && rowHolds(r, value);
+                value = line.value(1).trimmed().toInt(&ok, 10);
+                ok = ok && rowHolds(r, value);
                 break;
             }
         }
         if (found && rowCommand(r)) {
             // Never a value to write: an export of an older version may
             // carry the last command the drive was given.
-            taken = false;
             if (commands)
                 commands->append(id);
             else
                 skipped.append(id);
-        } else if (found && !taken) {
+        } else if (found && !ok) {
             skipped.append(id);
+        } else if (found) {
+            values.insert(r, value);
         }
-        // Rows the file does not name (or names with a value not taken) keep
-        // their values; they are only left out of the next transfer.
-        if (QCheckBox *check = rowCheckBox(r))
-            check->setChecked(taken);
         qDebug() << id << value;
-        if (taken)
-            setRowValue(r, value);
+    }
+    if (taken)
+        *taken = values.size();
+    // A file that gives no row a value (empty, another family's) leaves the
+    // marks as they were: unchecking every row would lose the user's choice.
+    if (values.isEmpty())
+        return skipped;
+    // Rows the file does not name (or names with a value not taken) keep
+    // their values; they are only left out of the next transfer.
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QCheckBox *check = rowCheckBox(r))
+            check->setChecked(values.contains(r));
+        if (values.contains(r))
+            setRowValue(r, values.value(r));
     }
     return skipped;
 }
@@ -204,8 +229,11 @@ void TableWidgetEx::refreshLanguage()
     if (m_curValueIndex >= 0) {
         for (int r = 0; r < rowCount(); ++r) {
             QTableWidgetItem *cell = item(r, m_curValueIndex);
-            if (cell && cell->data(ReadFailedRole).toBool())
+            const int mark = cell ? cell->data(CurValueMarkRole).toInt() : NoMark;
+            if (mark == ReadFailedMark)
                 cell->setText(tr("读取失败"));
+            else if (mark == NotConnectedMark)
+                cell->setText(ValueMark::notConnected());
         }
     }
 }
@@ -293,9 +321,14 @@ QString TableWidgetEx::cellText(int row, int column) const
     return cell ? cell->text() : QString();
 }
 
+QWidget *TableWidgetEx::rowEditor(int row) const
+{
+    return m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+}
+
 int TableWidgetEx::rowValue(int row) const
 {
-    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    QWidget *editor = rowEditor(row);
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
             return rowOptions(row).valueAt(combo->currentIndex());
@@ -307,24 +340,50 @@ int TableWidgetEx::rowValue(int row) const
 
 bool TableWidgetEx::setRowValue(int row, int value)
 {
-    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    return showEditorValue(row, value, true);
+}
+
+bool TableWidgetEx::showEditorValue(int row, int value, bool given)
+{
+    QWidget *editor = rowEditor(row);
+    if (!editor)
+        return false;
     const bool holds = rowHolds(row, value);
-    if (!cellText(row, m_optionsIndex).isEmpty()) {
+    {
+        const QSignalBlocker block(editor);
+        if (!cellText(row, m_optionsIndex).isEmpty()) {
+            if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
+                combo->setCurrentIndex(holds ? rowOptions(row).indexOf(value) : -1);
+        } else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor)) {
+            // Never clamped: the nearest limit is not what the drive holds.
+            if (holds)
+                spin->setValue(value);
+            else
+                spin->setUnknown();
+        }
+    }
+    editor->setProperty(GivenProperty, holds && given);
+    return holds;
+}
+
+void TableWidgetEx::clearEditor(int row)
+{
+    QWidget *editor = rowEditor(row);
+    if (!editor)
+        return;
+    {
+        const QSignalBlocker block(editor);
         if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(holds ? rowOptions(row).indexOf(value) : -1);
-    } else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor)) {
-        // Never clamped: the nearest limit is not what the drive holds.
-        if (holds)
-            spin->setValue(value);
-        else
+            combo->setCurrentIndex(-1);
+        else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor))
             spin->setUnknown();
     }
-    return holds;
+    editor->setProperty(GivenProperty, false);
 }
 
 bool TableWidgetEx::rowHolds(int row, int value) const
 {
-    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    QWidget *editor = rowEditor(row);
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         QComboBox *combo = qobject_cast<QComboBox *>(editor);
         const int index = rowOptions(row).indexOf(value);
@@ -336,13 +395,19 @@ bool TableWidgetEx::rowHolds(int row, int value) const
 
 bool TableWidgetEx::rowKnown(int row) const
 {
-    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
+    QWidget *editor = rowEditor(row);
     if (!cellText(row, m_optionsIndex).isEmpty()) {
         QComboBox *combo = qobject_cast<QComboBox *>(editor);
         return combo && combo->currentIndex() >= 0;
     }
     SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor);
     return spin && spin->isKnown();
+}
+
+bool TableWidgetEx::rowGiven(int row) const
+{
+    QWidget *editor = rowEditor(row);
+    return editor && editor->property(GivenProperty).toBool();
 }
 
 bool TableWidgetEx::rowReadOnly(int row) const
@@ -355,21 +420,14 @@ bool TableWidgetEx::rowCommand(int row) const
     return m_commandIds.contains(cellText(row, m_idIndex));
 }
 
-bool TableWidgetEx::rowDriveKnown(int row) const
-{
-    QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr;
-    return cell && cell->data(DriveValueRole).isValid();
-}
-
-int TableWidgetEx::rowDriveValue(int row) const
-{
-    QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr;
-    return cell ? cell->data(DriveValueRole).toInt() : 0;
-}
-
 bool TableWidgetEx::rowChanged(int row) const
 {
-    return rowKnown(row) && (!rowDriveKnown(row) || rowValue(row) != rowDriveValue(row));
+    if (!rowKnown(row) || !rowGiven(row))
+        return false;
+    DeviceBase *device = PublicInfo::m_device;
+    const std::optional<int> held = device ? device->knownParam(cellText(row, m_idIndex))
+                                           : std::nullopt;
+    return !held || *held != rowValue(row);
 }
 
 OptionList TableWidgetEx::rowOptions(int row) const
@@ -377,37 +435,38 @@ OptionList TableWidgetEx::rowOptions(int row) const
     return OptionList::fromCell(cellText(row, m_optionsIndex));
 }
 
-void TableWidgetEx::setDriveValue(int row, const QVariant &value)
-{
-    if (QTableWidgetItem *cell = m_idIndex >= 0 ? item(row, m_idIndex) : nullptr)
-        cell->setData(DriveValueRole, value);
-}
-
 void TableWidgetEx::showReadValue(int row, int value)
 {
-    setRowValue(row, value);
-    setCurValueText(row, QString::number(value), false);
-    setDriveValue(row, value);
+    showEditorValue(row, value, false);
+    setCurValueText(row, QString::number(value), NoMark);
 }
 
 void TableWidgetEx::showWrittenValue(int row, int value)
 {
-    setCurValueText(row, QString::number(value), false);
-    setDriveValue(row, value);
+    setCurValueText(row, QString::number(value), NoMark);
 }
 
 void TableWidgetEx::showReadFailed(int row)
 {
-    QWidget *editor = m_setValueIndex >= 0 ? cellWidget(row, m_setValueIndex) : nullptr;
-    if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
-        combo->setCurrentIndex(-1);
-    else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor))
-        spin->setUnknown();
-    setCurValueText(row, tr("读取失败"), true);
-    setDriveValue(row, QVariant());
+    clearEditor(row);
+    setCurValueText(row, tr("读取失败"), ReadFailedMark);
 }
 
-void TableWidgetEx::setCurValueText(int row, const QString &text, bool failed)
+void TableWidgetEx::showNotConnected(int row)
+{
+    setCurValueText(row, ValueMark::notConnected(), NotConnectedMark);
+}
+
+void TableWidgetEx::forgetDriveValues()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!rowGiven(r))
+            clearEditor(r);
+        setCurValueText(r, QString(), NoMark);
+    }
+}
+
+void TableWidgetEx::setCurValueText(int row, const QString &text, int mark)
 {
     if (m_curValueIndex < 0)
         return;
@@ -417,7 +476,7 @@ void TableWidgetEx::setCurValueText(int row, const QString &text, bool failed)
         setItem(row, m_curValueIndex, cell);
     }
     cell->setText(text);
-    cell->setData(ReadFailedRole, failed);
+    cell->setData(CurValueMarkRole, mark);
 }
 
 void TableWidgetEx::setHeaderText(int column, const QString &text)

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
-#include <QVariant>
 
 #include "Node.h"
 #include "OptionList.h"
@@ -28,8 +27,10 @@ class QCheckBox;
 // A row's set value is known only once it was read from the drive, chosen by
 // the user or imported; until then (and after a failed read, or a drive value
 // the editor cannot hold) its editor shows no value and the row is not to be
-// written. Each row also keeps the drive's value: the one last read, or last
-// written and acknowledged; a download writes only what differs from it.
+// written. What the drive holds is the device object's (knownParam): a
+// download writes a value the user or an import gave only where the drive is
+// not known to hold it already. A value taken from a read is never written
+// back: the drive may have been given another one since (by another page).
 //
 // Command rows (the family's command parameters) show the drive's value and
 // cannot be edited, imported or exported: only their own buttons send them.
@@ -49,10 +50,13 @@ public:
     QList<QStringList> exportRows();
     // Checks exactly the rows the lines name with a value the row can hold
     // and sets those values; every other row is unchecked and keeps its
-    // value. Returns the Ids of the rows named with a value not taken (not a
-    // decimal number, or outside the row's limits or options), in row order;
-    // command rows named go to *commands instead (when given).
-    QStringList importRows(const QList<QStringList> &lines, QStringList *commands = nullptr);
+    // value. Lines that give no row a value change nothing, the marks
+    // included. Returns the Ids of the rows named with a value not taken (not
+    // a decimal number, or outside the row's limits or options), in row
+    // order; command rows named go to *commands instead (when given), and
+    // the number of rows given a value to *taken (when given).
+    QStringList importRows(const QList<QStringList> &lines, QStringList *commands = nullptr,
+                           int *taken = nullptr);
     void refreshLanguage();
     void refreshHeaderTexts();
     int columnIndex(const QString &name);
@@ -68,28 +72,36 @@ public:
     QString cellText(int row, int column) const;
     // The editor's value: the chosen entry's value or the spin box value.
     int rowValue(int row) const;
-    // Shows the value in the editor; a value the editor cannot hold (outside
-    // Min..Max, not an option) leaves it showing no value. True when shown.
+    // Gives the row a value, as the user or an import does; a value the
+    // editor cannot hold (outside Min..Max, not an option) leaves it showing
+    // no value. True when shown.
     bool setRowValue(int row, int value);
-    // Whether the editor shows a value that may be written.
+    // Whether the editor shows a value that may be written (a spin box text
+    // that is no value it can hold is none).
     bool rowKnown(int row) const;
+    // Whether that value was given by the user or an import, not by a read.
+    bool rowGiven(int row) const;
     bool rowReadOnly(int row) const;
     bool rowCommand(int row) const;
-    // The value the drive is known to hold (last read or acknowledged).
-    bool rowDriveKnown(int row) const;
-    int rowDriveValue(int row) const;
     // Whether a download has something to write for the row: its editor
-    // holds a value and the drive is not known to hold that value already.
+    // holds a value the user or an import gave, and the drive connected now
+    // is not known to hold that value already.
     bool rowChanged(int row) const;
     // The entries of a choice row; empty for a spin-box row.
     OptionList rowOptions(int row) const;
     // The result of a read: the CurValue cell shows the value as the drive
     // gave it and the editor takes it when it can; a failed read marks the
-    // CurValue cell and leaves the editor without a value.
+    // CurValue cell and leaves the editor without a value. A read that was
+    // not sent (port closed) marks the cell and leaves the editor as it is.
     void showReadValue(int row, int value);
     void showReadFailed(int row);
+    void showNotConnected(int row);
     // An acknowledged write: the drive now holds the value.
     void showWrittenValue(int row, int value);
+    // The device forgot what the drive holds: no CurValue cell shows a
+    // drive value any more, and an editor that showed one shows none. Values
+    // the user or an import gave stay.
+    void forgetDriveValues();
 
     // Column positions by catalogue column name; -1 when the name is missing.
     int m_selectedIndex = -1;
@@ -117,8 +129,13 @@ public:
 
 private:
     void setHeaderText(int column, const QString &text);
-    void setCurValueText(int row, const QString &text, bool failed);
-    void setDriveValue(int row, const QVariant &value);
+    // mark: what the cell stands for (see CurValueMark in the .cpp).
+    void setCurValueText(int row, const QString &text, int mark);
+    QWidget *rowEditor(int row) const;
+    // Shows the value in the editor, or no value; given: the user's or an
+    // import's (else the drive's).
+    bool showEditorValue(int row, int value, bool given);
+    void clearEditor(int row);
     // Whether the editor of the row can show the value.
     bool rowHolds(int row, int value) const;
 };

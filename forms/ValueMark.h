@@ -19,6 +19,8 @@ public:
 
     // The reasons the pages give.
     static QString readFailed();
+    // The port was closed: nothing was asked of the drive.
+    static QString notConnected();
     static QString outOfRange(qint64 value, int min, int max);
     static QString notInList(int value);
 };

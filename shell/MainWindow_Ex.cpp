@@ -425,7 +425,9 @@ void MainWindow_Ex::triggered_Connect(bool checked)
     const QString message = linkText();
     if (connected && m_paramsView) {
         m_paramsView->on_btnSelectAll_clicked();
-        m_paramsView->on_btnUpload_clicked();
+        // Every row, whatever page is shown: the connect forgot what the
+        // rows held, and a group page's upload would leave the others empty.
+        m_paramsView->UploadAll();
     }
     // The upload runs on its own thread while the box is open.
     showResult(message);

@@ -1,8 +1,10 @@
 // The parameter page against a simulated drive: uploads fill editors and
 // CurValue cells, downloads write only the marked rows of the page whose
-// values were chosen or imported and differ from what the drive holds,
-// failed exchanges are reported and mark their rows, export and import round
-// trip through a file, and a language change refills the option lists.
+// values were chosen or imported and differ from what the drive connected
+// now holds (also after a reconnect or a factory reset), failed exchanges
+// are reported and mark their rows, clicks that cannot act say why, export
+// and import round trip through a file, and a language change refills the
+// option lists.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
@@ -10,12 +12,15 @@
 #include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "Node.h"
+#include "OptionList.h"
 #include "ParamMeta.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
 #include "TableWidgetEx.h"
 #include "TestDevices.h"
+#include "TestFiles.h"
 #include "TestGuard.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +100,17 @@ int driveValue(const ParamMeta &m)
     return m.getMin() + (m.getAddress() * 7) % (span + 1);
 }
 
+// What a second drive (or the same drive after a factory reset) holds:
+// inside the limits, different from driveValue wherever the row allows.
+int otherValue(const ParamMeta &m)
+{
+    const OptionList options = OptionList::fromCell(m.cell("Options"));
+    if (!options.isEmpty())
+        return options.valueAt((options.indexOf(driveValue(m)) + 1) % options.count());
+    const int value = driveValue(m);
+    return value < m.getMax() ? value + 1 : value - 1;
+}
+
 } // namespace
 
 class tst_ParamsView : public QObject
@@ -104,6 +120,8 @@ class tst_ParamsView : public QObject
 private:
     DeviceBase *m_device = nullptr;
     DriveSimulator m_sim;
+    // A second drive, with other values (otherValue).
+    DriveSimulator m_simB;
     QMap<QString, ParamMeta> m_metas;
     QList<QStringList> m_catalogueRows;
     QTemporaryDir m_dir;
@@ -114,14 +132,39 @@ private:
                 .arg(written).arg(unchanged).arg(skipped);
     }
 
-    void loadDriveValues()
+    void loadDriveValues(DriveSimulator &sim, int (*value)(const ParamMeta &) = driveValue)
     {
         for (const ParamMeta &m : m_metas) {
             if (m.cell("ByteNum") == "4")
-                m_sim.setRegister32(m.getAddress(), driveValue(m));
+                sim.setRegister32(m.getAddress(), value(m));
             else
-                m_sim.setRegister(m.getAddress(), quint16(driveValue(m)));
+                sim.setRegister(m.getAddress(), quint16(value(m)));
         }
+    }
+    void loadDriveValues() { loadDriveValues(m_sim); }
+
+    // The page's own upload of every row, waited for.
+    static void uploadAll(ParamsView &view, ModalCatcher &catcher)
+    {
+        const int boxes = catcher.texts.size();
+        QVERIFY(view.UploadAll());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+    }
+    // A download of the marked rows, waited for; its box.
+    static QString download(ParamsView &view, ModalCatcher &catcher)
+    {
+        const int boxes = catcher.texts.size();
+        view.on_btnDownLoad_clicked();
+        if (!QTest::qWaitFor([&] { return catcher.texts.size() > boxes; }, 60000))
+            return QStringLiteral("no box");
+        return catcher.texts.last();
+    }
+    // Back on drive A after a test that connected elsewhere or let go.
+    void connectToA()
+    {
+        m_device->m_modbusBusy = false;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
     }
 
     // Retranslates the page the way the main window does: the English
@@ -182,6 +225,7 @@ private slots:
         m_catalogueRows = m_device->m_paramRows;
         QCOMPARE(m_metas.size(), 59);
         QVERIFY(m_sim.start());
+        QVERIFY(m_simB.start());
         // Keep the status poller off the line: the recorded frames are the page's.
         TestDevices::connectWithoutPolls(m_device, m_sim.portPath());
     }
@@ -189,6 +233,8 @@ private slots:
     void cleanup()
     {
         m_device->initParamMatas(m_catalogueRows);
+        PublicInfo::m_device = m_device;
+        connectToA();
     }
 
     void init()
@@ -199,7 +245,9 @@ private slots:
         // unanswered would hold the line for its reply.
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         loadDriveValues();
+        loadDriveValues(m_simB, otherValue);
         m_sim.clearRequests();
+        m_simB.clearRequests();
     }
 
     void constructedOnAllParameters()
@@ -486,31 +534,278 @@ private slots:
         }
     }
 
-    void importNamingNoParameterUnchecksAllAndKeepsValues()
+    // A file that gives no row a value says so and changes nothing: the
+    // marks stay as the user set them, and so do the values.
+    void importThatTakesNothing_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("box");
+        const QString nothing = QStringLiteral("导入的文件中没有可导入的参数");
+        QTest::newRow("empty file") << QByteArray() << nothing;
+        QTest::newRow("unknown ids") << QByteArray("foo,1\r\n\r\nbar,2\r\n") << nothing;
+        QTest::newRow("another family's file")
+                << QByteArray("G00.01,4000\r\nG05.00,1\r\nG08.00,5\r\n") << nothing;
+        QTest::newRow("no value taken")
+                << QByteArray("G01.01,999999\r\nG01.02,x\r\n")
+                << nothing + QStringLiteral("\n2 行的数值未采用（不是十进制数或超出范围）：G01.01, G01.02");
+    }
+
+    void importThatTakesNothing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, box);
         const QString path = m_dir.filePath("nothing.csv");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("foo,1\r\n\r\nbar,2\r\n");
-        file.close();
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file);
+        out.close();
 
         ParamsView view;
         TableWidgetEx *t = grid(view);
         for (int r = 0; r < t->rowCount(); ++r)
             t->setRowValue(r, 1);
+        t->rowCheckBox(rowOf(t, "G02.04"))->setChecked(false);
         const QStringList before = snapshot(t);
 
         ModalCatcher catcher;   // first a cancelled dialog: nothing changes
         view.findChild<QPushButton *>("btnImport")->click();
         QCOMPARE(snapshot(t), before);
-        QVERIFY(t->isRowMarked(0));
+        QCOMPARE(catcher.texts, QStringList());
 
         catcher.fileHandler = chooseFile(path);
         view.findChild<QPushButton *>("btnImport")->click();
+        QTRY_COMPARE(catcher.texts, QStringList{box});
         for (int r = 0; r < t->rowCount(); ++r)
-            QVERIFY(!t->isRowMarked(r));
+            QCOMPARE(t->isRowMarked(r), t->cellText(r, t->m_idIndex) != "G02.04");
         QCOMPARE(snapshot(t), before);
-        QCOMPARE(catcher.texts, QStringList());
+    }
+
+    // What the rows compare with is what the drive connected now is known
+    // to hold. After a reconnect to another drive, or a reload or factory
+    // reset (the device forgets every value, the drive's values change), a
+    // row shows no drive value until read again; a download without edits
+    // writes nothing, and one edit writes exactly its register.
+    void downloadComparesWithTheDriveConnectedNow_data()
+    {
+        QTest::addColumn<bool>("otherDrive");   // else the same drive, values replaced
+        QTest::addColumn<bool>("reread");
+        QTest::newRow("other drive, not read") << true << false;
+        QTest::newRow("other drive, read") << true << true;
+        QTest::newRow("factory reset, not read") << false << false;
+        QTest::newRow("factory reset, read") << false << true;
+    }
+
+    void downloadComparesWithTheDriveConnectedNow()
+    {
+        QFETCH(bool, otherDrive);
+        QFETCH(bool, reread);
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+
+        DriveSimulator &now = otherDrive ? m_simB : m_sim;
+        if (otherDrive) {
+            QVERIFY(TestDevices::connectWithoutPolls(m_device, m_simB.portPath()));
+        } else {
+            // What the tool bar's reload and factory reset do to the device.
+            loadDriveValues(m_sim, otherValue);
+            m_device->forgetValues();
+        }
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QVERIFY2(!t->rowKnown(r), qPrintable(t->cellText(r, t->m_idIndex)));
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
+        }
+        if (reread) {
+            uploadAll(view, catcher);
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const int held = otherValue(m_metas.value(t->cellText(r, t->m_idIndex)));
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(held));
+            }
+        }
+        const QVector<quint16> before = now.regs(0, 0x100);
+        now.clearRequests();
+
+        // 8 read-only rows; without a read every row is without a value.
+        const int rows = t->rowCount();
+        const int skipped = reread ? 8 : rows;
+        QCOMPARE(download(view, catcher), writeText(0, rows - skipped, skipped));
+        QCOMPARE(now.requestCount(), 0);
+
+        const int r = rowOf(t, "G02.04");
+        const ParamMeta &meta = m_metas.value("G02.04");
+        const int edited = driveValue(meta);   // A's value: not what the drive holds now
+        t->setRowValue(r, edited);
+        QCOMPARE(download(view, catcher),
+                 reread ? writeText(1, rows - skipped - 1, skipped) : writeText(1, 0, skipped - 1));
+        QCOMPARE(now.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
+        QVector<quint16> expected = before;
+        expected[meta.getAddress()] = quint16(edited);
+        QCOMPARE(now.regs(0, 0x100), expected);
+        if (otherDrive)
+            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{}));
+    }
+
+    // A spin box text that is no value the row can hold ("50" below a
+    // minimum of 200) is no value: nothing is written for the row, whether
+    // the row was read before or not, whether Return was pressed or not.
+    void textBelowMinimumIsNoValue_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("read, Return") << "VQ1" << "G01.04" << 4000 << "50" << true << true;
+        QTest::newRow("read, no Return") << "VQ1" << "G01.04" << 4000 << "50" << true << false;
+        QTest::newRow("never read, Return") << "VQ1" << "G01.04" << 4000 << "50" << false << true;
+        QTest::newRow("never read, no Return") << "VQ1" << "G01.04" << 4000 << "50" << false << false;
+        // The drive's own Modbus address, 1..247.
+        QTest::newRow("brushless slave address") << "WHD" << "G08.00" << 9 << "0" << true << false;
+    }
+
+    void textBelowMinimumIsNoValue()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, id);
+        QFETCH(int, held);
+        QFETCH(QString, typed);
+        QFETCH(bool, read);
+        QFETCH(bool, enter);
+        DeviceBase *other = nullptr;
+        DriveSimulator &sim = family == "VQ1" ? m_sim : m_simB;
+        if (family != "VQ1") {
+            // The family takes the first catalogue beside the program.
+            QVERIFY(TestFiles::copyCatalogue("WHD7214QE_v1.0.csv"));
+            other = TestDevices::createQuiet(family);
+            QFile::remove(TestFiles::besideProgram("WHD7214QE_v1.0.csv"));
+            QVERIFY(TestDevices::connectWithoutPolls(other, m_simB.portPath()));
+        }
+        const ParamMeta meta = PublicInfo::m_device->paramMetas().value(id);
+        QVERIFY(meta.getMin() > typed.toInt());
+        sim.setRegister(meta.getAddress(), quint16(held));
+        {
+            ParamsView view;
+            TableWidgetEx *t = grid(view);
+            ModalCatcher catcher;
+            if (read) {
+                QVERIFY(view.UploadAll());
+                QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+            }
+            view.on_btnSelectNone_clicked();
+            const int r = rowOf(t, id);
+            t->rowCheckBox(r)->setChecked(true);
+            auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex));
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            if (enter) {
+                UserInput::type(spin, typed);
+                QCOMPARE(spin->text(), QString());
+            } else {
+                spin->setFocus();
+                spin->findChild<QLineEdit *>()->selectAll();
+                QTest::keyClicks(spin, typed);
+                QCOMPARE(spin->text(), typed);
+            }
+            QVERIFY(!t->rowKnown(r));
+            sim.clearRequests();
+            QCOMPARE(download(view, catcher), writeText(0, 0, 1));
+            QCOMPARE(sim.requestCount(), 0);
+            QCOMPARE(sim.reg(meta.getAddress()), quint16(held));
+        }
+        if (other)
+            TestDevices::release(other);
+    }
+
+    // Clicks that cannot act say why and change no row: the oscilloscope
+    // holds the link, or no drive is connected. Nothing reaches the wire.
+    void clicksThatCannotActSayWhy_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("oscilloscope, upload") << true << "btnUpload";
+        QTest::newRow("oscilloscope, download") << true << "btnDownLoad";
+        QTest::newRow("not connected, upload") << false << "btnUpload";
+        QTest::newRow("not connected, download") << false << "btnDownLoad";
+    }
+
+    void clicksThatCannotActSayWhy()
+    {
+        QFETCH(bool, busy);
+        QFETCH(QString, button);
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        t->setRowValue(rowOf(t, "G02.04"), otherValue(m_metas.value("G02.04")));   // the user's edit
+        if (busy)
+            m_device->m_modbusBusy = true;
+        else
+            m_device->disconnectDevice();
+        const QStringList before = snapshot(t);
+        m_sim.clearRequests();
+
+        view.findChild<QPushButton *>(button.toLatin1().constData())->click();
+        QTRY_COMPARE(catcher.texts.size(), 2);
+        QCOMPARE(catcher.texts.last(), busy ? QStringLiteral("通讯正在被示波器使用")
+                                            : QStringLiteral("未连接驱动器"));
+        QCOMPARE(snapshot(t), before);
+        QVERIFY(t->rowKnown(rowOf(t, "G02.04")));
+        QVERIFY(!view.isTransferRunning());
+        QCOMPARE(m_sim.requestCount(), 0);
+        // The commands' own transfers refuse alike.
+        QVERIFY(!view.UploadAll());
+        QTRY_COMPARE(catcher.texts.size(), 3);
+        QCOMPARE(catcher.texts.last(), catcher.texts.at(1));
+        QCOMPARE(snapshot(t), before);
+    }
+
+    // The port closes while an upload runs: the reads after it sent
+    // nothing, and their rows say so; the ones read before it are of a
+    // link now gone and show no drive value.
+    void readsAfterThePortClosedAreMarkedNotConnected()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        // The port closes once the second answer is in, on the job's own
+        // thread between its exchanges' steps (the link's lock is its own).
+        int answers = 0;
+        const QMetaObject::Connection close = connect(
+            m_device->m_modbus, &ModbusSimplify::send_modbus, m_device->m_modbus,
+            [this, &answers](const QString &line) {
+                if (line.startsWith(QLatin1String("recvbytes:")) && ++answers == 2)
+                    m_device->disconnectDevice();
+            },
+            Qt::DirectConnection);
+        QVERIFY(view.UploadAll());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        disconnect(close);
+        // Only the exchange under way when the port closed may have failed.
+        const QRegularExpression box(QStringLiteral("^(?:操作未完成：([01]) 个参数通讯失败\n)?"
+                                                    "操作未完成：(\\d+) 个参数未读取，未连接驱动器$"));
+        const QRegularExpressionMatch match = box.match(catcher.texts.last());
+        QVERIFY2(match.hasMatch(), qPrintable(catcher.texts.last()));
+        int failed = 0;
+        int notConnected = 0;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QVERIFY(!t->rowKnown(r));
+            const QString shown = t->cellText(r, t->m_curValueIndex);
+            if (r == 0)
+                QCOMPARE(shown, QString());   // read, then forgotten
+            else if (shown == QStringLiteral("读取失败"))
+                ++failed;
+            else if (shown == QStringLiteral("未连接驱动器"))
+                ++notConnected;
+        }
+        QCOMPARE(match.captured(1).toInt(), failed);
+        QCOMPARE(match.captured(2).toInt(), notConnected);
+        QVERIFY(notConnected >= t->rowCount() - 2);
+        QCOMPARE(m_sim.requestCount(), 2);
+        switchLanguage(view, true);
+        QCOMPARE(t->cellText(t->rowCount() - 1, t->m_curValueIndex), QStringLiteral("No drive connected"));
+        switchLanguage(view, false);
     }
 
     // The drive engineer's invariant: reading the whole table and writing it

@@ -1,6 +1,6 @@
 // The parameter grid: rows and columns from the catalogue, read-only and
 // command rows, option values, node filtering, select all (also Ctrl+A) and
-// none, the drive's value per row, and the lines of the parameter export file.
+// none, which values are the user's, and the lines of the parameter export file.
 
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
@@ -247,26 +247,26 @@ private slots:
         QCOMPARE(t.rowValue(r), 7);
     }
 
-    // A row has something to write only where its value differs from what
-    // the drive is known to hold, or where the drive's value is not known.
-    void driveValue()
+    // A row has something to write only where the user or an import gave
+    // it a value (here no drive is connected: the device knows no value); a
+    // value taken from a read is the drive's, never one to write back.
+    void givenValues()
     {
         TableWidgetEx t;
         t.setParamMetas(catalogue(sampleRows()));
         const int r = rowOf(t, "G02.00");
-        QVERIFY(!t.rowDriveKnown(r));
+        auto *spin = qobject_cast<QSpinBox *>(t.cellWidget(r, t.m_setValueIndex));
         QVERIFY(!t.rowChanged(r));        // no value at all
         t.setRowValue(r, 5);
-        QVERIFY(t.rowChanged(r));         // given one, never read
+        QVERIFY(t.rowGiven(r));
+        QVERIFY(t.rowChanged(r));         // given one, drive's value unknown
         t.showReadValue(r, 5);
-        QVERIFY(t.rowDriveKnown(r));
+        QVERIFY(!t.rowGiven(r));
         QVERIFY(!t.rowChanged(r));
-        t.setRowValue(r, 6);
+        spin->setValue(6);                // the user steps or types
         QVERIFY(t.rowChanged(r));
         t.showWrittenValue(r, 6);
         QCOMPARE(t.cellText(r, t.m_curValueIndex), QStringLiteral("6"));
-        QCOMPARE(t.rowDriveValue(r), 6);
-        QVERIFY(!t.rowChanged(r));
         // A drive value the editor cannot hold: nothing to write until the
         // user gives one.
         t.showReadValue(r, 500);
@@ -275,8 +275,24 @@ private slots:
         t.setRowValue(r, 50);
         QVERIFY(t.rowChanged(r));
         t.showReadFailed(r);
-        QVERIFY(!t.rowDriveKnown(r));
         QVERIFY(!t.rowChanged(r));
+
+        // A choice the user makes is given; a language refill is not.
+        const int c = rowOf(t, "G01.00");
+        t.showReadValue(c, 3);
+        QVERIFY(!t.rowChanged(c));
+        qobject_cast<QComboBox *>(t.cellWidget(c, t.m_setValueIndex))->setCurrentIndex(0);
+        QVERIFY(t.rowChanged(c));
+
+        // Forgotten drive values: the rows that showed one show none, the
+        // values the user gave stay.
+        const int x = rowOf(t, "X.01");
+        t.showReadValue(x, 7);
+        t.forgetDriveValues();
+        QVERIFY(!t.rowKnown(x));
+        QCOMPARE(t.cellText(x, t.m_curValueIndex), QString());
+        QVERIFY(t.rowChanged(c));
+        QCOMPARE(t.rowValue(c), 0);
     }
 
     void nodeFiltering_data()
@@ -362,22 +378,24 @@ private slots:
         QTest::addColumn<QList<int>>("values");   // G01.00, G01.1, G02.00, G15.00, X.01
         QTest::addColumn<QStringList>("skipped");
 
-        // Rows the file does not name keep their value (1).
+        // Rows the file does not name keep their value (1). Lines that give
+        // no row a value leave every mark as it was.
+        const QStringList all{"G01.00", "G01.1", "G02.00", "G15.00", "X.01"};
         QTest::newRow("round trip") << QList<QStringList>{{"G01.00", "3"}, {"G02.00", "42"}, {"X.01", "-7"}}
                                     << QStringList{"G01.00", "G02.00", "X.01"} << QList<int>{3, 1, 42, 1, -7}
                                     << QStringList{};
         QTest::newRow("first field must equal the id")
-                << QList<QStringList>{{"G01.10", "7"}} << QStringList{} << QList<int>{1, 1, 1, 1, 1}
+                << QList<QStringList>{{"G01.10", "7"}} << all << QList<int>{1, 1, 1, 1, 1}
                 << QStringList{};
         QTest::newRow("any field names the row, the second must be a number")
-                << QList<QStringList>{{"5", "G01.1"}} << QStringList{} << QList<int>{1, 1, 1, 1, 1}
+                << QList<QStringList>{{"5", "G01.1"}} << all << QList<int>{1, 1, 1, 1, 1}
                 << QStringList{"G01.1"};
-        QTest::newRow("one field") << QList<QStringList>{{"G02.00"}} << QStringList{}
+        QTest::newRow("one field") << QList<QStringList>{{"G02.00"}} << all
                                    << QList<int>{1, 1, 1, 1, 1} << QStringList{"G02.00"};
         QTest::newRow("first line wins, bad number not taken")
                 << QList<QStringList>{{"G02.00", "x"}, {"G02.00", "9"}, {""}, {"G01.1", "12", "extra"}}
                 << QStringList{"G01.1"} << QList<int>{1, 12, 1, 1, 1} << QStringList{"G02.00"};
-        QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << QStringList{}
+        QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << all
                                        << QList<int>{1, 1, 1, 1, 1} << QStringList{};
         QTest::newRow("values beyond the limits not taken")
                 << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "2"}, {"G15.00", "6"},

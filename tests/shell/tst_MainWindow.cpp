@@ -282,6 +282,63 @@ private slots:
         QVERIFY(!m_device->m_connected);
     }
 
+    // A connect while a group page is shown reads every row of the table:
+    // after a reconnect to a drive that holds other values, no row shows
+    // the earlier drive's, a download without edits on any page writes
+    // nothing, and one edit writes exactly its register.
+    void connectOnAGroupPageReadsEveryRow()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        TableWidgetEx *t = grid(*w);
+        Node g02;
+        for (const Node &n : m_device->createParamsNode().m_children)
+            if (n.m_name.startsWith("G02"))
+                g02 = n;
+        QVERIFY(!g02.m_name.isEmpty());
+        w->m_paramsView->setGroupNode(g02);
+        connectByToolBar(*w, catcher);
+
+        // The drive now connected holds other values (as another drive at
+        // the same port would).
+        QMap<QString, int> held;
+        for (const ParamMeta &m : m_device->m_paramMetas) {
+            if (m.cell("ByteNum") != "2" || m.getId() == "G20.01")
+                continue;
+            const OptionList options = OptionList::fromCell(m.cell("Options"));
+            const int value = options.isEmpty() ? m.getMin() + 1 : options.valueAt(options.count() - 1);
+            m_sim.setRegister(m.getAddress(), quint16(value));
+            held.insert(m.getId(), value);
+        }
+        connectByToolBar(*w, catcher);
+        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()),
+                                           QStringLiteral("操作完成")}, 2),
+                 qPrintable(catcher.texts.join(" | ")));
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (held.contains(id))
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(held.value(id)));
+            else
+                QVERIFY2(!t->cellText(r, t->m_curValueIndex).isEmpty(), qPrintable(id));
+        }
+
+        m_sim.clearRequests();
+        w->m_paramsView->setGroupNode(Node(QString(), 0, Node::ParamsPage));
+        w->m_paramsView->on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 5, 30000);
+        QVERIFY2(catcher.texts.last().startsWith(QStringLiteral("操作完成：写入 0 个")), qPrintable(catcher.texts.last()));
+        QVERIFY(m_sim.writes().isEmpty());
+
+        const int r = rowOf(t, "G02.04");
+        t->setRowValue(r, held.value("G02.04") + 1);
+        w->m_paramsView->on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 6, 30000);
+        QVERIFY2(catcher.texts.last().startsWith(QStringLiteral("操作完成：写入 1 个")), qPrintable(catcher.texts.last()));
+        const quint16 address = quint16(m_device->m_paramMetas.value("G02.04").getAddress());
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address, quint16(held.value("G02.04") + 1)}}));
+        m_sim.setRegister(0x001F, 4000);
+    }
+
     // The box and the label name the cause, in the current language; after
     // a failure nothing talks to the drive.
     void failedConnectNamesTheCause_data()

@@ -119,5 +119,41 @@
         <source>命令参数不导入：%1</source>
         <translation>Command parameters are not imported: %1</translation>
     </message>
+    <message>
+        <source>未连接驱动器</source>
+        <translation>No drive connected</translation>
+    </message>
+    <message>
+        <source>通讯正在被示波器使用</source>
+        <translation>The link is in use by the oscilloscope</translation>
+    </message>
+    <message>
+        <source>操作未完成：%1 个参数未读取，通讯正在被示波器使用</source>
+        <translation>Operation incomplete: %1 parameter(s) not read, the link is in use by the oscilloscope</translation>
+    </message>
+    <message>
+        <source>操作未完成：%1 个参数未读取，未连接驱动器</source>
+        <translation>Operation incomplete: %1 parameter(s) not read, no drive connected</translation>
+    </message>
+    <message>
+        <source>操作未完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）</source>
+        <translation>Operation incomplete: %1 written, %2 unchanged, %3 skipped (not read, read-only or command)</translation>
+    </message>
+    <message>
+        <source>%1 个参数未写入（%2）：通讯正在被示波器使用</source>
+        <translation>%1 parameter(s) not written (%2): the link is in use by the oscilloscope</translation>
+    </message>
+    <message>
+        <source>%1 个参数未写入（%2）：未连接驱动器</source>
+        <translation>%1 parameter(s) not written (%2): no drive connected</translation>
+    </message>
+    <message>
+        <source>导入的文件中没有可导入的参数</source>
+        <translation>The file holds no parameter that can be imported</translation>
+    </message>
+    <message>
+        <source>%1 行的数值未采用（不是十进制数或超出范围）：%2</source>
+        <translation>The values of %1 line(s) were not taken (not a decimal number or out of range): %2</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,10 @@
         <translation>Read failed</translation>
     </message>
     <message>
+        <source>未连接驱动器</source>
+        <translation>No drive connected</translation>
+    </message>
+    <message>
         <source>驱动器的值 %1 超出范围 %2..%3</source>
         <translation>The drive holds %1, outside %2..%3</translation>
     </message>
