@@ -467,6 +467,12 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         showResult(CommandReport::failureText(command, DeviceBase::WriteUnavailable));
         return;
     }
+    // Nothing can go out: say so, not that the rows failed.
+    const QString blocked = CommandReport::linkBlocked(command);
+    if (!blocked.isEmpty()) {
+        showResult(blocked);
+        return;
+    }
     // The store command must reach the drive after the last downloaded
     // parameter, and only when every one of them was taken: it would make a
     // half-written set the drive's power-on values.

@@ -689,6 +689,33 @@ private slots:
         m_sim.setRegister(0x001F, 4000);
     }
 
+    // With no drive connected the power-down commands send nothing and say so.
+    void powerDownCommandsNeedADrive_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("read") << "readflash" << "读取掉电参数";
+        QTest::newRow("save") << "saveflash" << "保存掉电参数";
+        QTest::newRow("factory") << "resetflash" << "恢复出厂设置";
+    }
+
+    void powerDownCommandsNeedADrive()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        m_device->disconnectDevice();
+        m_sim.clearRequests();
+        QAction *trigger = command == "readflash"  ? w->m_actionReadflash
+                           : command == "saveflash" ? w->m_actionSaveflash
+                                                    : w->m_actionResetflash;
+        trigger->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("“%1”未发送：未连接驱动器").arg(name));
+        QCOMPARE(m_sim.requestCount(), 0);
+    }
+
     // The save command writes only what the user changed in the table: a
     // change another page made on the drive since the table was read stays.
     void saveKeepsChangesMadeOutsideTheTable()
