@@ -416,43 +416,53 @@ bool ModbusSimplify::settleLine()
         dropUntilQuiet(QStringLiteral("stray bytes"));
         return true;
     }
-    const qint64 deadline = m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
-    const qint64 giveUp = m_silentStreak >= kGoneAfter ? qMin(deadline, m_clock.elapsed() + kSilentWaitMs) : deadline;
-    QByteArray late;
-    qint64 lastByteAt = -1;
+    const qint64 giveUpAt = m_silentStreak >= kGoneAfter ? m_clock.elapsed() + kSilentWaitMs : -1;
     for (;;) {
-        const QByteArray chunk = m_serialPort->readAll();
-        const qint64 now = m_clock.elapsed();
-        if (!chunk.isEmpty()) {
-            late.append(chunk);
-            lastByteAt = now;
-        } else if (!late.isEmpty() && now - lastByteAt >= kQuietGapMs) {
-            break;   // the late reply is whole
-        } else if (late.isEmpty() && now >= giveUp) {
-            break;
+        const qint64 deadline = m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
+        const qint64 giveUp = giveUpAt >= 0 ? qMin(deadline, giveUpAt) : deadline;
+        QByteArray late;
+        qint64 lastByteAt = -1;
+        for (;;) {
+            const QByteArray chunk = m_serialPort->readAll();
+            const qint64 now = m_clock.elapsed();
+            if (!chunk.isEmpty()) {
+                late.append(chunk);
+                lastByteAt = now;
+            } else if (!late.isEmpty() && now - lastByteAt >= kQuietGapMs) {
+                break;   // the late reply is whole
+            } else if (late.isEmpty() && now >= giveUp) {
+                break;
+            }
+            QThread::msleep(1);
         }
-        QThread::msleep(1);
-    }
-    if (!late.isEmpty()) {
-        const qint64 lateMs = lastByteAt - m_pending->sentAt;
-        qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
-        learn(lateMs, m_pending->baseMs);
-        // The request sent after one the line gave up on may have got that
-        // one's reply: the horizon covers the longer lateness, the safe one.
-        if (m_forgottenAt >= 0)
-            learnHorizon(lastByteAt - m_forgottenAt);
+        if (!late.isEmpty() && m_forgottenAt >= 0) {
+            // The request the line gave up on may have been answered after
+            // all, later than any reply accepted so far: take it for that
+            // one's, the reading that can mislead no later request. This
+            // request's own reply may still come.
+            const qint64 lateMs = lastByteAt - m_forgottenAt;
+            qDebug() << "reply later than the horizon dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
+            learn(lateMs, m_pending->baseMs);
+            m_forgottenAt = -1;
+            m_silentStreak = 0;
+            continue;
+        }
+        if (!late.isEmpty()) {
+            const qint64 lateMs = lastByteAt - m_pending->sentAt;
+            qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
+            learn(lateMs, m_pending->baseMs);
+            m_pending.reset();
+            m_silentStreak = 0;
+            return true;
+        }
+        if (m_clock.elapsed() < deadline)
+            return false;
+        // Silent as long as any reply may be late: it is lost.
+        qDebug() << "reply lost; line silent for" << m_clock.elapsed() - m_pending->sentAt << "ms";
+        m_forgottenAt = m_pending->sentAt;
         m_pending.reset();
-        m_forgottenAt = -1;
-        m_silentStreak = 0;
         return true;
     }
-    if (m_clock.elapsed() < deadline)
-        return false;
-    // Silent as long as any reply may be late: it is lost.
-    qDebug() << "reply lost; line silent for" << m_clock.elapsed() - m_pending->sentAt << "ms";
-    m_forgottenAt = m_pending->sentAt;
-    m_pending.reset();
-    return true;
 }
 
 void ModbusSimplify::dropUntilQuiet(const QString &what)

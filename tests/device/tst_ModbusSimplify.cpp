@@ -531,6 +531,9 @@ void tst_ModbusSimplify::timingNeverMisreads_data()
     // Past the learnt window at first, then learnt: only the first reads fail.
     QTest::newRow("every reply 1200 ms late") << 1200 << 1200 << 0 << 0 << 0 << -1 << 8 << 1;
     QTest::newRow("every reply 1500 ms late") << 1500 << 1500 << 0 << 0 << 0 << -1 << 6 << 1;
+    // Later than any lateness accepted at first: reads fail until the
+    // master has seen it, and none is ever another's.
+    QTest::newRow("every reply 2500 ms late") << 2500 << 2500 << 0 << 0 << 0 << -1 << 6 << 3;
     QTest::newRow("lateness 0-400 ms") << 0 << 400 << 0 << 0 << 0 << -1 << 100 << 2;
     QTest::newRow("0-50 ms, 10% 900 ms later, 10% unanswered")
             << 0 << 50 << 10 << 900 << 10 << -1 << 60 << 2;
