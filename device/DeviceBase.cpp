@@ -110,6 +110,7 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
     // An earlier drive's identity and values do not stand for whatever
     // answers now.
     m_deviceInfoKnown = false;
+    ++m_linkEpoch;
     forgetValues();
 
     // Nothing may talk to the drive until it has answered: the poller stays
@@ -166,6 +167,7 @@ void DeviceBase::disconnectDevice()
 {
     m_modbus->Disconnect();
     m_connected = false;
+    ++m_linkEpoch;
     forgetValues();
     emit send_status(false);
 }
@@ -630,11 +632,14 @@ bool DeviceBase::singleSample(int channel1, int channel2, int interval)
     // stream buffer.
     if (!claimLink())
         return false;
-    m_modbus->write16(m_regChannel1, channel1);
-    m_modbus->write16(m_regChannel2, channel2);
-    m_modbus->write16(m_regInterval, interval);
-    m_modbus->write16(m_regMode, 0);
-    m_modbus->write16(m_regState, 1);   // the start command last
+    // The start command last, and only once the drive has taken the set-up:
+    // a capture of other channels would pass for the ones asked.
+    m_startRefused = !(m_modbus->write16(m_regChannel1, channel1).ok
+                       && m_modbus->write16(m_regChannel2, channel2).ok
+                       && m_modbus->write16(m_regInterval, interval).ok
+                       && m_modbus->write16(m_regMode, 0).ok);
+    if (!m_startRefused && isRefusal(m_modbus->write16(m_regState, 1)))
+        m_startRefused = true;
     m_singleMode = true;
     startScopeThread();
     return true;
@@ -645,19 +650,25 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
 {
     if (!claimLink())
         return false;
-    m_modbus->write16(m_regChannel1, channel1);
-    m_modbus->write16(m_regChannel2, channel2);
-    m_modbus->write16(m_regCount, count);
-    // The drive starts sending right after its reply to this one: from here
-    // on nothing but the capture reads the line.
-    const quint16 on = 1;
-    const ModbusResult started = m_modbus->startStream(m_regMode, on);
     m_frameTarget = count;
     m_frameCount = 0;
     m_singleMode = false;
     m_streamBuffer.clear();
     m_startEcho.clear();
-    m_startRefused = false;
+    m_captureEpoch = m_linkEpoch;
+    // The start only once the drive has taken the set-up: a stream of other
+    // channels would pass for the ones asked.
+    m_startRefused = !(m_modbus->write16(m_regChannel1, channel1).ok
+                       && m_modbus->write16(m_regChannel2, channel2).ok
+                       && m_modbus->write16(m_regCount, count).ok);
+    if (m_startRefused) {
+        startScopeThread();
+        return true;
+    }
+    // The drive starts sending right after its reply to this one: from here
+    // on nothing but the capture reads the line.
+    const quint16 on = 1;
+    const ModbusResult started = m_modbus->startStream(m_regMode, on);
     if (!started.ok) {
         const QByteArray &b = started.bytes;
         if (b.size() == 5 && quint8(b[1]) == (WriteSingleRegister | 0x80)
@@ -753,6 +764,12 @@ bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
 // scope: WorkThread
 void DeviceBase::WorkThread()
 {
+    if (m_singleMode && m_startRefused) {
+        qDebug() << "scope: the drive did not take the capture's set-up";
+        emit sendData(QList<ChannelData>());
+        endCapture(false);
+        return;
+    }
     if (m_singleMode) {
         // The whole single capture happens in this one step. The drive sets
         // the state register to 2 once its buffer is full.
@@ -796,11 +813,18 @@ void DeviceBase::WorkThread()
     }
 
     if (m_startRefused) {
-        qDebug() << "scope: the drive refused to start the stream";
+        qDebug() << "scope: the drive did not take the stream's set-up or start";
         endCapture(false);
         return;
     }
     const QByteArray bytes = m_modbus->ReadBytes();
+    if (m_linkEpoch != m_captureEpoch) {
+        // The port was reopened: what comes now does not follow on from
+        // what came before.
+        qDebug() << "scope: the link was reconnected during the stream";
+        endCapture(false);
+        return;
+    }
     if (!bytes.isEmpty())
         m_streamBuffer.append(bytes);
     bool waiting = false;

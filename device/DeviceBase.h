@@ -158,8 +158,14 @@ public:
     // the master did not take that echo and it may still come in front of
     // the frames; empty otherwise.
     QByteArray m_startEcho;
-    // The drive refused the write that starts the stream: none will come.
+    // A set-up write of the capture was not acknowledged (the start then
+    // did not go out), or the drive refused the write that starts the
+    // stream: nothing will come, and the first step ends the capture.
     bool m_startRefused = false;
+    // Counts connects and disconnects: a stream read across one would join
+    // frames from before and after the gap.
+    std::atomic<quint64> m_linkEpoch{0};
+    quint64 m_captureEpoch = 0;
     int m_frameCount = 0;
     int m_frameTarget = 0;
     ScopeThread *m_scopeThread = nullptr;

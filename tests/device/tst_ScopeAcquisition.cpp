@@ -97,6 +97,8 @@ private slots:
     void continuousCaptureStartReply_data();
     void continuousCaptureStartReply();
     void continuousCaptureTimesOut();
+    void captureSetupNotTaken_data();
+    void captureSetupNotTaken();
     void reconnectDuringStream();
     void quitStopsTheThreads();
 
@@ -646,11 +648,48 @@ void tst_ScopeAcquisition::reconnectDuringStream()
         QTest::qWait(10);
     }
 
-    // Reconnects lose stream bytes, so the capture may fall short: it ends
-    // either way, with the link free again.
+    // A reconnect loses stream bytes: the capture ends as failed with the
+    // frames before it, never joined to what came after.
     QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QCOMPARE(m_got->ended[0], false);
     QVERIFY(!m_dev->m_modbusBusy);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+    const QList<ChannelData> got = m_got->all();
+    QVERIFY(got.size() < 2000);
+    verifyFramesInOrder(got, got.size());
+}
+
+// A set-up write of a capture the drive did not take (refused, or no reply)
+// is followed by no start command: the capture fails with nothing plotted.
+void tst_ScopeAcquisition::captureSetupNotTaken_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<DriveSimulator::Fault>("fault");
+    using F = DriveSimulator::Fault;
+    QTest::newRow("single, refused") << true << F::Exception;
+    QTest::newRow("single, no reply") << true << F::Silent;
+    QTest::newRow("stream, refused") << false << F::Exception;
+    QTest::newRow("stream, bad CRC") << false << F::BadCrc;
+}
+
+void tst_ScopeAcquisition::captureSetupNotTaken()
+{
+    QFETCH(bool, single);
+    QFETCH(DriveSimulator::Fault, fault);
+    connectSim();
+    m_sim->queueFault(DriveSimulator::Fault::None);
+    m_sim->queueFault(fault);   // the channel 2 write
+
+    QVERIFY(single ? m_dev->singleSample(4, 6, 1) : m_dev->multiSample(4, 6, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended.size(), 1, 30000);
+    QCOMPARE(m_got->ended[0], false);
+    QVERIFY(!m_dev->m_modbusBusy);
+    QVERIFY(m_got->all().isEmpty());
+    QVERIFY(!m_sim->writesTo(DriveSimulator::RegScopeState).contains(1));
+    QVERIFY(m_sim->writesTo(DriveSimulator::RegScopeMode).isEmpty());
+    QCOMPARE(m_sim->capturesStarted(), 0);
+    QCOMPARE(m_sim->streamsStarted(), 0);
+    QCOMPARE(m_sim->requestCount(), 2);
 }
 
 // The device object outlives the event loop; when the program quits, a
