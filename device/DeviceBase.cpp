@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Crc16.h"
 #include "IniSettings.h"
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
@@ -234,20 +233,16 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
     }
 
     const int words = byteNum == QLatin1String("2") ? 1 : 2;
+    // A write's reply carries what the drive took (the echo, or the value
+    // written for two registers).
+    recordExchange(generation, address, words, r, quint32(r.value));
     if (!r.ok) {
         // A rejected exchange must not pass for a drive value of 0: callers
         // would show it and might write it back.
         qDebug() << "transfer failed" << id << r.msg;
         meta.m_message = QString::fromLatin1(failureMessage(r));
-        // A refusal changed nothing and a closed port sent nothing; any
-        // other failure leaves open what the drive holds now.
-        if (!isRefusal(r) && !wasNotSent(r))
-            recordWords(generation, address, words, std::nullopt);
         return meta;
     }
-    // A write's reply carries what the drive took (the echo, or the value
-    // written for two registers).
-    recordWords(generation, address, words, quint32(r.value) & (words == 1 ? 0xFFFFu : 0xFFFFFFFFu));
     meta.setValue(decoded);
     meta.m_message = r.msg;
     return meta;
@@ -271,12 +266,9 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
         return -1;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->read(address, 1);
-    if (!r.ok) {
-        if (!isRefusal(r) && !wasNotSent(r))
-            recordWords(generation, address, 1, std::nullopt);
+    recordExchange(generation, address, 1, r, quint32(r.value));
+    if (!r.ok)
         return 0;
-    }
-    recordWords(generation, address, 1, quint32(r.value) & 0xFFFFu);
     if (ok)
         *ok = true;
     return r.value & 0xFFFF;
@@ -288,16 +280,12 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
         return WriteBusy;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
-    if (r.ok) {
-        recordWords(generation, address, 1, quint32(value) & 0xFFFFu);
+    recordExchange(generation, address, 1, r, quint32(value));
+    if (r.ok)
         return WriteAcknowledged;
-    }
     if (wasNotSent(r))
         return WriteNotConnected;
-    if (isRefusal(r))
-        return WriteRefused;
-    recordWords(generation, address, 1, std::nullopt);
-    return WriteUnanswered;
+    return isRefusal(r) ? WriteRefused : WriteUnanswered;
 }
 
 // ---------------------------------------------------------------------------
@@ -321,6 +309,17 @@ void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std
         else
             m_knownWords.remove(at);
     }
+}
+
+void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
+                                quint32 taken)
+{
+    if (r.ok)
+        recordWords(generation, address, count, count == 1 ? taken & 0xFFFFu : taken);
+    // A refusal changed nothing and a closed port sent nothing; any other
+    // failure leaves open what the drive holds now.
+    else if (!isRefusal(r) && !wasNotSent(r))
+        recordWords(generation, address, count, std::nullopt);
 }
 
 std::optional<quint32> DeviceBase::knownWords(quint16 address, int count) const
@@ -670,14 +669,12 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     const quint16 on = 1;
     const ModbusResult started = m_modbus->startStream(m_regMode, on);
     if (!started.ok) {
-        const QByteArray &b = started.bytes;
-        if (b.size() == 5 && quint8(b[1]) == (WriteSingleRegister | 0x80)
-            && Crc16::crcBytes(b.left(3)) == b.mid(3)) {
+        if (isRefusal(started)) {
             m_startRefused = true;
         } else {
             // Late, corrupt or missing: what the exchange read is the front
             // of the stream, and the reply may still come before the frames.
-            m_streamBuffer = b;
+            m_streamBuffer = started.bytes;
             m_startEcho.append(char(WriteSingleRegister));
             m_startEcho.append(char(m_regMode >> 8));
             m_startEcho.append(char(m_regMode & 0xFF));

@@ -244,6 +244,10 @@ private:
     quint64 knownGeneration() const;
     // Records words read or acknowledged at address (empty: unknown now).
     void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value);
+    // Records what an exchange tells of those words: `taken` when the drive
+    // acknowledged it, unknown when it may have changed them.
+    void recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
+                        quint32 taken);
     std::optional<quint32> knownWords(quint16 address, int count) const;
     ConnectFailure m_connectFailure = ConnectOk;
     QString m_connectError;
