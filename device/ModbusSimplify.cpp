@@ -381,8 +381,6 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
             if (reply.size() > before)
                 quiet.restart();
         }
-        if (!done())
-            dropUntilQuiet(QStringLiteral("rest of a short reply"));
         if (replyComplete(reply, expectedLength))
             qDebug() << "reply completed after its window:" << toSpacedHex(reply);
     }
