@@ -23,14 +23,45 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
     return QString();
 }
 
-QString CommandReport::linkBlocked(const QString &command)
+DeviceBase::WriteOutcome CommandReport::linkOutcome()
 {
     const DeviceBase *device = PublicInfo::m_device;
     if (!device || !device->m_connected)
-        return failureText(command, DeviceBase::WriteNotConnected);
+        return DeviceBase::WriteNotConnected;
     if (device->m_modbusBusy)
-        return failureText(command, DeviceBase::WriteBusy);
-    return QString();
+        return DeviceBase::WriteBusy;
+    return DeviceBase::WriteAcknowledged;
+}
+
+bool CommandReport::linkFree()
+{
+    return linkOutcome() == DeviceBase::WriteAcknowledged;
+}
+
+QString CommandReport::linkProblem()
+{
+    switch (linkOutcome()) {
+    case DeviceBase::WriteNotConnected:
+        return tr("未连接驱动器");
+    case DeviceBase::WriteBusy:
+        return tr("通讯正在被示波器使用");
+    default:
+        return QString();
+    }
+}
+
+QString CommandReport::linkBlocked(const QString &command)
+{
+    return failureText(command, linkOutcome());
+}
+
+bool CommandReport::linkReady(QWidget *parent, const QString &title, const QString &command)
+{
+    const QString why = linkBlocked(command);
+    if (why.isEmpty())
+        return true;
+    show(parent, title, why);
+    return false;
 }
 
 bool CommandReport::check(QWidget *parent, const QString &title, const QString &command,

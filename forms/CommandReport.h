@@ -24,12 +24,25 @@ public:
     static bool check(QWidget *parent, const QString &title, const QString &command,
                       DeviceBase::WriteOutcome outcome);
 
-    // Why the command cannot go out now (no drive connected, the
-    // oscilloscope holds the link), in failureText's words; empty when it can.
+    // Whether anything can go out now: a drive is connected and the
+    // oscilloscope does not hold the link.
+    static bool linkFree();
+    // Why nothing can go out now, in a few words ("未连接驱动器",
+    // "通讯正在被示波器使用"); empty when it can.
+    static QString linkProblem();
+    // The same for a command, in failureText's words; empty when it can.
     static QString linkBlocked(const QString &command);
+    // Shows linkBlocked in an information box titled title when the command
+    // cannot go out; true when it can.
+    static bool linkReady(QWidget *parent, const QString &title, const QString &command);
 
     // The same box for a text of the caller's.
     static void show(QWidget *parent, const QString &title, const QString &text);
+
+private:
+    // WriteNotConnected or WriteBusy when nothing can go out now, else
+    // WriteAcknowledged.
+    static DeviceBase::WriteOutcome linkOutcome();
 };
 
 #endif // COMMANDREPORT_H

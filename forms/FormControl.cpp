@@ -81,7 +81,7 @@ void FormControl::forgetRowValues()
 void FormControl::readRows(bool report)
 {
     // Nothing could be asked: what the rows show is as true as it was.
-    if (report ? !linkReady() : !linkFree())
+    if (report ? !linkReady() : !CommandReport::linkFree())
         return;
     DeviceBase *device = PublicInfo::m_device;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
@@ -181,18 +181,12 @@ bool FormControl::sendCommand(const QString &id, int value, const QString &name)
     return CommandReport::check(this, resultTitle(), name, DeviceBase::outcomeOf(written));
 }
 
-bool FormControl::linkFree()
-{
-    const DeviceBase *device = PublicInfo::m_device;
-    return device->m_connected && !device->m_modbusBusy;
-}
-
 bool FormControl::linkReady()
 {
-    if (linkFree())
+    const QString why = CommandReport::linkProblem();
+    if (why.isEmpty())
         return true;
-    CommandReport::show(this, resultTitle(),
-                        PublicInfo::m_device->m_connected ? tr("通讯正在被示波器使用") : tr("未连接驱动器"));
+    CommandReport::show(this, resultTitle(), why);
     return false;
 }
 

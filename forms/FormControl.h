@@ -84,7 +84,6 @@ protected:
 
 private:
     QString rowName(const QString &id) const;
-    static bool linkFree();
     // The drive's values no longer stand (another drive, a reload, a
     // factory reset): the rows show none until read again.
     void forgetRowValues();

@@ -115,20 +115,15 @@ void FormIOControl::updateStatus()
 void FormIOControl::updateActivated()
 {
     // Quietly: the page is shown whether or not a drive can be read.
-    const DeviceBase *device = PublicInfo::m_device;
-    if (device->m_connected && !device->m_modbusBusy)
+    if (CommandReport::linkFree())
         readRows();
 }
 
 void FormIOControl::on_btnRead_clicked()
 {
     // Nothing can be read: the rows keep what they show, and the box says why.
-    const QString why = CommandReport::linkBlocked(tr("读取"));
-    if (!why.isEmpty()) {
-        CommandReport::show(this, tr("操作结果"), why);
-        return;
-    }
-    readRows();
+    if (CommandReport::linkReady(this, tr("操作结果"), tr("读取")))
+        readRows();
 }
 
 void FormIOControl::readRows()

@@ -183,15 +183,6 @@ void InputIOCustomWidget::showValuesForgotten()
     ValueMark::clear(ui->checkBox);
 }
 
-bool InputIOCustomWidget::linkReady(const QString &command)
-{
-    const QString why = CommandReport::linkBlocked(command);
-    if (why.isEmpty())
-        return true;
-    CommandReport::show(this, tr("操作结果"), why);
-    return false;
-}
-
 void InputIOCustomWidget::setStateColor(uint word)
 {
     ui->label_2->setStyleSheet(QLatin1String(bitSet(word) ? LampOn : LampOff));
@@ -215,7 +206,7 @@ void InputIOCustomWidget::on_checkBox_clicked()
     if (!device)
         return;
     const bool wanted = ui->checkBox->checkState() == Qt::Checked;
-    if (!linkReady(commandName(m_polarityId))) {
+    if (!CommandReport::linkReady(this, tr("操作结果"), commandName(m_polarityId))) {
         // Nothing can be written: the box shows what the drive is known to hold.
         showKnownPolarity();
         return;
@@ -259,7 +250,7 @@ void InputIOCustomWidget::chooseFunction(int index)
     // The drive holds it already.
     if (device->knownParam(m_functionId) == value)
         return;
-    if (!linkReady(commandName(m_functionId))) {
+    if (!CommandReport::linkReady(this, tr("操作结果"), commandName(m_functionId))) {
         // Nothing can be written: the box shows what the drive is known to hold.
         showKnownFunction();
         return;

@@ -77,8 +77,6 @@ private:
     // The function and the check box as the device knows the drive's values.
     void showKnownFunction();
     void showKnownPolarity();
-    // False, with a box saying why, when nothing can be sent now.
-    bool linkReady(const QString &command);
     // The drive's value once more after a write it did not acknowledge, and
     // a box saying so.
     void reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown);

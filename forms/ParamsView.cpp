@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include "CommandReport.h"
 #include "CsvFile.h"
 #include "DeviceBase.h"
 #include "ModbusThread.h"
@@ -177,13 +178,9 @@ bool ParamsView::linkReady()
     }
     // Nothing could be sent: no row may change, and no failure be reported
     // for the drive.
-    DeviceBase *device = PublicInfo::m_device;
-    if (!device || !device->m_connected) {
-        QMessageBox::information(this, tr("操作结果"), tr("未连接驱动器"));
-        return false;
-    }
-    if (device->m_modbusBusy) {
-        QMessageBox::information(this, tr("操作结果"), tr("通讯正在被示波器使用"));
+    const QString why = CommandReport::linkProblem();
+    if (!why.isEmpty()) {
+        QMessageBox::information(this, tr("操作结果"), why);
         return false;
     }
     return true;

@@ -124,15 +124,6 @@ void SegmentsForm::initSegmentsForm()
         table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
-bool SegmentsForm::linkReady(const QString &command)
-{
-    const QString why = CommandReport::linkBlocked(command);
-    if (why.isEmpty())
-        return true;
-    CommandReport::show(this, tr("操作结果"), why);
-    return false;
-}
-
 void SegmentsForm::showValuesForgotten()
 {
     // The marks were about exchanges with a drive no longer asked.
@@ -180,7 +171,7 @@ void SegmentsForm::showCellRead(int row, int column, bool ok, qint64 value)
 
 void SegmentsForm::on_btnDownload_clicked()
 {
-    if (!linkReady(tr("下载")))
+    if (!CommandReport::linkReady(this, tr("操作结果"), tr("下载")))
         return;
     Tally tally;
     downloadMode(tally);
@@ -304,7 +295,7 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
 
 void SegmentsForm::on_btnUpload_clicked()
 {
-    if (!linkReady(tr("上传")))
+    if (!CommandReport::linkReady(this, tr("操作结果"), tr("上传")))
         return;
     DeviceBase *device = PublicInfo::m_device;
     bool ok = false;

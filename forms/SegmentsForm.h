@@ -66,8 +66,6 @@ private:
     struct Tally;
 
     QString cellName(int row, int column) const;
-    // False, with a box saying why, when nothing can be sent now.
-    bool linkReady(const QString &command);
     void showModeRead(bool ok, int value);
     void showCellRead(int row, int column, bool ok, qint64 value);
     void downloadMode(Tally &tally);

@@ -23,5 +23,13 @@
         <source>“%1”未发送：未连接驱动器</source>
         <translation>"%1" was not sent: no drive is connected</translation>
     </message>
+    <message>
+        <source>未连接驱动器</source>
+        <translation>No drive connected</translation>
+    </message>
+    <message>
+        <source>通讯正在被示波器使用</source>
+        <translation>The link is in use by the oscilloscope</translation>
+    </message>
 </context>
 </TS>

@@ -28,14 +28,6 @@
         <translation>Operation result </translation>
     </message>
     <message>
-        <source>未连接驱动器</source>
-        <translation>Not connected to the drive</translation>
-    </message>
-    <message>
-        <source>通讯正在被示波器使用</source>
-        <translation>The link is in use by the oscilloscope</translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
     </message>

@@ -120,14 +120,6 @@
         <translation>Command parameters are not imported: %1</translation>
     </message>
     <message>
-        <source>未连接驱动器</source>
-        <translation>No drive connected</translation>
-    </message>
-    <message>
-        <source>通讯正在被示波器使用</source>
-        <translation>The link is in use by the oscilloscope</translation>
-    </message>
-    <message>
         <source>操作未完成：%1 个参数未读取，通讯正在被示波器使用</source>
         <translation>Operation incomplete: %1 parameter(s) not read, the link is in use by the oscilloscope</translation>
     </message>
