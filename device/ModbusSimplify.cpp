@@ -363,8 +363,10 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     emit send_modbus(received);
 
     if (mode == Mode::StreamStart) {
-        // What follows belongs to the stream; the capture sorts it out.
+        // What follows belongs to the stream; the capture sorts it out. None
+        // of it is a reply to a request the line gave up on.
         m_silentStreak = 0;
+        m_forgottenAt = -1;
         qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
         return reply;
     }

@@ -99,6 +99,7 @@ private slots:
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
     void bytesAfterTheReplyStayForReadBytes();
+    void streamLeftAfterALostReplyTeachesNoLateness();
     void closedPortSendsNothing();
     void connectReplacesPortAndIsExclusive();
     void concurrentExchangesDoNotInterleave();
@@ -701,6 +702,43 @@ void tst_ModbusSimplify::bytesAfterTheReplyStayForReadBytes()
     QByteArray stream;
     QTRY_VERIFY_WITH_TIMEOUT((stream.append(link.master.ReadBytes()), stream.size() >= expected.size()), 10000);
     QCOMPARE(stream, expected);
+}
+
+namespace {
+QStringList *g_seen = nullptr;
+QtMessageHandler g_next = nullptr;
+void keepLine(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    if (g_seen)
+        g_seen->append(msg);
+    if (g_next)
+        g_next(type, context, msg);
+}
+} // namespace
+
+// A stream started right after a request whose reply the line gave up on:
+// what is left of the stream when the next request goes out is no late
+// reply to that request, and teaches no lateness.
+void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
+{
+    Link link;
+    QVERIFY(link.start());
+    QVERIFY(link.master.write16(DriveSimulator::RegScopeCount, 20).ok);
+    link.sim.queueFault(DriveSimulator::Fault::Silent);
+    QVERIFY(!link.master.read(0x0040, 1).ok);
+    QTRY_VERIFY_WITH_TIMEOUT(!link.master.replyMayStillCome(), 30000);
+    QVERIFY(link.master.startStream(DriveSimulator::RegScopeMode, 1).ok);
+    QVERIFY(link.sim.waitForStreamEnd());
+
+    QStringList seen;
+    g_seen = &seen;
+    g_next = qInstallMessageHandler(keepLine);
+    const ModbusResult r = link.master.read(0x0040, 1);
+    qInstallMessageHandler(g_next);
+    g_seen = nullptr;
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(seen.filter(QStringLiteral("dropped")).size(), 1);
+    QVERIFY2(seen.filter(QStringLiteral("ms late")).isEmpty(), qPrintable(seen.join('\n')));
 }
 
 void tst_ModbusSimplify::closedPortSendsNothing()
