@@ -243,18 +243,6 @@ TimingRun timingRun(DriveSimulator &sim, bool own, int reads, int baud,
     return run;
 }
 
-DriveSimulator::Timing timing(int minMs, int maxMs, int latePercent, int extraMs, int silentPercent, quint32 seed)
-{
-    DriveSimulator::Timing t;
-    t.minMs = minMs;
-    t.maxMs = maxMs;
-    t.latePercent = latePercent;
-    t.extraMs = extraMs;
-    t.silentPercent = silentPercent;
-    t.seed = seed;
-    return t;
-}
-
 // A drive that stops answering for `goneMs` and comes back: the mean time
 // of a request meanwhile, and how long after it is back the first good
 // read comes.
@@ -407,15 +395,15 @@ int main(int argc, char *argv[])
     };
     const QList<Case> cases = {
         {"every reply 1200 ms late", 20, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(1200, 1200, 0, 0, 0, 1)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{1200, 1200, 0, 0, 0, 1}); }},
         {"every reply 1500 ms late", 12, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(1500, 1500, 0, 0, 0, 1)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{1500, 1500, 0, 0, 0, 1}); }},
         {"0-50 ms, 10% 900 ms later, 10% none, seed 1", 100, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 1)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 50, 10, 900, 10, 1}); }},
         {"0-50 ms, 10% 900 ms later, 10% none, seed 2", 100, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 2)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 50, 10, 900, 10, 2}); }},
         {"0-50 ms, 10% 900 ms later, 10% none, seed 3", 100, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(0, 50, 10, 900, 10, 3)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 50, 10, 900, 10, 3}); }},
         {"one reply 900 ms late (the 5th)", 40, 115200,
          [](DriveSimulator &d) {
              d.queueFault(DriveSimulator::Fault::None, -1, 4);
@@ -426,10 +414,10 @@ int main(int argc, char *argv[])
              d.queueFault(DriveSimulator::Fault::None, -1, 4);
              d.queueFault(DriveSimulator::Fault::Late, 800);
          }},
-        {"lateness 0-400 ms", 100, 115200, [](DriveSimulator &d) { d.setTiming(timing(0, 400, 0, 0, 0, 1)); }},
-        {"lateness 100-900 ms", 50, 115200, [](DriveSimulator &d) { d.setTiming(timing(100, 900, 0, 0, 0, 1)); }},
+        {"lateness 0-400 ms", 100, 115200, [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 400, 0, 0, 0, 1}); }},
+        {"lateness 100-900 ms", 50, 115200, [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{100, 900, 0, 0, 0, 1}); }},
         {"lateness 100-900 ms, 10% none", 50, 115200,
-         [](DriveSimulator &d) { d.setTiming(timing(100, 900, 0, 0, 10, 1)); }},
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{100, 900, 0, 0, 10, 1}); }},
     };
     for (const Case &c : cases) {
         for (bool own : {true, false}) {

@@ -565,14 +565,7 @@ void tst_ModbusSimplify::timingNeverMisreads()
         link.sim.queueFault(DriveSimulator::Fault::None, -1, lateRequest);
         link.sim.queueFault(DriveSimulator::Fault::Late, minMs);
     } else {
-        DriveSimulator::Timing timing;
-        timing.minMs = minMs;
-        timing.maxMs = maxMs;
-        timing.latePercent = latePercent;
-        timing.extraMs = extraMs;
-        timing.silentPercent = silentPercent;
-        timing.seed = 7;
-        link.sim.setTiming(timing);
+        link.sim.setTiming(DriveSimulator::Timing{minMs, maxMs, latePercent, extraMs, silentPercent, 7});
     }
 
     int failed = 0;

@@ -136,6 +136,7 @@ public:
     // come extraMs later still, and silentPercent get none at all (the
     // request is carried out). Draws come from `seed`, so a run repeats.
     // Requests behind a late reply wait for it, as behind a busy drive.
+    // Fields in this order, so Timing{min, max, late%, extra, silent%, seed}.
     struct Timing
     {
         int minMs = 0;
