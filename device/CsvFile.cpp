@@ -28,6 +28,11 @@ QList<QStringList> CsvFile::read(QString fileName)
     }
     QTextStream in(&file);
     in.setCodec(fileCodec());
+    // The stream would otherwise take a leading byte-order mark for Unicode
+    // and decode the file as UTF-8 or UTF-16 after all; written back as GBK,
+    // its text would change. GBK bytes stay GBK bytes whatever they begin
+    // with, so a read and a write give the file back as it was.
+    in.setAutoDetectUnicode(false);
     while (!in.atEnd()) {
         QString line = in.readLine();
         // A lone CR can survive from files with mixed line ends.

@@ -207,6 +207,10 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
         return ParamMeta();
     ParamMeta meta = it.value();
 
+    // The flag is tested and the exchange made in one hold of the link: a
+    // capture raises the flag while holding it, so no request of ours can
+    // go out between its set-up and its stream.
+    QMutexLocker hold(m_modbus->link());
     if (m_modbusBusy) {
         meta.m_message = QString::fromLatin1(BusyMessage);
         return meta;
@@ -262,6 +266,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 {
     if (ok)
         *ok = false;
+    QMutexLocker hold(m_modbus->link());   // as in transferParam
     if (m_modbusBusy)
         return -1;
     const quint64 generation = knownGeneration();
@@ -276,6 +281,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 
 DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
 {
+    QMutexLocker hold(m_modbus->link());   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
     const quint64 generation = knownGeneration();
@@ -498,6 +504,9 @@ void DeviceBase::recv_modbus(QString text)
 
 void DeviceBase::setModbusBusy(bool busy)
 {
+    // Raised only while holding the link, as a capture raises it: an
+    // exchange that found it clear is over before it goes up.
+    QMutexLocker hold(m_modbus->link());
     m_modbusBusy = busy;
 }
 

@@ -22,9 +22,6 @@ public:
     void pause();
     void resume();
 
-signals:
-    void finished();
-
 public slots:
     void stop();
 
