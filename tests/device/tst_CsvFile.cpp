@@ -41,6 +41,8 @@ private slots:
     void readSplitsLines_data();
     void readSplitsLines();
     void readDecodesGbk();
+    void readIsGbkWhateverItBeginsWith_data();
+    void readIsGbkWhateverItBeginsWith();
     void writeIsGbkWithCrLf();
     void roundTrip();
     void unusableFiles();
@@ -85,6 +87,60 @@ void tst_CsvFile::readDecodesGbk()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0), (QStringList{"G01", QStringLiteral("主要调试参数"), "G01.00",
                                       QStringLiteral("运行模式选择"), QStringLiteral("0-自发脉冲|1-开环")}));
+}
+
+void tst_CsvFile::readIsGbkWhateverItBeginsWith_data()
+{
+    // The files are GBK. Bytes that would open a Unicode file mean nothing
+    // special: the read must not switch codecs on them, and writing back
+    // what was read must give the same bytes wherever GBK can hold them.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("skip");   // leading lines that are not GBK
+    QTest::addColumn<QList<QStringList>>("rows");
+
+    const QByteArray body = gbk(QStringLiteral("G01.00,运行模式选择\r\nG01.01,300\r\n"));
+    const QList<QStringList> bodyRows{{"G01.00", QStringLiteral("运行模式选择")}, {"G01.01", "300"}};
+    QTest::newRow("GBK") << body << 0 << bodyRows;
+
+    // EF BB BF is a UTF-8 mark, but also GBK text: 锘 and the lead byte of 縎.
+    const QByteArray likeUtf8 = gbk(QStringLiteral("锘縎elected,主要调试参数\r\n")) + body;
+    QVERIFY(likeUtf8.startsWith("\xEF\xBB\xBF"));
+    QTest::newRow("GBK that begins like a UTF-8 mark")
+        << likeUtf8 << 0
+        << QList<QStringList>{{QStringLiteral("锘縎elected"), QStringLiteral("主要调试参数")}} + bodyRows;
+    // A mark an editor put in front: its bytes are kept as GBK text, so the
+    // file is written back as it came.
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFId,Value\r\n") + body << 0
+                                << QList<QStringList>{{QStringLiteral("锘縄d"), "Value"}} + bodyRows;
+
+    // FF and FE FF are no GBK: that line cannot come back, the rest must.
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\r\n") + body << 1 << bodyRows;
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\r\n") + body << 1 << bodyRows;
+    QTest::newRow("UTF-32 LE mark") << QByteArray("\xFF\xFE\x00\x00\r\n", 6) + body << 1 << bodyRows;
+}
+
+void tst_CsvFile::readIsGbkWhateverItBeginsWith()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, skip);
+    QFETCH(QList<QStringList>, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.csv");
+    QVERIFY(writeBytes(path, bytes));
+
+    const QList<QStringList> read = CsvFile().read(path);
+    QCOMPARE(read.size(), skip + rows.size());
+    QCOMPARE(read.mid(skip), rows);
+
+    const QString back = dir.filePath("back.csv");
+    QVERIFY(CsvFile().write(back, read));
+    const QByteArray written = readBytes(back);
+    if (skip == 0) {
+        QCOMPARE(written, bytes);
+    } else {
+        const QByteArray lines = "\r\n";
+        QCOMPARE(written.mid(written.indexOf(lines) + 2), bytes.mid(bytes.indexOf(lines) + 2));
+    }
 }
 
 void tst_CsvFile::writeIsGbkWithCrLf()

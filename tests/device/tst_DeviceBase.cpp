@@ -2,15 +2,22 @@
 // parameter and register access, the busy flag, and the catalogue store.
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "CsvFile.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
+#include "ModbusSimplify.h"
 #include "PublicInfo.h"
 #include "StatusThread.h"
 #include "TestFrames.h"
@@ -29,6 +36,16 @@ QStringList signedRow()
 {
     return {"TRUE", "G05", "x", "G05.00", "0x0070", QStringLiteral("偏置"), "Offset", "", "",
             "0", "-200", "200", "WriteRead", "16", "2", "", "", ""};
+}
+
+// Whether the thread of that id is blocked waiting for a lock (Linux: the
+// system call it sleeps in is futex).
+bool waitsForALock(long tid)
+{
+    QFile file(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_futex);
 }
 
 } // namespace
@@ -55,6 +72,8 @@ private slots:
     void rejectedExchangeKeepsStoredValue_data();
     void rejectedExchangeKeepsStoredValue();
     void busyLinkSendsNothing();
+    void callWaitingForTheLinkSeesTheBusyFlag_data();
+    void callWaitingForTheLinkSeesTheBusyFlag();
     void knownValuesAreTheDrivesConnectedNow();
     void untransferableIds();
     void readRegisterTellsRejectedFromZero();
@@ -364,6 +383,53 @@ void tst_DeviceBase::rejectedExchangeKeepsStoredValue()
     m_sim->discardPendingOutput();
     const ParamMeta again = m_dev->readParam("G01.01");
     QVERIFY2(again.m_message.isEmpty(), qPrintable(again.m_message));
+}
+
+void tst_DeviceBase::callWaitingForTheLinkSeesTheBusyFlag_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("busy");
+    QTest::newRow("parameter read") << "readParam" << "modbus is busy";
+    QTest::newRow("parameter write") << "writeParam" << "modbus is busy";
+    QTest::newRow("register read") << "readRegister" << "-1";
+    QTest::newRow("register write") << "writeRegister" << QString::number(DeviceBase::WriteBusy);
+}
+
+void tst_DeviceBase::callWaitingForTheLinkSeesTheBusyFlag()
+{
+    // A capture raises the busy flag while it holds the link, then sends its
+    // set-up and start. A call (a batch job's, say) that was already waiting
+    // for the link must find the flag up once it gets the link, and send
+    // nothing into the capture.
+    QFETCH(QString, call);
+    QFETCH(QString, busy);
+    QVERIFY(connectGood());
+
+    QMutexLocker hold(m_dev->m_modbus->link());
+    std::atomic<long> tid{0};
+    QString result;
+    QThread *worker = QThread::create([&]() {
+        tid = long(syscall(SYS_gettid));
+        if (call == "readParam")
+            result = m_dev->readParam("G01.01").m_message;
+        else if (call == "writeParam")
+            result = m_dev->writeParam("G01.01", 300).m_message;
+        else if (call == "readRegister")
+            result = QString::number(m_dev->readRegister(0x001F));
+        else
+            result = QString::number(m_dev->writeRegisterOutcome(0x0022, 1));
+    });
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(tid != 0 && waitsForALock(tid), 10000);
+    m_dev->setModbusBusy(true);
+    hold.unlock();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+
+    QCOMPARE(result, busy);
+    m_dev->setModbusBusy(false);
+    verifyNothingSent(0);
+    QVERIFY(m_sim->writes().isEmpty());
 }
 
 void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()

@@ -533,8 +533,14 @@ void tst_StatusPolling::stopEndsThePoller()
     StatusThread *poller = m_dev->m_statusThread;
     QVERIFY(poller);
     QTRY_VERIFY_WITH_TIMEOUT(poller->isRunning(), 5000);
+    // Whoever waits for the poller's end, in either connect form, hears it.
+    QSignalSpy ended(poller, SIGNAL(finished()));
+    QSignalSpy endedFunctor(poller, &QThread::finished);
+    QVERIFY(ended.isValid() && endedFunctor.isValid());
     poller->stop();
     QTRY_VERIFY_WITH_TIMEOUT(poller->isFinished(), 5000);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(endedFunctor.count(), 1);
 }
 
 DRIVE_TEST_MAIN(tst_StatusPolling)
