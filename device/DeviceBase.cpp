@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMutexLocker>
 #include <QPair>
 #include <QStatusBar>
@@ -490,8 +491,25 @@ void DeviceBase::saveLanguage()
     IniSettings settings(settingsPath());
     settings.write(QStringLiteral("Language/Text"), languageText);
     chooseTranslateFile();
-    if (m_translator)
+    if (m_translator) {
         m_translator->load(translateFile);
+        loadQtCatalogue();
+    }
+}
+
+void DeviceBase::loadQtCatalogue()
+{
+    if (!m_qtTranslator)
+        m_qtTranslator = new QTranslator(this);
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    if (languageText != QLatin1String("cn"))
+        return;
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    // Without Qt's catalogue (a package not installed) its texts stay English.
+    if (m_qtTranslator->load(QStringLiteral("qtbase_zh_CN"), folder))
+        QCoreApplication::installTranslator(m_qtTranslator);
+    else
+        qDebug() << "Qt catalogue not found" << folder;
 }
 
 // ---------------------------------------------------------------------------

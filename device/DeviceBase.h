@@ -120,6 +120,11 @@ public:
     // Language, stored as "Language/Text" in setup.ini beside the program.
     void loadLanguage();
     void saveLanguage();
+    // Qt's own texts (standard buttons, file dialogs) follow the language:
+    // Qt's Chinese catalogue is installed beside m_translator for Chinese and
+    // removed for English, Qt's own language. Start-up calls it once it has
+    // installed m_translator; saveLanguage calls it on every switch.
+    void loadQtCatalogue();
 
     // Navigation: the parameter-list node with one child per group title.
     Node createParamsNode();
@@ -255,6 +260,8 @@ private:
     ParamMeta transferParam(const QString &id, bool write, int value);
     QString settingsPath() const;
     void chooseTranslateFile();
+    // Qt's catalogue for loadQtCatalogue; a child of this object.
+    QTranslator *m_qtTranslator = nullptr;
     // Oscilloscope: take the busy flag for a new capture (false while one
     // runs); start the acquisition thread; end the running capture.
     bool claimLink();

@@ -1,24 +1,51 @@
 #include "CommandReport.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "PublicInfo.h"
 
+namespace {
+
+// Beside its title a window's title bar holds the window's icon and buttons,
+// which Qt's own sizing of a message box does not allow for: a short text
+// ("操作完成") would leave the title elided.
+const int kTitleBarRoom = 150;
+
+void fitTitle(QMessageBox *box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box->layout());
+    if (!layout)
+        return;
+    // Title bars commonly show the title bold and a little larger.
+    QFont bold = box->font();
+    bold.setBold(true);
+    const int width = int(QFontMetrics(bold).horizontalAdvance(box->windowTitle()) * 1.2) + kTitleBarRoom;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    layout->rowCount(), 0, 1, layout->columnCount());
+}
+
+} // namespace
+
 QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutcome outcome)
 {
+    // Quoted as a name: without the blanks a button's text may carry.
+    const QString name = command.trimmed();
     switch (outcome) {
     case DeviceBase::WriteAcknowledged:
         return QString();
     case DeviceBase::WriteRefused:
-        return tr("“%1”失败：驱动器拒绝了该命令").arg(command);
+        return tr("“%1”失败：驱动器拒绝了该命令").arg(name);
     case DeviceBase::WriteUnanswered:
-        return tr("“%1”失败：驱动器没有应答，命令可能已经执行").arg(command);
+        return tr("“%1”失败：驱动器没有应答，命令可能已经执行").arg(name);
     case DeviceBase::WriteBusy:
-        return tr("“%1”未发送：通讯正在被示波器使用").arg(command);
+        return tr("“%1”未发送：通讯正在被示波器使用").arg(name);
     case DeviceBase::WriteNotConnected:
-        return tr("“%1”未发送：未连接驱动器").arg(command);
+        return tr("“%1”未发送：未连接驱动器").arg(name);
     case DeviceBase::WriteUnavailable:
-        return tr("“%1”不适用于此驱动器，未发送").arg(command);
+        return tr("“%1”不适用于此驱动器，未发送").arg(name);
     }
     return QString();
 }
@@ -76,5 +103,6 @@ bool CommandReport::check(QWidget *parent, const QString &title, const QString &
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    fitTitle(&box);
     box.exec();
 }

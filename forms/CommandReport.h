@@ -36,7 +36,8 @@ public:
     // cannot go out; true when it can.
     static bool linkReady(QWidget *parent, const QString &title, const QString &command);
 
-    // The same box for a text of the caller's.
+    // The same box for a text of the caller's: every information box of
+    // the program is shown here, wide enough for its title.
     static void show(QWidget *parent, const QString &title, const QString &text);
 
 private:

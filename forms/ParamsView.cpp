@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
@@ -166,8 +165,7 @@ bool ParamsView::isTransferRunning() const
 
 void ParamsView::showTransferRunning()
 {
-    QMessageBox::information(this, tr("操作结果"),
-                             tr("参数正在传输，请等待当前传输结束后再试"));
+    CommandReport::show(this, tr("操作结果"), tr("参数正在传输，请等待当前传输结束后再试"));
 }
 
 bool ParamsView::linkReady()
@@ -180,7 +178,7 @@ bool ParamsView::linkReady()
     // for the drive.
     const QString why = CommandReport::linkProblem();
     if (!why.isEmpty()) {
-        QMessageBox::information(this, tr("操作结果"), why);
+        CommandReport::show(this, tr("操作结果"), why);
         return false;
     }
     return true;
@@ -319,7 +317,7 @@ void ParamsView::showReadResult(int failed, int busy, int notConnected)
         lines << tr("操作未完成：%1 个参数未读取，未连接驱动器").arg(notConnected);
     if (lines.isEmpty())
         lines << tr("操作完成");
-    QMessageBox::information(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
+    CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
 void ParamsView::showWriteResult(const WriteSummary &summary)
@@ -345,7 +343,7 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
     if (!summary.notConnected.isEmpty())
         lines << tr("%1 个参数未写入（%2）：未连接驱动器")
                      .arg(summary.notConnected.size()).arg(idList(summary.notConnected));
-    QMessageBox::information(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
+    CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
 QString ParamsView::idList(const QStringList &ids)
@@ -396,7 +394,7 @@ void ParamsView::on_btnImport_clicked()
     if (!commands.isEmpty())
         texts << tr("命令参数不导入：%1").arg(idList(commands));
     if (!texts.isEmpty())
-        QMessageBox::information(this, tr("操作结果"), texts.join(QLatin1Char('\n')));
+        CommandReport::show(this, tr("操作结果"), texts.join(QLatin1Char('\n')));
 }
 
 void ParamsView::initTaskStatusDialog()

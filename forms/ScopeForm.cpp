@@ -1,6 +1,7 @@
 #include "ScopeForm.h"
 #include "ui_ScopeForm.h"
 
+#include "CommandReport.h"
 #include "CurveInfo.h"
 #include "DeviceBase.h"
 #include "PublicInfo.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 
 namespace {
@@ -93,8 +93,7 @@ bool ScopeForm::readyToStart()
 
 void ScopeForm::showCaptureRunning()
 {
-    QMessageBox::information(this, tr("示波器"), tr("正在采样，请等本次采样结束后再开始"),
-                             QMessageBox::Ok);
+    CommandReport::show(this, tr("示波器"), tr("正在采样，请等本次采样结束后再开始"));
 }
 
 void ScopeForm::on_btnSingle_clicked()
@@ -120,8 +119,7 @@ void ScopeForm::recvEnded(bool completed)
     // A capture that gave up delivers nothing (or, from a stream, less than
     // asked): the plot alone would not tell the user.
     if (!completed)
-        QMessageBox::information(this, tr("示波器"), tr("采样失败，未收到驱动器的完整数据"),
-                                 QMessageBox::Ok);
+        CommandReport::show(this, tr("示波器"), tr("采样失败，未收到驱动器的完整数据"));
 }
 
 void ScopeForm::recvData(QList<ChannelData> data)

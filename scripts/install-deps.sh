@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, on Debian 12 as root.
 set -euo pipefail
+# qttranslations5-l10n: Qt's own catalogues, so that Qt's buttons and file
+# dialogs read Chinese in the Chinese interface.
 PACKAGES=(cmake g++ make pkg-config qtbase5-dev libqt5serialport5-dev qttools5-dev
-          qttools5-dev-tools libmodbus-dev xvfb xauth fonts-wqy-microhei
+          qttools5-dev-tools qttranslations5-l10n libmodbus-dev xvfb xauth fonts-wqy-microhei
           xdotool x11-apps netpbm)
 missing=()
 for p in "${PACKAGES[@]}"; do

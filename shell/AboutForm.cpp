@@ -4,6 +4,7 @@
 #include "WebLink.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QUrl>
 
 AboutForm::AboutForm(QWidget *parent)
@@ -22,8 +23,22 @@ AboutForm::AboutForm(QWidget *parent)
     ui->labelURL->setTextInteractionFlags(Qt::TextBrowserInteraction);
     ui->labelURL->setOpenExternalLinks(true);
 
-    // A window does not grow for a wrapped text by itself: give the form the
-    // height its rows need (the address may wrap, more so in English).
+    fitRows();
+}
+
+void AboutForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The link is no translated text: the form's retranslation keeps it.
+        // The title becomes the form's own rendering of "About".
+        ui->retranslateUi(this);
+        fitRows();
+    }
+    QWidget::changeEvent(event);
+}
+
+void AboutForm::fitRows()
+{
     const int width = qMax(this->width(), minimumSizeHint().width());
     resize(width, qMax(height(), ui->gridLayout_2->minimumHeightForWidth(width)));
 }

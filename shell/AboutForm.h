@@ -20,8 +20,15 @@ public:
 public slots:
     void openUrl();
 
+protected:
+    // An open About window follows a language switch.
+    void changeEvent(QEvent *event) override;
+
 private:
     Ui::AboutForm *ui;
+    // A window does not grow for a wrapped text by itself: gives the form
+    // the height its rows need (the address may wrap, more so in English).
+    void fitRows();
 };
 
 #endif // ABOUTFORM_H

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -117,8 +116,7 @@ void MainWindow_Ex::readSerialSettings()
 
 void MainWindow_Ex::showResult(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, tr("操作结果"), text, QMessageBox::Ok, this);
-    box.exec();
+    CommandReport::show(this, tr("操作结果"), text);
 }
 
 QMdiSubWindow *MainWindow_Ex::addPage(QMdiArea *area, QWidget *page)
@@ -562,8 +560,9 @@ void MainWindow_Ex::recv_finished(QString portName)
 
 void MainWindow_Ex::on_actionModbus_triggered()
 {
+    // The monitor titles itself ("Modbus监控"), so that an open one follows
+    // a language switch.
     auto *monitor = new ModbusForm(nullptr);
-    monitor->setWindowTitle(tr("Modbus监控"));
     m_menuWindows.append(monitor);
     monitor->show();
 }

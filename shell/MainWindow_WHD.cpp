@@ -1,6 +1,7 @@
 #include "MainWindow_WHD.h"
 #include "ui_MainWindow_WHD.h"
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "LeftMenuWidget.h"
 #include "PublicInfo.h"
@@ -8,7 +9,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QMessageBox>
 #include <QShowEvent>
 #include <QToolBar>
 
@@ -86,9 +86,7 @@ void MainWindow_WHD::accepted(Node node)
     switch (node.m_type) {
     case Node::SegmentsPage:
         if (node.m_id == 0) {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("提示"),
-                            QStringLiteral("多段参数功能未实现"), QMessageBox::Ok, this);
-            box.exec();
+            CommandReport::show(this, QStringLiteral("提示"), QStringLiteral("多段参数功能未实现"));
         }
         break;
     case Node::MotionPage:

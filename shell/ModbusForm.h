@@ -27,8 +27,13 @@ public:
 public slots:
     void recv_modbus(QString text);
 
+protected:
+    // An open monitor follows a language switch.
+    void changeEvent(QEvent *event) override;
+
 private:
     Ui::ModbusForm *ui;
+    void retranslateUi();
 };
 
 #endif // MODBUSFORM_H

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QTextCodec>
 #include <QThread>
@@ -29,6 +30,11 @@ typedef MainWindow_VQ1 FamilyWindow;
 
 int main(int argc, char *argv[])
 {
+    // The diagnostics would bury what a user started from a terminal needs
+    // to read: off unless asked for with QT_LOGGING_RULES="*.debug=true",
+    // which Qt applies over these rules. Warnings stay on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+
     QApplication a(argc, argv);
 
     // The catalogues and the user's CSV files are read and written in the
@@ -54,6 +60,7 @@ int main(int argc, char *argv[])
     translator.load(device->translateFile);
     device->m_translator = &translator;
     a.installTranslator(&translator);
+    device->loadQtCatalogue();
 
     PerfCounter *counter = new PerfCounter();
     counter->start();

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -1083,6 +1084,56 @@ private slots:
         QVERIFY(ok);
     }
 
+    void resultBoxesInEitherLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("Chinese") << "actionChinese" << QStringLiteral("确定");
+        QTest::newRow("English") << "actionEnglish" << QStringLiteral("OK");
+    }
+
+    // Qt's own texts follow the language: the result boxes' button reads
+    // "确定" in Chinese and, after a switch, "OK" in English. Each box is wide
+    // enough for its title beside a title bar's icon and buttons, also the
+    // upload's with its short "操作完成".
+    void resultBoxesInEitherLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, ok);
+        const QString qtCatalogue =
+            QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath)).filePath("qtbase_zh_CN.qm");
+        if (language == "actionChinese" && !QFile::exists(qtCatalogue))
+            QSKIP("Qt's Chinese catalogue is not installed (qttranslations5-l10n)");
+        auto w = shownWindow();
+        action(*w, qPrintable(language))->trigger();
+
+        struct Seen { QString title, text, button; int width, titleWidth; };
+        QList<Seen> seen;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            seen.append({box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text(),
+                         box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle())});
+            box->close();
+        });
+        reader.start(20);
+        w->m_actionConnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 30000);
+        w->m_actionDisconnect->trigger();
+        QTRY_COMPARE(seen.size(), 3);
+
+        for (const Seen &box : qAsConst(seen)) {
+            const QString what = QStringLiteral("%1 / %2").arg(box.title, box.text);
+            QVERIFY2(box.button == ok, qPrintable(what + ": " + box.button));
+            QVERIFY2(box.width >= box.titleWidth + 100,
+                     qPrintable(what + QStringLiteral(": %1 px wide").arg(box.width)));
+        }
+    }
+
     void menuWindowsAndEntries()
     {
         auto w = shownWindow();
@@ -1121,6 +1172,19 @@ private slots:
             if (a->isVisible())
                 shown << a->text();
         QCOMPARE(shown, (QStringList{"Modbus监控", "测试工具"}));
+
+        // Open monitors and About windows follow a language switch, there and back.
+        QLabel *company = abouts.first()->findChild<QLabel *>("label_2");
+        action(*w, "actionEnglish")->trigger();
+        for (ModbusForm *m : qAsConst(monitors))
+            QTRY_COMPARE(m->windowTitle(), QStringLiteral("Modbus Monitor"));
+        QTRY_COMPARE(abouts.first()->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(company->text(), QStringLiteral("Company："));
+        action(*w, "actionChinese")->trigger();
+        for (ModbusForm *m : qAsConst(monitors))
+            QTRY_COMPARE(m->windowTitle(), QStringLiteral("Modbus监控"));
+        QTRY_COMPARE(abouts.first()->windowTitle(), QStringLiteral("关于"));
+        QCOMPARE(company->text(), QStringLiteral("公司："));
 
         qDeleteAll(monitors);
         qDeleteAll(abouts);

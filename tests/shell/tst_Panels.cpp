@@ -16,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -119,16 +120,36 @@ private slots:
         }
     }
 
+    void alarmClearNotSentOverAParameter_data()
+    {
+        QTest::addColumn<QString>("catalogue"); // empty: the source texts
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Chinese") << "" << "“报警清除”不适用于此驱动器，未发送" << "操作结果";
+        // The box quotes the button's name, not the blank after it.
+        QTest::newRow("English") << ":/tr_en.qm"
+                                 << "\"Clear alarm\" is not available for this drive; nothing was sent"
+                                 << "Operation result ";
+    }
+
     // The built family's catalogue keeps the encoder lines (G01.04) on the
     // alarm-clear register: the button sends nothing and says why.
     void alarmClearNotSentOverAParameter()
     {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue));
+            QCoreApplication::installTranslator(&translator);
+        }
         QVERIFY(m_device->m_paramMetas.value("G01.04").getAddress() == 0x0022);
         FaultWidget panel;
         BoxCatcher catcher;
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
-        QCOMPARE(catcher.texts, QStringList{"“报警清除”不适用于此驱动器，未发送"});
-        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.texts, QStringList{text});
+        QCOMPARE(catcher.titles, QStringList{title});
         QCOMPARE(m_sim.requestCount(), 0);
     }
 

@@ -1,6 +1,7 @@
 // The program itself: started with English stored, it builds the device and
-// the window, installs the catalogue and shows the window in that order; and
-// it ends when its main window is closed.
+// the window, installs the catalogue and shows the window in that order; its
+// diagnostics show only when switched on; and it ends when its main window
+// is closed.
 
 #include "Device_VQ1.h"
 #include "MainWindow_VQ1.h"
@@ -17,6 +18,56 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+namespace {
+
+// The program of this build folder; empty when it is not built here.
+QString builtProgram()
+{
+    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("../../../bin/drivetool");
+    return QFile::exists(built) ? built : QString();
+}
+
+// Runs a copy of `built` in a folder of its own (it keeps setup.ini beside
+// itself) with English stored and QT_LOGGING_RULES set to `rules` (unset when
+// empty), and collects what it prints until `until` shows, it ends, or a
+// minute has passed. False when it could not be started.
+bool runProgram(const QString &built, const QByteArray &until, const QString &rules, QByteArray *output)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("drivetool");
+    if (!dir.isValid() || !QFile::copy(built, program))
+        return false;
+    {
+        QSettings ini(dir.filePath("setup.ini"), QSettings::IniFormat);
+        ini.setValue("Language/Text", "en");
+    }
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QT_LOGGING_RULES");
+    if (!rules.isEmpty())
+        env.insert("QT_LOGGING_RULES", rules);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, QStringList());
+    if (!process.waitForStarted(10000))
+        return false;
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!output->contains(until) && timer.elapsed() < 60000 && process.state() == QProcess::Running) {
+        process.waitForReadyRead(200);
+        *output += process.readAll();
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    *output += process.readAll();
+    return true;
+}
+
+} // namespace
+
 class tst_Startup : public QObject
 {
     Q_OBJECT
@@ -26,39 +77,13 @@ private slots:
 
     void startUpOrder()
     {
-        // The program keeps setup.ini beside itself: run a copy in a folder of its own.
-        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("../../../bin/drivetool");
-        if (!QFile::exists(built))
+        // The program's diagnostics, switched on as the README says. The
+        // first show retranslates the window ("on_action_triggered").
+        const QString built = builtProgram();
+        if (built.isEmpty())
             QSKIP("the program is not built in this build folder");
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString program = dir.filePath("drivetool");
-        QVERIFY(QFile::copy(built, program));
-        {
-            QSettings ini(dir.filePath("setup.ini"), QSettings::IniFormat);
-            ini.setValue("Language/Text", "en");
-        }
-
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, QStringList());
-        QVERIFY(process.waitForStarted(10000));
-
-        // The first show retranslates the window ("on_action_triggered").
         QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains("on_action_triggered") && timer.elapsed() < 60000
-               && process.state() == QProcess::Running) {
-            process.waitForReadyRead(200);
-            output += process.readAll();
-        }
-        process.kill();
-        process.waitForFinished(10000);
-        output += process.readAll();
+        QVERIFY(runProgram(built, "on_action_triggered", "default.debug=true", &output));
 
         const QStringList lines = QString::fromUtf8(output).split('\n');
         auto at = [&](const QString &start, int from = 0) {
@@ -82,6 +107,26 @@ private slots:
         bool isNumber = false;
         lines.at(selfTest).section(' ', 1).trimmed().toDouble(&isNumber);
         QVERIFY2(isNumber, qPrintable(lines.at(selfTest)));
+    }
+
+    // Started plainly from a terminal, the program prints its warnings but
+    // none of its diagnostics. The offscreen platform's warning about size
+    // hints comes when the window is first shown, after every start-up line.
+    void diagnosticsAreOffByDefault()
+    {
+        const QByteArray shown = "This plugin does not support propagateSizeHints()";
+        const QString built = builtProgram();
+        if (built.isEmpty())
+            QSKIP("the program is not built in this build folder");
+        QByteArray output;
+        QVERIFY(runProgram(built, shown, QString(), &output));
+        if (!output.contains(shown))
+            QSKIP("this platform gives no sign of the window being shown");
+        const QStringList lines = QString::fromUtf8(output).split('\n');
+        for (const QString &tag : {QStringLiteral("VQ"), QStringLiteral("translateFile"),
+                                   QStringLiteral("MainWindow_VQ1 2"), QStringLiteral("定时精度测试")})
+            for (const QString &line : lines)
+                QVERIFY2(!line.startsWith(tag), output.constData());
     }
 
     // Closing the main window ends the program, also while a Modbus monitor

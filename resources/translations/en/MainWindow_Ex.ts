@@ -60,10 +60,6 @@
         <translation>Restore factory settings successfully </translation>
     </message>
     <message>
-        <source>Modbus监控</source>
-        <translation>Modbus Monitor</translation>
-    </message>
-    <message>
         <source>About</source>
         <translation>About</translation>
     </message>

@@ -7,5 +7,9 @@
         <source>Form</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Modbus监控</source>
+        <translation>Modbus Monitor</translation>
+    </message>
 </context>
 </TS>
