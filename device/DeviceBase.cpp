@@ -562,7 +562,7 @@ QStringList DeviceBase::getGroupTitles()
 {
     QStringList titles;
     for (auto it = m_paramMetas.constBegin(); it != m_paramMetas.constEnd(); ++it) {
-        const QString title = QString("%1 %2").arg(it.value().getGroupNo(), it.value().getGroupName());
+        const QString title = QString("%1 %2").arg(it.value().getGroupNo(), it.value().shownGroupName());
         if (!titles.contains(title))
             titles.append(title);
     }

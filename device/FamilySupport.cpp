@@ -14,7 +14,7 @@
 
 QString FamilySupport::titleOf(const ParamMeta &meta)
 {
-    return QString("%1 %2").arg(meta.getGroupNo(), meta.getGroupName());
+    return QString("%1 %2").arg(meta.getGroupNo(), meta.shownGroupName());
 }
 
 QStringList FamilySupport::groupRange(int last)

@@ -77,6 +77,24 @@ QString ParamMeta::getOptions() const
     return cell(chinese() ? QStringLiteral("Options") : QStringLiteral("EnOptions"));
 }
 
+QString ParamMeta::shownName() const
+{
+    const QString name = getName();
+    return name.isEmpty() ? cell(QStringLiteral("Name")) : name;
+}
+
+QString ParamMeta::shownGroupName() const
+{
+    const QString name = getGroupName();
+    return name.isEmpty() ? cell(QStringLiteral("GroupName")) : name;
+}
+
+QString ParamMeta::shownOptions() const
+{
+    const QString options = getOptions();
+    return options.isEmpty() ? cell(QStringLiteral("Options")) : options;
+}
+
 int ParamMeta::getValue() const
 {
     return m_value;

@@ -28,6 +28,12 @@ public:
     QString getGroupName() const;
     QString getOptions() const;
 
+    // What the screen shows: the texts above, or the Chinese ones where the
+    // catalogue holds no English for them (a name is never shown empty).
+    QString shownName() const;
+    QString shownGroupName() const;
+    QString shownOptions() const;
+
     int getValue() const;
     void setValue(int value);
 

@@ -92,7 +92,7 @@ void DriverForm::initStepperDriver()
     if (!PublicInfo::m_device)
         return;
     const ParamMeta entry = PublicInfo::m_device->paramMetas().value(QStringLiteral("G20.01"));
-    const QStringList items = entry.getOptions().split(QLatin1Char('|'));
+    const QStringList items = entry.shownOptions().split(QLatin1Char('|'));
     for (const QString &item : items) {
         // "0x0101-T614": six characters of hexadecimal number, a separator,
         // then the model.

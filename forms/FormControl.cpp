@@ -18,8 +18,7 @@ const QString kOptions = QStringLiteral("Options");
 // The entry texts in the current language; the Chinese ones where it has none.
 QStringList optionTexts(const ParamMeta &meta)
 {
-    const QString shown = meta.getOptions();
-    return (shown.isEmpty() ? meta.cell(kOptions) : shown).split(QLatin1Char('|'));
+    return meta.shownOptions().split(QLatin1Char('|'));
 }
 
 } // namespace
@@ -47,13 +46,13 @@ InputWidgetEx *FormControl::createParamRow(const ParamMeta &meta)
     InputWidgetEx *row = nullptr;
     if (!options.isEmpty()) {
         row = new InputComboBoxWidget();
-        row->setLabelText(meta.getName());
+        row->setLabelText(meta.shownName());
         row->setOptions(options.split(QLatin1Char('|')));
         row->setOptionTexts(optionTexts(meta));
         row->setAddress(quint16(meta.getAddress()));
     } else {
         row = new InputSpinBoxWidget();
-        row->setLabelText(meta.getName());
+        row->setLabelText(meta.shownName());
         row->setAddress(quint16(meta.getAddress()));
         row->setRange(meta.getMin(), meta.getMax());
     }
@@ -195,7 +194,7 @@ void FormControl::retranslateRows()
     const QMap<QString, ParamMeta> metas = PublicInfo::m_device->paramMetas();
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
         const ParamMeta meta = metas.value(it.key());
-        it.value()->setLabelText(meta.getName());
+        it.value()->setLabelText(meta.shownName());
         if (!meta.cell(kOptions).isEmpty())
             it.value()->setOptionTexts(optionTexts(meta));
     }
@@ -213,6 +212,6 @@ QString FormControl::joinNames(const QStringList &names)
 
 QString FormControl::rowName(const QString &id) const
 {
-    const QString name = PublicInfo::m_device->paramMetas().value(id).getName();
+    const QString name = PublicInfo::m_device->paramMetas().value(id).shownName();
     return name.isEmpty() ? id : name;
 }

@@ -58,11 +58,11 @@ void FormIOControl::addRows(const QList<ParamMeta> &params, const char *polarity
         row->setStateId(QLatin1String(stateId));
         // The bit is the row's position, whatever digits its id ends in.
         row->setBit(i);
-        row->setLabelText(meta.getName());
+        row->setLabelText(meta.shownName());
         // The Chinese option texts give the values; the entries read in the
         // current language.
         row->setOptions(meta.cell(QStringLiteral("Options")).split(QLatin1Char('|')));
-        row->setOptionTexts(meta.getOptions().split(QLatin1Char('|')));
+        row->setOptionTexts(meta.shownOptions().split(QLatin1Char('|')));
         layout->addWidget(row);
         m_widgets.insert(meta.getId(), row);
     }
@@ -77,9 +77,9 @@ void FormIOControl::retranslateUi()
         // The rows are built before start-up installs the catalogue.
         if (auto *row = qobject_cast<InputIOCustomWidget *>(it.value())) {
             row->retranslateUi();
-            row->setOptionTexts(metas.value(it.key()).getOptions().split(QLatin1Char('|')));
+            row->setOptionTexts(metas.value(it.key()).shownOptions().split(QLatin1Char('|')));
         }
-        it.value()->setLabelText(metas.value(it.key()).getName());
+        it.value()->setLabelText(metas.value(it.key()).shownName());
     }
 }
 

@@ -190,7 +190,7 @@ void InputIOCustomWidget::setStateColor(uint word)
 
 QString InputIOCustomWidget::commandName(const QString &id) const
 {
-    return tr("写入%1").arg(PublicInfo::m_device->paramMetas().value(id).getName());
+    return tr("写入%1").arg(PublicInfo::m_device->paramMetas().value(id).shownName());
 }
 
 void InputIOCustomWidget::reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown)

@@ -69,8 +69,8 @@ SegmentsForm::~SegmentsForm()
 
 void SegmentsForm::retranslateUi()
 {
-    // The generated retranslation refills the first four row headers and the
-    // column headers only; the editors stay as they are.
+    // The generated retranslation refills the column headers only (every row
+    // is headed by its number); the editors stay as they are.
     ui->retranslateUi(this);
     setWindowTitle(tr("多段参数设置"));
 }

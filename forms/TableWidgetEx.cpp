@@ -111,7 +111,11 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                 setCellWidget(r, j, editor);
             } else {
                 // A short catalogue row (17 columns) shows an empty cell.
-                QTableWidgetItem *item = new QTableWidgetItem(param.m_row.value(j));
+                QString text = param.m_row.value(j);
+                // A row without an English name shows its Chinese one.
+                if (j == m_enNameIndex && text.isEmpty())
+                    text = param.cell(QStringLiteral("Name"));
+                QTableWidgetItem *item = new QTableWidgetItem(text);
                 // The whole name where the column is too narrow for it.
                 if (j == m_nameIndex || j == m_enNameIndex)
                     item->setToolTip(item->text());

@@ -4,6 +4,9 @@
 #
 #   bash scripts/screenshot.sh            builds first, then shoots
 #   BUILD_DIR=path bash scripts/screenshot.sh   uses an existing build folder
+#   FAMILY=VQR|WHD LANGUAGE=en ...       another family or English: the build
+#       folder must hold a program built for that family
+#       (-DDRIVE_FAMILY=...); the picture is docs/screenshot-<family>-<lang>.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,6 +16,14 @@ if [[ "${1:-}" == "--inner" ]]; then
     # tool bar, close the result boxes, shoot the main window.
     work=$2
     out=$3
+    language=$4
+    if [[ "$language" == "en" ]]; then
+        title="Driver Debuging Software"
+        box="Operation result"
+    else
+        title="驱动器上位机调试软件"
+        box="操作结果"
+    fi
     "$work/drivetool" >"$work/drivetool.log" 2>&1 &
     app=$!
     trap 'kill $app 2>/dev/null || true' EXIT
@@ -28,15 +39,15 @@ if [[ "${1:-}" == "--inner" ]]; then
     }
     close_box() { # waits for a result box and presses its OK button
         local id
-        id=$(find_window "操作结果" "$1") || return 1
+        id=$(find_window "$box" "$1") || return 1
         # A box opened while another waits is the one that takes keys: the
         # newest window of that title.
-        id=$(xdotool search --onlyvisible --name "操作结果" 2>/dev/null | tail -n1)
+        id=$(xdotool search --onlyvisible --name "$box" 2>/dev/null | tail -n1)
         xdotool windowfocus --sync "$id" key Return
         sleep 0.5
     }
 
-    win=$(find_window "驱动器上位机调试软件" 30) || { echo "the main window did not appear" >&2; exit 1; }
+    win=$(find_window "$title" 30) || { echo "the main window did not appear" >&2; exit 1; }
     sleep 1
     # The "连接" button is the first entry of the tool bar, below the menu bar.
     eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -47,6 +58,21 @@ if [[ "${1:-}" == "--inner" ]]; then
     sleep 2.5            # let the status bar and lamps refresh
     xwd -silent -id "$win" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
     exit 0
+fi
+
+family=${FAMILY:-VQ1}
+language=${LANGUAGE:-cn}
+case "$family" in
+    VQ1) catalogue="" ;;
+    VQR) catalogue=VQ4418N_v1.0.csv ;;
+    WHD) catalogue=WHD7214QE_v1.0.csv ;;
+    *) echo "unknown family $family" >&2; exit 1 ;;
+esac
+[[ "$language" == "cn" || "$language" == "en" ]] || { echo "unknown language $language" >&2; exit 1; }
+if [[ "$family" == "VQ1" && "$language" == "cn" ]]; then
+    picture=docs/screenshot.png
+else
+    picture=docs/screenshot-$(echo "$family" | tr A-Z a-z)-$language.png
 fi
 
 if [[ -z "${BUILD_DIR:-}" ]]; then
@@ -65,7 +91,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$BUILD_DIR/bin/drivesim" >"$work/port" 2>/dev/null &
+# The other families read the first catalogue beside the program; the
+# simulator serves the same one.
+simargs=()
+if [[ -n "$catalogue" ]]; then
+    cp "resources/csv/$catalogue" "$work/"
+    simargs=(--catalogue "$work/$catalogue")
+fi
+"$BUILD_DIR/bin/drivesim" "${simargs[@]}" >"$work/port" 2>/dev/null &
 sim=$!
 for ((i = 0; i < 50; i++)); do
     [[ -s "$work/port" ]] && break
@@ -83,10 +116,10 @@ Baudrate=115200
 SlaveId=1
 
 [Language]
-Text=cn
+Text=$language
 INI
 
 mkdir -p docs
 xvfb-run -a --server-args="-screen 0 1400x860x24" \
-    bash "$root/scripts/screenshot.sh" --inner "$work" "$root/docs/screenshot.png"
-echo "saved docs/screenshot.png"
+    bash "$root/scripts/screenshot.sh" --inner "$work" "$root/$picture" "$language"
+echo "saved $picture"

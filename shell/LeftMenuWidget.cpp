@@ -77,6 +77,8 @@ void LeftMenuWidget::retranslateMenu()
         m_motionWidget->retranslateUi();
     if (m_faultWidget)
         m_faultWidget->retranslateUi();
+    if (m_statusWidget)
+        m_statusWidget->retranslateUi();
 }
 
 void LeftMenuWidget::updateStatus(int status)

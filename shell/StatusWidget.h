@@ -20,8 +20,12 @@ public:
     explicit StatusWidget(QWidget *parent = nullptr);
     ~StatusWidget() override;
 
-    // Per bit: "text for a clear bit|text for a set bit".
+    // Per bit: "text for a clear bit|text for a set bit", the source texts
+    // of the translation.
     QStringList m_stateTexts;
+
+    // The form's texts and the lamps again, in the current language.
+    void retranslateUi();
 
 public slots:
     void updateStatus(int value);
@@ -30,6 +34,8 @@ public slots:
 
 private:
     Ui::StatusWidget *ui;
+    int m_shownWord = -1;   // the word on the lamps; -1 before the first
+
 };
 
 #endif // STATUSWIDGET_H

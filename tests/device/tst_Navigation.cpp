@@ -246,10 +246,10 @@ void tst_Navigation::rebuildAndCopies()
     m_dev->initDeviceNode();
 
     // Same shape, no duplicates; the English group names, and a group
-    // without one shows its number and a blank.
+    // without one shows its Chinese name rather than none.
     const Node &params = paramsNode(m_dev);
     QCOMPARE(m_dev->m_rootNode.m_children.size(), 7);
-    QCOMPARE(names(params.m_children), (QStringList{"G01 Debug", "G03 "}));
+    QCOMPARE(names(params.m_children), (QStringList{"G01 Debug", "G03 次要"}));
 
     // A copy handed out earlier keeps its children and texts.
     QCOMPARE(copy.m_children.size(), 7);

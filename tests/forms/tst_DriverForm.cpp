@@ -154,19 +154,20 @@ private slots:
     void modelTableKeepsItsLanguage()
     {
         useCatalogue(":/tr_en.qm");
-        // Built in English: the English list of G20.01 is empty, no model is known.
+        // Built in English: the catalogue has no English list for G20.01, so
+        // its Chinese list names the models (the drive's own names).
         m_device->languageText = "en";
         DriverForm english;
         setIdentity(1, 1, 0x0101, 0, 0, 0);
         english.showDeviceInfo();
         QCOMPARE(label(english, "lbl_drivertype"), QStringLiteral("Stepper Drive"));
-        QCOMPARE(label(english, "lbl_driverno"), QStringLiteral("Undefine Model"));
+        QCOMPARE(label(english, "lbl_driverno"), QStringLiteral("T614"));
 
         // Back in Chinese, type 3 does not rebuild the table, types 1 and 2 do.
         m_device->languageText = "cn";
         setIdentity(1, 3, 0x0101, 0, 0, 0);
         english.showDeviceInfo();
-        QCOMPARE(label(english, "lbl_driverno"), QStringLiteral("Undefine Model"));
+        QCOMPARE(label(english, "lbl_driverno"), QStringLiteral("T614"));
         setIdentity(1, 2, 0x0101, 0, 0, 0);
         english.showDeviceInfo();
         QCOMPARE(label(english, "lbl_driverno"), QStringLiteral("T614"));

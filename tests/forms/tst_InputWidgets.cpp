@@ -281,7 +281,8 @@ private slots:
         std::unique_ptr<InputWidgetEx> untranslated(FormControl::createParamRow(
             record("G09.03", "0x12", "0-开|2-关")));
         QCOMPARE(labelOf(named.get()), QStringLiteral("English"));
-        QCOMPARE(labelOf(unnamed.get()), QString());
+        // No English name: the Chinese one, never an empty label.
+        QCOMPARE(labelOf(unnamed.get()), QStringLiteral("中文G09.02"));
         // Entries in the current language; the Chinese ones carry the values.
         QCOMPARE(items(comboOf(named.get())), (QStringList{"0-On", "2-Off"}));
         named->setValue(2);

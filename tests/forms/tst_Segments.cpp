@@ -218,7 +218,9 @@ private slots:
         QCOMPARE(t->columnCount(), 4);
         QCOMPARE(t->item(0, 0)->text(), QString("PT1"));
         QCOMPARE(t->item(15, 0)->text(), QString("PT16"));
-        QCOMPARE(t->verticalHeaderItem(3)->text(), QString("新建行"));
+        // Every row is headed by its number, the first ones too.
+        QCOMPARE(t->model()->headerData(0, Qt::Vertical).toString(), QString("1"));
+        QCOMPARE(t->model()->headerData(15, Qt::Vertical).toString(), QString("16"));
         QCOMPARE(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
         QCOMPARE(cell(form, 0, 1)->minimum(), std::numeric_limits<int>::min());
         QCOMPARE(cell(form, 0, 2)->maximum(), 3000);

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>语言（language）</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>帮助</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>示波器</source>
-        <translation type="unfinished"></translation>
+        <translation>Oscilloscope</translation>
     </message>
     <message>
         <source>中文</source>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>语言（language）</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Modbus监控</source>
@@ -69,11 +69,11 @@
     </message>
     <message>
         <source>清除位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear position</translation>
     </message>
     <message>
         <source>清除报警</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear alarm</translation>
     </message>
     <message>
         <source>读取掉电参数</source>

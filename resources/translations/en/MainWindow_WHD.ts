@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>语言（language）</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Modbus监控</source>

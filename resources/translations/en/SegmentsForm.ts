@@ -17,51 +17,47 @@
     </message>
     <message>
         <source>PT运动模式</source>
-        <translation type="unfinished"></translation>
+        <translation>PT motion mode</translation>
     </message>
     <message>
         <source>0-插断功能 </source>
-        <translation type="unfinished"></translation>
+        <translation>0-Interrupt</translation>
     </message>
     <message>
         <source>1-重叠功能</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Overlap</translation>
     </message>
     <message>
         <source>导入参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Import parameters</translation>
     </message>
     <message>
         <source>导出参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新建行</source>
-        <translation type="unfinished"></translation>
+        <translation>Export parameters</translation>
     </message>
     <message>
         <source>段编号</source>
-        <translation type="unfinished"></translation>
+        <translation>Segment</translation>
     </message>
     <message>
         <source>总脉冲数</source>
-        <translation type="unfinished"></translation>
+        <translation>Total pulses</translation>
     </message>
     <message>
         <source>运行速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Running speed</translation>
     </message>
     <message>
         <source>加减速时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Acc./dec. time</translation>
     </message>
     <message>
         <source>多段参数设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Multi-segment parameters</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save File</translation>
     </message>
     <message>
         <source>CSV文件 (*.csv)</source>
@@ -69,7 +65,7 @@
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Open File</translation>
     </message>
     <message>
         <source>操作结果</source>
