@@ -275,21 +275,25 @@ void DriveSimulator::Private::serve()
                 nextDue = streamStart + std::chrono::microseconds(bytes * 10 * 1000000 / baud);
             }
         }
-        int timeout = 20;
+        // Sleeps to the microsecond: this thread runs at real-time priority,
+        // and waiting in whole milliseconds would spin through the last one
+        // of each paced frame, starving the rest of the machine.
+        qint64 timeoutUs = 20000;
         short events = POLLIN;
         if (streamOut) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!out.isEmpty()) {
                 events |= POLLOUT; // the pty was full
             } else if (paced) {
-                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextDue - Clock::now()).count();
-                timeout = int(qBound<qint64>(0, wait, 20));
+                auto wait = std::chrono::duration_cast<std::chrono::microseconds>(nextDue - Clock::now()).count();
+                timeoutUs = qBound<qint64>(0, wait, 20000);
             } else {
                 events |= POLLOUT;
             }
         }
         pollfd p{masterFd, events, 0};
-        int rc = ::poll(&p, 1, timeout);
+        const timespec timeout{time_t(timeoutUs / 1000000), long(timeoutUs % 1000000) * 1000};
+        int rc = ::ppoll(&p, 1, &timeout, nullptr);
         if (rc < 0 && errno != EINTR)
             break;
         if (stopping)
