@@ -138,26 +138,30 @@ int StatusLabel::distinctLetters() const
     return longest;
 }
 
-int StatusLabel::valueRoom() const
+QStringList StatusLabel::roomValues() const
 {
     const QFontMetrics metrics = fontMetrics();
     QChar widestDigit(QLatin1Char('0'));
     for (char d = '1'; d <= '9'; ++d)
         if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QLatin1Char(d);
-    int room = metrics.horizontalAdvance(m_value);
+    QStringList values{m_value};
     for (QString value : m_roomValues) {
         for (QChar &c : value)
             if (c.isDigit())
                 c = widestDigit;
-        room = qMax(room, metrics.horizontalAdvance(value));
+        values << value;
     }
-    return room;
+    return values;
 }
 
-int StatusLabel::widthWith(const QString &name) const
+int StatusLabel::widthWith(const QString &name, const QStringList &values) const
 {
-    return fontMetrics().horizontalAdvance(name + kSeparator) + valueRoom();
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (const QString &value : values)
+        width = qMax(width, metrics.horizontalAdvance(name + kSeparator + value));
+    return width;
 }
 
 int StatusLabel::chrome() const
@@ -166,17 +170,16 @@ int StatusLabel::chrome() const
     return margins.left() + margins.right() + 2 * margin() + 2 * frameWidth();
 }
 
-QString StatusLabel::nameFitting(int valueWidth, int room) const
+QString StatusLabel::nameFitting(const QStringList &values, int room) const
 {
-    const QFontMetrics metrics = fontMetrics();
-    if (metrics.horizontalAdvance(m_name + kSeparator) + valueWidth <= room)
+    if (widthWith(m_name, values) <= room)
         return m_name;
     // Every word gives up letters alike, down to the fewest that still tell
     // this item from the others.
     const int fewest = distinctLetters();
     for (int letters = longestUnit(m_name) - 1; letters >= fewest; --letters) {
         const QString shortened = abbreviated(m_name, letters);
-        if (metrics.horizontalAdvance(shortened + kSeparator) + valueWidth <= room)
+        if (widthWith(shortened, values) <= room)
             return shortened;
     }
     return QString();
@@ -189,10 +192,9 @@ QString StatusLabel::shownText() const
     // The name is chosen for the widest value the item can be given, so
     // that it stays the same whatever value is shown. A bar too short for
     // that chooses it for the widest value shown so far.
-    QString name = nameFitting(valueRoom(), room);
+    QString name = nameFitting(roomValues(), room);
     if (name.isNull())
-        name = nameFitting(qMax(metrics.horizontalAdvance(m_widestShown),
-                                metrics.horizontalAdvance(m_value)), room);
+        name = nameFitting({m_widestShown, m_value}, room);
     if (name == m_name)
         return text();
     if (!name.isNull())
@@ -211,7 +213,7 @@ QString StatusLabel::cutTail() const
 QSize StatusLabel::sizeHint() const
 {
     QSize size = QLabel::sizeHint();
-    size.setWidth(chrome() + widthWith(m_name));
+    size.setWidth(chrome() + widthWith(m_name, roomValues()));
     return size;
 }
 
@@ -219,13 +221,10 @@ QSize StatusLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
     // The widest value shown so far, not the one shown now: in a bar too
-    // short for every item's widest value (the R family's twelve in English
-    // at 1366 px) the item then gives back no room it once needed.
-    const QString least = abbreviated(m_name, distinctLetters()) + kSeparator;
-    // The placeholder shown before the first value counts while it is shown.
-    const int width = fontMetrics().horizontalAdvance(least)
-                      + qMax(fontMetrics().horizontalAdvance(m_widestShown),
-                             fontMetrics().horizontalAdvance(m_value));
+    // short for every item's widest value (the R family's twelve in English)
+    // the item then gives back no room it once needed. The placeholder
+    // shown before the first value counts while it is shown.
+    const int width = widthWith(abbreviated(m_name, distinctLetters()), {m_widestShown, m_value});
     size.setWidth(qMin(sizeHint().width(), chrome() + width));
     return size;
 }

@@ -51,13 +51,14 @@ private:
     int distinctLetters() const;
     // The most letters a word (or a Chinese compound) of `name` has.
     static int longestUnit(const QString &name);
-    // Pixels of the widest value the label must hold, and of a text shown
-    // with that value after `name`.
-    int valueRoom() const;
-    // The longest form of the name (whole, then shortened) that leaves
-    // `valueWidth` beside it in `room`; null when even the shortest does not.
-    QString nameFitting(int valueWidth, int room) const;
-    int widthWith(const QString &name) const;
+    // The values to keep room for, every digit at the font's widest, and
+    // the value shown now.
+    QStringList roomValues() const;
+    // Pixels of "name:value" for the widest of `values`.
+    int widthWith(const QString &name, const QStringList &values) const;
+    // The longest form of the name (whole, then shortened) beside which each
+    // of `values` fits in `room`; null when even the shortest does not.
+    QString nameFitting(const QStringList &values, int room) const;
     // What the label adds around its text.
     int chrome() const;
     // The value behind an ellipsis: what is left when not even that fits.
