@@ -1,5 +1,6 @@
 #include "CommStateLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -53,10 +54,57 @@ QSize CommStateLabel::sizeHint() const
 
 QSize CommStateLabel::minimumSizeHint() const
 {
-    // The state shown now: a bar that short gives its room to the values.
     QSize size = QLabel::minimumSizeHint();
-    size.setWidth(chrome() + fontMetrics().horizontalAdvance(statePart(text())));
+    if (m_whole)
+        size.setWidth(chrome() + widest());
+    else // the state shown now: a bar that short gives its room to the values
+        size.setWidth(chrome() + fontMetrics().horizontalAdvance(statePart(text())));
     return size;
+}
+
+bool CommStateLabel::wholeFits() const
+{
+    const QWidget *bar = parentWidget();
+    if (!bar)
+        return true;
+    int others = 0;
+    int count = 0;
+    const QList<QWidget *> widgets = bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *widget : widgets) {
+        if (widget == this || widget->isHidden())
+            continue;
+        others += qMax(widget->minimumSizeHint().width(), widget->minimumWidth());
+        ++count;
+    }
+    // Room the bar leaves between and around its widgets.
+    const int gaps = (count + 2) * 6;
+    return others + gaps + chrome() + widest() <= bar->width();
+}
+
+void CommStateLabel::reconsider()
+{
+    const bool whole = wholeFits();
+    if (whole != m_whole) {
+        m_whole = whole;
+        updateGeometry();
+    }
+}
+
+bool CommStateLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QLabel::event(event);
+}
+
+bool CommStateLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        reconsider();
+    return QLabel::eventFilter(watched, event);
 }
 
 QString CommStateLabel::shownText() const

@@ -5,10 +5,10 @@
 #include <QStringList>
 
 // The communication state at the head of the status bar, "lead: state". It
-// asks for room for the widest of its states, so the items after it stay put
-// when the state changes. In a bar too short for all its items (the R
-// family's twelve in English at 1366 px) it gives way down to the state
-// shown alone, with the whole text as its tooltip.
+// keeps room for the widest of its states, so the items after it stay put
+// when the state changes. Only in a bar too short for that beside the least
+// its items need (the R family's twelve in English at 1366 px) it gives way
+// down to the state shown alone, with the whole text as its tooltip.
 class CommStateLabel : public QLabel
 {
     Q_OBJECT
@@ -30,12 +30,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int widest() const;
     int chrome() const;
+    // Whether the bar holds the whole text beside the least the others need.
+    bool wholeFits() const;
+    // Decides again when the bar changes size or lays itself out anew.
+    void reconsider();
 
     QStringList m_states;
+    bool m_whole = false;
 };
 
 #endif // COMMSTATELABEL_H

@@ -165,6 +165,8 @@ private slots:
         BoxCatcher catcher;
         w->m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), normal, 30000);
+        // Whole as its tooltip also where a short bar shows the state alone.
+        QCOMPARE(w->m_statusLabel->toolTip(), normal);
         QVERIFY(PublicInfo::m_device->m_connected);
         settled(w.get());
         // The items after the label do not move with the state.
@@ -194,7 +196,7 @@ private slots:
         QTest::newRow("built, Chinese") << "built" << "cn" << 0 << true << "G15.02" << 0x0013
                                         << positions << positionTexts;
         // Speeds in 1/8 units.
-        QTest::newRow("brushless, English") << "brushless" << "en" << 0 << true << "G15.05" << 0x0017
+        QTest::newRow("brushless, English") << "brushless" << "en" << 1366 << true << "G15.05" << 0x0017
                                             << QList<int>{0, 800, -32768, 8}
                                             << QStringList{"0", "100", "-4096", "1"};
         // In English the bars do not give every item its widest value's room
@@ -221,8 +223,10 @@ private slots:
         QFETCH(QList<int>, values);
         QFETCH(QStringList, shown);
         auto w = shownWindow(family, language);
-        if (width > 0)
-            w->resize(width, w->height());
+        if (width > 0) {
+            w->showNormal();
+            w->resize(width, 740);
+        }
         DeviceBase *device = PublicInfo::m_device;
         QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
         auto *label = qobject_cast<StatusLabel *>(device->m_statusItems.value(key)->label());
