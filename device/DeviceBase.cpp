@@ -581,16 +581,27 @@ Node DeviceBase::initParamsNode()
 // status: initStatusBar
 void DeviceBase::initStatusBar(QStatusBar *statusBar)
 {
-    const QList<QPair<QString, QString>> items = {
-        {"0x0011", tr("给定位置")}, {"0x0013", tr("反馈位置")}, {"0x0015", tr("位置误差")},
-        {"0x0016", tr("给定速度")}, {"0x0017", tr("反馈速度")}, {"0x0018", tr("母线电压")},
-        {"0x0019", tr("运行电流")}, {"0x001A", tr("当前角度")},
+    struct Entry
+    {
+        const char *key;
+        QString name;
+        StatusPayload::Range range;   // as updateStatus decodes it
+    };
+    const QList<Entry> items = {
+        {"0x0011", tr("给定位置"), StatusPayload::S32},
+        {"0x0013", tr("反馈位置"), StatusPayload::S32},
+        {"0x0015", tr("位置误差"), StatusPayload::S32},
+        {"0x0016", tr("给定速度"), StatusPayload::S16Div8},
+        {"0x0017", tr("反馈速度"), StatusPayload::S16Div8},
+        {"0x0018", tr("母线电压"), StatusPayload::U16Div100},
+        {"0x0019", tr("运行电流"), StatusPayload::U16},
+        {"0x001A", tr("当前角度"), StatusPayload::U16},
     };
     releaseStatusItems();
-    for (const auto &entry : items)
-        addStatusItem(entry.first, entry.second, QString());
-    for (const auto &entry : items)
-        statusBar->addWidget(m_statusItems.value(entry.first)->label(), 0);
+    for (const Entry &entry : items)
+        addStatusItem(entry.key, entry.name, QString(), entry.range);
+    for (const Entry &entry : items)
+        statusBar->addWidget(m_statusItems.value(entry.key)->label(), 0);
 }
 
 // status: readStatus
@@ -605,11 +616,37 @@ void DeviceBase::releaseStatusItems()
     m_statusItems.clear();
 }
 
-void DeviceBase::addStatusItem(const QString &key, const QString &name, const QString &options)
+void DeviceBase::addStatusItem(const QString &key, const QString &name, const QString &options,
+                               const StatusPayload::Range &range)
 {
     StatusItem *item = new StatusItem(name, options);
+    item->setRange(range.lowest, range.highest);
     item->setParent(this);
     m_statusItems.insert(key, item);
+}
+
+namespace {
+// The Chinese names of the built family's status rows, which its catalogue
+// gives in Chinese only: their English comes from this program's catalogue.
+[[maybe_unused]] const char *const kStatusNames[] = {
+    QT_TRANSLATE_NOOP("DeviceBase", "故障状态"),
+    QT_TRANSLATE_NOOP("DeviceBase", "给定位置"),
+    QT_TRANSLATE_NOOP("DeviceBase", "反馈位置"),
+    QT_TRANSLATE_NOOP("DeviceBase", "位置偏差"),
+    QT_TRANSLATE_NOOP("DeviceBase", "给定速度"),
+    QT_TRANSLATE_NOOP("DeviceBase", "反馈速度"),
+    QT_TRANSLATE_NOOP("DeviceBase", "母线电压"),
+};
+} // namespace
+
+QString DeviceBase::statusItemName(const ParamMeta &meta)
+{
+    const QString name = meta.getName();
+    if (!name.isEmpty())
+        return name;
+    const QString chinese = meta.cell(QStringLiteral("Name"));
+    // Without a translation this is the Chinese name itself.
+    return QCoreApplication::translate(staticMetaObject.className(), chinese.toUtf8().constData());
 }
 
 void DeviceBase::showStatusItem(const QString &key, int value)

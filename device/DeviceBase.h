@@ -16,6 +16,7 @@
 #include "ModbusResult.h"
 #include "Node.h"
 #include "ParamMeta.h"
+#include "StatusPayload.h"
 
 class ModbusSimplify;
 class QStatusBar;
@@ -193,8 +194,15 @@ protected:
     // Status-bar rebuilds replace every item: the old ones go (their labels
     // belong to the status bar, which the window empties itself).
     void releaseStatusItems();
-    // A new status item owned by the device, filed under key.
-    void addStatusItem(const QString &key, const QString &name, const QString &options);
+    // A new status item owned by the device, filed under key, with room for
+    // the values its decoding gives.
+    void addStatusItem(const QString &key, const QString &name, const QString &options,
+                       const StatusPayload::Range &range);
+    // The name a status parameter shows in the current language. A row
+    // without a name in that language (the built family's status rows have
+    // no EnName) shows its Chinese name, in this program's translation where
+    // it has one, rather than nothing.
+    static QString statusItemName(const ParamMeta &meta);
     // Shows a value on the item of that key; a key without item is skipped.
     void showStatusItem(const QString &key, int value);
     // The status poller's side of the handover, and the GUI thread's copy.

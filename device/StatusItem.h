@@ -22,11 +22,17 @@ public:
     QStringList valueNames() const;
 
     void setValue(int value);
+    // The lowest and highest value the item is given: its label keeps room
+    // for the widest of them (and of its value names) from the start, so it
+    // neither widens nor shortens its name as the value changes.
+    void setRange(int lowest, int highest);
 
 private:
     StatusLabel *m_label = nullptr;
     QStringList m_valueNames;
     QString m_name;
+
+    void reserveRoom(int lowest, int highest);
 };
 
 #endif // STATUSITEM_H

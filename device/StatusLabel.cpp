@@ -13,13 +13,24 @@ StatusLabel::StatusLabel(QWidget *parent)
 {
 }
 
-void StatusLabel::setParts(const QString &name, const QString &value)
+void StatusLabel::setParts(const QString &name, const QString &value, bool placeholder)
 {
+    if (name != m_name)
+        m_widestShown.clear();
     m_name = name;
     m_value = value;
+    if (!placeholder
+        && fontMetrics().horizontalAdvance(value) > fontMetrics().horizontalAdvance(m_widestShown))
+        m_widestShown = value;
     setText(name + kSeparator + value);
     // The whole text, also when the label shows it shortened.
     setToolTip(text());
+}
+
+void StatusLabel::setValueRoom(const QStringList &values)
+{
+    m_roomValues = values;
+    updateGeometry();
 }
 
 namespace {
@@ -127,31 +138,71 @@ int StatusLabel::distinctLetters() const
     return longest;
 }
 
-QString StatusLabel::shortestText() const
+QStringList StatusLabel::roomValues() const
 {
-    return abbreviated(m_name, distinctLetters()) + kSeparator + m_value;
+    const QFontMetrics metrics = fontMetrics();
+    QChar widestDigit(QLatin1Char('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(d);
+    QStringList values{m_value};
+    for (QString value : m_roomValues) {
+        for (QChar &c : value)
+            if (c.isDigit())
+                c = widestDigit;
+        values << value;
+    }
+    return values;
+}
+
+int StatusLabel::widthWith(const QString &name, const QStringList &values) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (const QString &value : values)
+        width = qMax(width, metrics.horizontalAdvance(name + kSeparator + value));
+    return width;
+}
+
+int StatusLabel::chrome() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.left() + margins.right() + 2 * margin() + 2 * frameWidth();
+}
+
+QString StatusLabel::nameFitting(const QStringList &values, int room) const
+{
+    if (widthWith(m_name, values) <= room)
+        return m_name;
+    // Every word gives up letters alike, down to the fewest that still tell
+    // this item from the others.
+    const int fewest = distinctLetters();
+    for (int letters = longestUnit(m_name) - 1; letters >= fewest; --letters) {
+        const QString shortened = abbreviated(m_name, letters);
+        if (widthWith(shortened, values) <= room)
+            return shortened;
+    }
+    return QString();
 }
 
 QString StatusLabel::shownText() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int room = contentsRect().width() - 2 * margin();
-    const QString whole = text();
-    if (metrics.horizontalAdvance(whole) <= room)
-        return whole;
-    const QString tail = kSeparator + m_value;
-    // Every word gives up letters alike, down to the fewest that still tell
-    // this item from the others.
-    const int fewest = distinctLetters();
-    for (int letters = longestUnit(m_name) - 1; letters >= fewest; --letters) {
-        const QString shortened = abbreviated(m_name, letters) + tail;
-        if (metrics.horizontalAdvance(shortened) <= room)
-            return shortened;
-    }
+    // The name is chosen for the widest value the item can be given, so
+    // that it stays the same whatever value is shown. A bar too short for
+    // that chooses it for the widest value shown so far.
+    QString name = nameFitting(roomValues(), room);
+    if (name.isNull())
+        name = nameFitting({m_widestShown, m_value}, room);
+    if (name == m_name)
+        return text();
+    if (!name.isNull())
+        return name + kSeparator + m_value;
     if (metrics.horizontalAdvance(cutTail()) <= room)
         return cutTail();
     // Not even the value fits: the ellipsis shows that the text is cut.
-    return metrics.elidedText(whole, Qt::ElideRight, room);
+    return metrics.elidedText(text(), Qt::ElideRight, room);
 }
 
 QString StatusLabel::cutTail() const
@@ -159,11 +210,22 @@ QString StatusLabel::cutTail() const
     return QString(QChar(0x2026)) + kSeparator + m_value;
 }
 
+QSize StatusLabel::sizeHint() const
+{
+    QSize size = QLabel::sizeHint();
+    size.setWidth(chrome() + widthWith(m_name, roomValues()));
+    return size;
+}
+
 QSize StatusLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
-    const int shortest = fontMetrics().horizontalAdvance(shortestText()) + 2 * margin();
-    size.setWidth(qMin(size.width(), shortest));
+    // The widest value shown so far, not the one shown now: in a bar too
+    // short for every item's widest value (the R family's twelve in English)
+    // the item then gives back no room it once needed. The placeholder
+    // shown before the first value counts while it is shown.
+    const int width = widthWith(abbreviated(m_name, distinctLetters()), {m_widestShown, m_value});
+    size.setWidth(qMin(sizeHint().width(), chrome() + width));
     return size;
 }
 

@@ -1,5 +1,14 @@
 #include "StatusPayload.h"
 
+#include <limits>
+
+const StatusPayload::Range StatusPayload::U16 = {0, 65535};
+const StatusPayload::Range StatusPayload::S16 = {-32768, 32767};
+const StatusPayload::Range StatusPayload::S32 = {std::numeric_limits<qint32>::min(),
+                                                 std::numeric_limits<qint32>::max()};
+const StatusPayload::Range StatusPayload::S16Div8 = {-32768 / 8, 32767 / 8};
+const StatusPayload::Range StatusPayload::U16Div100 = {0, 65535 / 100};
+
 quint32 StatusPayload::field(const QByteArray &bytes, int offset, int length)
 {
     quint32 v = 0;

@@ -9,6 +9,19 @@
 class StatusPayload
 {
 public:
+    // The values one decoding can give, lowest and highest: what the status
+    // item showing it must have room for.
+    struct Range
+    {
+        int lowest;
+        int highest;
+    };
+    static const Range U16;        // u16
+    static const Range S16;        // s16
+    static const Range S32;        // s32, and a difference of two
+    static const Range S16Div8;    // div8(s16)
+    static const Range U16Div100;  // div100(u16)
+
     static int u16(const QByteArray &bytes, int offset);    // 0..65535
     static int s16(const QByteArray &bytes, int offset);    // -32768..32767
     static qint32 s32(const QByteArray &bytes, int offset); // high register first

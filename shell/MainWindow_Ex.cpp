@@ -1,6 +1,7 @@
 #include "MainWindow_Ex.h"
 
 #include "AboutForm.h"
+#include "CommStateLabel.h"
 #include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveCommands.h"
@@ -33,6 +34,7 @@ namespace {
 
 const char kGreen[] = "background-color: rgb(170, 255, 127);";
 const char kYellow[] = "background-color: rgb(255, 255, 0);";
+const char kGrey[] = "background-color: rgb(210, 210, 210);";
 
 // The drive needs this long to finish a reload, save or factory reset.
 const unsigned long kFlashWaitMs = 3000;
@@ -139,8 +141,8 @@ void MainWindow_Ex::activatePage(QMdiArea *area, int kind)
 }
 
 QToolBar *MainWindow_Ex::buildFrame(QMdiArea *area, QStatusBar *statusBar,
-                                    const QString &statusText, const char *toolBarTag,
-                                    const char *toolBarDoneTag, const char *statusTag)
+                                    const char *toolBarTag, const char *toolBarDoneTag,
+                                    const char *statusTag)
 {
     qDebug() << "1920x1200" << "real size" << size();
     setWindowTitle(familyTr("驱动器调试软件"));
@@ -156,7 +158,7 @@ QToolBar *MainWindow_Ex::buildFrame(QMdiArea *area, QStatusBar *statusBar,
     initLeftWidget();
     initSubWindow();
 
-    addStatusItems(statusBar, statusText, statusTag);
+    addStatusItems(statusBar, statusTag);
 
     auto *timer = new QTimer(this);
     connect(timer, SIGNAL(timeout()), this, SLOT(updateStatus()));
@@ -362,15 +364,36 @@ void MainWindow_Ex::clearStatusBar(QStatusBar *statusBar, const Release &release
     }
 }
 
-void MainWindow_Ex::addStatusItems(QStatusBar *statusBar, const QString &text, const char *tag)
+void MainWindow_Ex::addStatusItems(QStatusBar *statusBar, const char *tag)
 {
-    m_statusLabel = new QLabel(text, this);
+    auto *label = new CommStateLabel(this);
+    label->setStates({familyTr("通信状态：正常"), familyTr("通信状态：异常"),
+                      familyTr("通信状态：未连接")});
+    m_statusLabel = label;
+    showCommState();
     statusBar->addWidget(m_statusLabel, 0);
     if (tag)
         qDebug() << tag << 1;
     PublicInfo::m_device->initStatusBar(statusBar);
     if (tag)
         qDebug() << tag << 2;
+}
+
+void MainWindow_Ex::showCommState()
+{
+    DeviceBase *device = PublicInfo::m_device;
+    const bool replied = device->connectState();
+    auto *label = static_cast<CommStateLabel *>(m_statusLabel);
+    if (device->m_connected && replied) {
+        label->setState(familyTr("通信状态：正常"));
+        label->setStyleSheet(QLatin1String(kGreen));
+    } else if (device->m_connected) {
+        label->setState(familyTr("通信状态：异常"));
+        label->setStyleSheet(QLatin1String(kYellow));
+    } else {
+        label->setState(familyTr("通信状态：未连接"));
+        label->setStyleSheet(QLatin1String(kGrey));
+    }
 }
 
 QToolBar *MainWindow_Ex::initToolBar()

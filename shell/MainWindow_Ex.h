@@ -121,9 +121,8 @@ protected:
     // pages, status bar, one-second refresh. The tags are the window's debug
     // lines before and after the tool bar and around the status items.
     // Returns the tool bar.
-    QToolBar *buildFrame(QMdiArea *area, QStatusBar *statusBar, const QString &statusText,
-                         const char *toolBarTag, const char *toolBarDoneTag,
-                         const char *statusTag);
+    QToolBar *buildFrame(QMdiArea *area, QStatusBar *statusBar, const char *toolBarTag,
+                         const char *toolBarDoneTag, const char *statusTag);
 
     // A text translated in the context of the family window itself, so that
     // what these helpers build reads as the window's own texts.
@@ -183,9 +182,12 @@ protected:
                              const Release &release);
     // Takes every widget but the size grip out of the status bar, hidden.
     void clearStatusBar(QStatusBar *statusBar, const Release &release);
-    // m_statusLabel with `text`, then the device's status items; `tag`, when
-    // given, is written before and after the items.
-    void addStatusItems(QStatusBar *statusBar, const QString &text, const char *tag = nullptr);
+    // m_statusLabel showing the communication state, then the device's
+    // status items; `tag`, when given, is written before and after the items.
+    void addStatusItems(QStatusBar *statusBar, const char *tag = nullptr);
+    // The communication state in m_statusLabel: connected and the last reply
+    // accepted, connected without an accepted reply, or not connected.
+    void showCommState();
 
 private:
     bool m_opened = false;

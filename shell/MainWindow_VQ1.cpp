@@ -27,25 +27,20 @@ namespace {
     QT_TRANSLATE_NOOP("MainWindow_VQ1", "保存掉电参数"),
     QT_TRANSLATE_NOOP("MainWindow_VQ1", "恢复出厂设置"),
     QT_TRANSLATE_NOOP("MainWindow_VQ1", "%1 未连接"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "通信状态：正常"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "通信状态：异常"),
+    QT_TRANSLATE_NOOP("MainWindow_VQ1", "通信状态：未连接"),
 };
 } // namespace
 
-
-namespace {
-
-const char kGreen[] = "background-color: rgb(170, 255, 127);";
-const char kYellow[] = "background-color: rgb(255, 255, 0);";
-const char kGrey[] = "background-color: rgb(210, 210, 210);";
-
-} // namespace
 
 MainWindow_VQ1::MainWindow_VQ1(QWidget *parent)
     : MainWindow_Ex(parent)
     , ui(new Ui::MainWindow_VQ1)
 {
     ui->setupUi(this);
-    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, tr("通信状态："),
-                           "initLeftWidget", "initLeftWidget", "MainWindow_VQ1");
+    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, "initLeftWidget", "initLeftWidget",
+                           "MainWindow_VQ1");
 }
 
 MainWindow_VQ1::~MainWindow_VQ1()
@@ -102,18 +97,7 @@ void MainWindow_VQ1::updateStatus()
     DeviceBase *device = PublicInfo::m_device;
     device->updateStatus();
     m_leftMenu->updateStatus(device->m_driverstatus);
-    const bool replied = device->connectState();
-
-    if (device->m_connected && replied) {
-        m_statusLabel->setText(tr("通信状态：正常"));
-        m_statusLabel->setStyleSheet(QLatin1String(kGreen));
-    } else if (device->m_connected) {
-        m_statusLabel->setText(tr("通信状态：异常"));
-        m_statusLabel->setStyleSheet(QLatin1String(kYellow));
-    } else {
-        m_statusLabel->setText(tr("通信状态：未连接"));
-        m_statusLabel->setStyleSheet(QLatin1String(kGrey));
-    }
+    showCommState();
 }
 
 void MainWindow_VQ1::showEvent(QShowEvent *event)
@@ -172,7 +156,7 @@ void MainWindow_VQ1::retranslateUi()
     const Release keep = [this](QObject *object) { retire(object); };
     m_toolBar = replaceToolBar(m_toolBar, commandActions(), keep);
     clearStatusBar(ui->statusbar, keep);
-    addStatusItems(ui->statusbar, tr("通信状态："), "MainWindow_VQ1");
+    addStatusItems(ui->statusbar, "MainWindow_VQ1");
 
     m_leftMenu->retranslateMenu();
 

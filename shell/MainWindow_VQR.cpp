@@ -27,6 +27,9 @@ namespace {
     QT_TRANSLATE_NOOP("MainWindow_VQR", "保存掉电参数"),
     QT_TRANSLATE_NOOP("MainWindow_VQR", "恢复出厂设置"),
     QT_TRANSLATE_NOOP("MainWindow_VQR", "%1 未连接"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "通信状态：正常"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "通信状态：异常"),
+    QT_TRANSLATE_NOOP("MainWindow_VQR", "通信状态：未连接"),
 };
 } // namespace
 
@@ -42,9 +45,8 @@ MainWindow_VQR::MainWindow_VQR(QWidget *parent)
         ui->setupUi(this);
     }
     connect(ui->actionChinese, SIGNAL(triggered()), this, SLOT(on_action_triggered()));
-    // Nothing changes the status label afterwards in this window.
-    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, QStringLiteral("通信状态："),
-                           "initLeftWidget 1", "initLeftWidget 2", "MainWindow_VQR");
+    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, "initLeftWidget 1", "initLeftWidget 2",
+                           "MainWindow_VQR");
 }
 
 MainWindow_VQR::~MainWindow_VQR()
@@ -126,6 +128,7 @@ void MainWindow_VQR::updateStatus()
     // The lamps show the status word of the previous decoding.
     m_leftMenu->updateStatus(device->m_driverstatus);
     device->updateStatus();
+    showCommState();
 }
 
 void MainWindow_VQR::showEvent(QShowEvent *event)
@@ -168,7 +171,7 @@ void MainWindow_VQR::retranslateUi()
     // with names in the new language.
     m_toolBar = replaceToolBar(m_toolBar, m_toolActions, releaseLater);
     clearStatusBar(ui->statusbar, releaseLater);
-    addStatusItems(ui->statusbar, QStringLiteral("通信状态："));
+    addStatusItems(ui->statusbar);
 
     m_leftMenu->retranslateMenu();
 

@@ -23,6 +23,9 @@ namespace {
     QT_TRANSLATE_NOOP("MainWindow_WHD", "保存掉电参数"),
     QT_TRANSLATE_NOOP("MainWindow_WHD", "恢复出厂设置"),
     QT_TRANSLATE_NOOP("MainWindow_WHD", "%1 未连接"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "通信状态：正常"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "通信状态：异常"),
+    QT_TRANSLATE_NOOP("MainWindow_WHD", "通信状态：未连接"),
 };
 } // namespace
 
@@ -38,9 +41,8 @@ MainWindow_WHD::MainWindow_WHD(QWidget *parent)
         ui->setupUi(this);
     }
     connect(ui->actionChinese, SIGNAL(triggered()), this, SLOT(on_action_triggered()));
-    // Nothing changes the status label afterwards in this window.
-    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, QStringLiteral("通信状态："),
-                           "initLeftWidget", "initLeftWidget", "MainWindow_WHD");
+    m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, "initLeftWidget", "initLeftWidget",
+                           "MainWindow_WHD");
 }
 
 MainWindow_WHD::~MainWindow_WHD()
@@ -107,6 +109,7 @@ void MainWindow_WHD::updateStatus()
     // The lamps show the status word of the previous decoding.
     m_leftMenu->updateStatus(device->m_driverstatus);
     device->updateStatus();
+    showCommState();
 }
 
 void MainWindow_WHD::showEvent(QShowEvent *event)
@@ -150,7 +153,7 @@ void MainWindow_WHD::retranslateUi()
     // with names in the new language.
     m_toolBar = replaceToolBar(m_toolBar, m_toolActions, releaseLater);
     clearStatusBar(ui->statusbar, releaseLater);
-    addStatusItems(ui->statusbar, QStringLiteral("通信状态："));
+    addStatusItems(ui->statusbar);
 
     m_leftMenu->retranslateMenu();
 }

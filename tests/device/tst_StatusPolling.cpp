@@ -282,8 +282,9 @@ void tst_StatusPolling::builtFamilyRebuildsItems()
     m_dev->initStatusBar(&second);
     QCOMPARE(m_dev->m_statusItems.size(), 6);
     QVERIFY(m_dev->m_statusItems.value("G15.04") != old);
-    // The catalogue's G15 rows have no English names.
-    QCOMPARE(m_dev->m_statusItems.value("G15.04")->label()->text(), QString(":null"));
+    // The catalogue's G15 rows have no English names: without a translation
+    // installed the items keep their Chinese names rather than show none.
+    QCOMPARE(m_dev->m_statusItems.value("G15.04")->label()->text(), QString("给定速度:null"));
 }
 
 void tst_StatusPolling::rebuildReleasesOldItems_data()

@@ -245,10 +245,11 @@ private slots:
         QVERIFY(w->m_leftMenu->m_statusWidget);
         QVERIFY(!w->m_leftMenu->m_faultWidget);
 
-        // The communication label keeps its text whatever the link does.
-        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        // The communication label tells the link's state (before connecting
+        // here; the states of every family are tried in tst_StatusBar).
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态：未连接"));
         QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
-        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态：未连接"));
 
         // A hidden and shown again window makes the serial page active again.
         w->m_leftMenu->send(Node(QString(), 0, Node::HomingPage));
@@ -518,7 +519,7 @@ private slots:
         QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("cn"));
         QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
         QCOMPARE(toolBarItems(*w).first(), QString("连接"));
-        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态：正常"));
         // One status bar's worth of items, not two, and the device keeps no
         // items of the bars it built before.
         QCOMPARE(statusBarLabels(*w), labels);
@@ -703,7 +704,7 @@ private slots:
         QCOMPARE(menuTitles(*w), (QStringList{"文件", "编辑", "工具", "语言（language）", "帮助"}));
         QVERIFY(w->findChild<QMenu *>("actionHelp"));
         QVERIFY(w->m_leftMenu->m_faultWidget);
-        QCOMPARE(w->m_statusLabel->text(), QString("通信状态："));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态：未连接"));
     }
 
     void brushlessNavigation_data()

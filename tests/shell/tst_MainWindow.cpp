@@ -530,7 +530,8 @@ private slots:
     void communicationLabelStates()
     {
         auto w = std::make_unique<MainWindow_VQ1>(nullptr);
-        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("通信状态："));
+        // The state from the start, not only from the first refresh.
+        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("通信状态：未连接"));
         w->show();
         QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：未连接"), 5000);
         QCOMPARE(w->m_statusLabel->styleSheet(), kGrey);
@@ -941,7 +942,7 @@ private slots:
         QCOMPARE(menu(*w, "menu_4")->title(), QStringLiteral("Help"));
         QCOMPARE(action(*w, "actionModbus")->text(), QStringLiteral("Modbus Monitor"));
         QCOMPARE(w->m_actionReadflash->text(), QStringLiteral("Read all parameters"));
-        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("Communication status:"));
+        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("Communication status: Not connected"));
         QCOMPARE(w->m_serialSetting->windowTitle(), QStringLiteral("Communication config"));
         QVERIFY(action(*w, "actionEnglish")->isChecked());
         QVERIFY(!action(*w, "actionChinese")->isChecked());

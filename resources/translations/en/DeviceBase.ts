@@ -44,6 +44,14 @@
         <translation>Position error</translation>
     </message>
     <message>
+        <source>位置偏差</source>
+        <translation>Position error</translation>
+    </message>
+    <message>
+        <source>故障状态</source>
+        <translation>Fault state</translation>
+    </message>
+    <message>
         <source>给定速度</source>
         <translation>Command speed</translation>
     </message>

@@ -91,5 +91,17 @@
         <source>%1 未连接</source>
         <translation>%1 unconnect</translation>
     </message>
+    <message>
+        <source>通信状态：正常</source>
+        <translation>Communication status: Normal</translation>
+    </message>
+    <message>
+        <source>通信状态：异常</source>
+        <translation>Communication status: abnormal</translation>
+    </message>
+    <message>
+        <source>通信状态：未连接</source>
+        <translation>Communication status: Not connected</translation>
+    </message>
 </context>
 </TS>
