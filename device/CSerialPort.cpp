@@ -1,5 +1,7 @@
 #include "CSerialPort.h"
 
+#include <sys/ioctl.h>
+
 #include <QVector>
 
 #include <cerrno>
@@ -108,6 +110,14 @@ int CSerialPort::read(char *data, int maxLen)
     if (n <= 0)
         return 0;
     memcpy(data, scratch.constData(), size_t(n));
+    return n;
+}
+
+int CSerialPort::bytesAvailable() const
+{
+    int n = 0;
+    if (!m_handle.isOpen() || ::ioctl(m_handle.handle(), FIONREAD, &n) != 0)
+        return 0;
     return n;
 }
 

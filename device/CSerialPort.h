@@ -45,6 +45,8 @@ public:
     int read(char *data, int maxLen);
     // Up to 1024 bytes of what has arrived; the rest stays queued.
     QByteArray readAll();
+    // Bytes received and not read yet (0 when closed).
+    int bytesAvailable() const;
     // Returns when the bytes have been written.
     bool write(const char *data, int len);
     void write(const QByteArray &bytes);

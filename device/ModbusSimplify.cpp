@@ -130,6 +130,7 @@ bool ModbusSimplify::Connect()
     m_pending.reset();
     m_forgottenAt = -1;
     m_silentStreak = 0;
+    m_lateReplies = 0;
     m_serialPort->setPortName(m_portName);
     m_serialPort->setBaudRate(m_baudrate, 3);
     m_serialPort->setDataBits(8);
@@ -242,6 +243,14 @@ bool ModbusSimplify::replyMayStillCome()
 {
     QMutexLocker lock(&m_mutex);
     return m_pending && m_clock.elapsed() < m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
+}
+
+int ModbusSimplify::lateReplies()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_pending && m_serialPort && m_serialPort->isOpen() && m_serialPort->bytesAvailable() > 0)
+        settleLine();
+    return m_lateReplies;
 }
 
 int ModbusSimplify::lateAllowanceMs()
@@ -443,6 +452,7 @@ bool ModbusSimplify::settleLine()
             const qint64 lateMs = lastByteAt - m_forgottenAt;
             qDebug() << "reply later than the horizon dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
             learn(lateMs, m_pending->baseMs);
+            ++m_lateReplies;
             m_forgottenAt = -1;
             m_silentStreak = 0;
             continue;
@@ -451,6 +461,7 @@ bool ModbusSimplify::settleLine()
             const qint64 lateMs = lastByteAt - m_pending->sentAt;
             qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
             learn(lateMs, m_pending->baseMs);
+            ++m_lateReplies;
             m_pending.reset();
             m_silentStreak = 0;
             return true;
@@ -489,6 +500,7 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     // A reply later than the horizon, to a request the line gave up on:
     // accept that lateness from now on, so it is never taken for another's.
     if (m_forgottenAt >= 0) {
+        ++m_lateReplies;
         learnHorizon(m_clock.elapsed() - m_forgottenAt);
         m_forgottenAt = -1;
     }

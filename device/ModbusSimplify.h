@@ -82,6 +82,10 @@ public slots:
     // then the next request waits for the line (or, with a drive taken as
     // gone, fails unsent).
     bool replyMayStillCome();
+    // Replies that came only after their request had been reported as
+    // unanswered, since the link was made: the drive answered, later than
+    // the window. A reply that waits on the line now is taken in first.
+    int lateReplies();
     // How much longer than the wire time the master now waits for a reply,
     // from the lateness of the drive's replies (0 for a drive in time).
     int lateAllowanceMs();
@@ -152,6 +156,7 @@ private:
     QElapsedTimer m_clock;
     std::atomic<int> m_lateMs{0};
     std::atomic<int> m_horizonMs{2000};
+    int m_lateReplies = 0;
     std::optional<Pending> m_pending;   // the request in flight without its reply
     qint64 m_forgottenAt = -1;          // the last request the line gave up on
     int m_silentStreak = 0;             // requests in a row that got nothing back

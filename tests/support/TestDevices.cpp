@@ -9,6 +9,8 @@
 #include "PublicInfo.h"
 #include "StatusThread.h"
 
+#include <QTest>
+
 #include <memory>
 
 namespace TestDevices {
@@ -66,6 +68,18 @@ void holdReply(DriveSimulator &sim, DeviceBase *device, int after)
             sim.releaseHeldReply(20);
         },
         Qt::DirectConnection);
+}
+
+bool lateRepliesCover(ModbusSimplify &master, int extra, int expectedLate)
+{
+    if (extra <= 0)
+        return true;
+    return QTest::qWaitFor([&] { return master.lateReplies() - expectedLate >= extra; }, 5000);
+}
+
+bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate)
+{
+    return lateRepliesCover(*device->m_modbus, extra, expectedLate);
 }
 
 } // namespace TestDevices

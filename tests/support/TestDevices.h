@@ -5,6 +5,7 @@
 
 class DeviceBase;
 class DriveSimulator;
+class ModbusSimplify;
 
 namespace TestDevices {
 
@@ -29,6 +30,14 @@ void release(DeviceBase *&device);
 // waits for the line to fall quiet: the drive did it, the device saw no
 // reply, and the late reply is dropped, never taken for a later answer.
 void holdReply(DriveSimulator &sim, DeviceBase *device, int after = 0);
+
+// Whether `extra` exchanges that failed beyond those the test caused were
+// the machine's: each one a reply the drive did send that reached the
+// master after its window (a loaded machine can hold the simulator back
+// that long). `expectedLate` are replies the test itself made late. Waits a
+// while for such replies to land; false when they do not.
+bool lateRepliesCover(ModbusSimplify &master, int extra, int expectedLate = 0);
+bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate = 0);
 
 } // namespace TestDevices
 
