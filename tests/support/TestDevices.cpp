@@ -82,4 +82,21 @@ bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate)
     return lateRepliesCover(*device->m_modbus, extra, expectedLate);
 }
 
+int untilAnswered(ModbusSimplify &master, const std::function<bool()> &exchange)
+{
+    for (int tries = 1; tries <= 3; ++tries) {
+        const int late = master.lateReplies();
+        if (exchange())
+            return tries;
+        if (!QTest::qWaitFor([&] { return master.lateReplies() > late; }, 5000))
+            return 0;
+    }
+    return 0;
+}
+
+int untilAnswered(DeviceBase *device, const std::function<bool()> &exchange)
+{
+    return untilAnswered(*device->m_modbus, exchange);
+}
+
 } // namespace TestDevices

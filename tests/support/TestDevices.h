@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DeviceBase;
 class DriveSimulator;
 class ModbusSimplify;
@@ -38,6 +40,13 @@ void holdReply(DriveSimulator &sim, DeviceBase *device, int after = 0);
 // while for such replies to land; false when they do not.
 bool lateRepliesCover(ModbusSimplify &master, int extra, int expectedLate = 0);
 bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate = 0);
+
+// Runs `exchange` (true when the drive's answer was taken) and, while it
+// fails only because the master saw its reply come after the window, runs
+// it again: what a user does after a read the drive did answer. Returns
+// the tries it took, 0 when the last one failed (at most three).
+int untilAnswered(ModbusSimplify &master, const std::function<bool()> &exchange);
+int untilAnswered(DeviceBase *device, const std::function<bool()> &exchange);
 
 } // namespace TestDevices
 
