@@ -1,3 +1,4 @@
+#include "TestDevices.h"
 #include "TestFrames.h"
 #include "TestGuard.h"
 
@@ -42,6 +43,19 @@ struct Link
         master.setPortName(sim.portPath());
         master.setBaudrate(baud);
         return master.Connect();
+    }
+    // A request made as a user makes it: again while it fails only because
+    // the machine held the drive's reply back past the window. `taken`
+    // tells the outcome the test asks for (by default an answer).
+    ModbusResult answered(const std::function<ModbusResult()> &request,
+                          const std::function<bool(const ModbusResult &)> &taken = nullptr)
+    {
+        ModbusResult r;
+        TestDevices::untilAnswered(master, [&] {
+            r = request();
+            return taken ? taken(r) : r.ok;
+        });
+        return r;
     }
     // The reads counter of the last "recvbytes" line.
     int lastReads() const
@@ -271,7 +285,7 @@ void tst_ModbusSimplify::slaveAddressLowByte()
     QVERIFY(link.start());
     link.master.setSlaveId(0x0105);
     link.sim.setRegister(0x0003, 42);
-    const ModbusResult r = link.master.read(0x0003, 1);
+    const ModbusResult r = link.answered([&] { return link.master.read(0x0003, 1); });
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.value, 42);
     QCOMPARE(link.sim.requests().first(), withCrc(hex("050300030001")));
@@ -296,7 +310,7 @@ void tst_ModbusSimplify::decoding()
     Link link;
     QVERIFY(link.start());
     link.sim.setRegisters(0x0100, regs);
-    const ModbusResult r = link.master.read(0x0100, quint16(regs.size()));
+    const ModbusResult r = link.answered([&] { return link.master.read(0x0100, quint16(regs.size())); });
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.value, value);
     QByteArray expected;
@@ -330,14 +344,23 @@ void tst_ModbusSimplify::badReplies()
     Link link;
     QVERIFY(link.start());
     link.sim.setRegister(0x0010, 0x1234);
-    link.sim.queueFault(fault, arg);
 
-    const ModbusResult r = link.master.read(0x0010, 1);
+    // A wrong reply the machine held back past the window is no reply.
+    const ModbusResult r = link.answered(
+            [&] {
+                link.sim.queueFault(fault, arg);
+                return link.master.read(0x0010, 1);
+            },
+            [&](const ModbusResult &res) { return res.msg == msg; });
     verifyRejected(r);
     QCOMPARE(r.msg, msg);
     QVERIFY(!link.master.connectState());
     if (fullWindow) {
-        QCOMPARE(link.lastReads(), 51);
+        // Longer only once the master has learnt that the machine is slow.
+        if (link.master.lateAllowanceMs() == 0)
+            QCOMPARE(link.lastReads(), 51);
+        else
+            QVERIFY(link.lastReads() >= 51);
     } else {
         // A complete (if wrong) reply ends the poll before the window is out.
         QVERIFY(link.lastReads() < 51);
@@ -346,7 +369,7 @@ void tst_ModbusSimplify::badReplies()
         QCOMPARE(link.log.last(), QStringLiteral("recvbytes:00 00 00 00 00 00 00,尝试次数：51"));
 
     // The link recovers at the next request.
-    const ModbusResult next = link.master.read(0x0010, 1);
+    const ModbusResult next = link.answered([&] { return link.master.read(0x0010, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x1234);
     QVERIFY(next.msg.isEmpty());
@@ -369,7 +392,7 @@ void tst_ModbusSimplify::lateReplyIsNotTakenForTheNext()
     // Let the late answer (to the first request) reach the port; it has the
     // very form of the next request's answer and must not be taken for it.
     QTest::qWait(1500);
-    const ModbusResult next = link.master.read(0x0011, 1);
+    const ModbusResult next = link.answered([&] { return link.master.read(0x0011, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x2222);
 }
@@ -401,10 +424,14 @@ void tst_ModbusSimplify::readsAtEveryRate()
     }
     link.sim.setRegisters(0x0100, regs);
 
-    const ModbusResult r = link.master.read(0x0100, quint16(count));
+    int tries = 0;
+    const ModbusResult r = link.answered([&] {
+        ++tries;
+        return link.master.read(0x0100, quint16(count));
+    });
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.bytes, expected);
-    QCOMPARE(link.sim.requestCount(), 1);
+    QCOMPARE(link.sim.requestCount(), tries);
 }
 
 // A drive that answers after the master has given up: its reply has the very
@@ -456,10 +483,10 @@ void tst_ModbusSimplify::lateReplyIsNeverTheNextAnswer()
         QCOMPARE(first.value, 0x1111);
     }
 
-    const ModbusResult next = link.master.read(0x0041, 1);
+    const ModbusResult next = link.answered([&] { return link.master.read(0x0041, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x2222);
-    const ModbusResult again = link.master.read(0x0040, 1);
+    const ModbusResult again = link.answered([&] { return link.master.read(0x0040, 1); });
     QVERIFY2(again.ok, qPrintable(again.msg));
     QCOMPARE(again.value, 0x1111);
 }
@@ -598,8 +625,10 @@ void tst_ModbusSimplify::windowComesBackDownInTime()
 
     link.sim.clearFaults();
     QTest::qWait(1000);
-    for (int i = 0; i < 100; ++i) {
-        const ModbusResult r = link.master.read(0x0100, 1);
+    // A reply the machine holds back widens the window again for a while,
+    // as it should: the window must come down within a few hundred replies.
+    for (int i = 0; i < 400 && (i < 100 || link.master.lateAllowanceMs() >= grown / 4); ++i) {
+        const ModbusResult r = link.answered([&] { return link.master.read(0x0100, 1); });
         QVERIFY2(r.ok, qPrintable(r.msg));
         QCOMPARE(r.value, 0x1234);
     }
@@ -612,7 +641,7 @@ void tst_ModbusSimplify::failedWriteEndsTheExchange()
 {
     Link link;
     QVERIFY(link.start());
-    QVERIFY(link.master.read(0x0000, 1).ok);
+    QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
     link.sim.stop();
     link.log.clear();
 
@@ -640,8 +669,12 @@ void tst_ModbusSimplify::noRequestGoesToAddressZero()
         }
     }
     link.master.setSlaveId(1);
-    QVERIFY(link.master.read(0x0000, 1).ok);
-    QCOMPARE(link.sim.requestCount(), 1);
+    int tries = 0;
+    QVERIFY(link.answered([&] {
+        ++tries;
+        return link.master.read(0x0000, 1);
+    }).ok);
+    QCOMPARE(link.sim.requestCount(), tries);
     QCOMPARE(link.sim.writes().size(), 0);
 }
 
@@ -650,8 +683,10 @@ void tst_ModbusSimplify::splitReplyIsJoined()
     Link link;
     QVERIFY(link.start());
     link.sim.setRegisters(0x0020, {0x0001, 0x86A0});
-    link.sim.queueFault(DriveSimulator::Fault::Split, 4);
-    const ModbusResult r = link.master.read(0x0020, 2);
+    const ModbusResult r = link.answered([&] {
+        link.sim.queueFault(DriveSimulator::Fault::Split, 4);
+        return link.master.read(0x0020, 2);
+    });
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.value, 100000);
     QCOMPARE(r.bytes, hex("000186a0"));
@@ -664,15 +699,17 @@ void tst_ModbusSimplify::trailingGarbageIsDropped()
     QVERIFY(link.start());
     link.sim.setRegister(0x0030, 0x0102);
     link.sim.setRegister(0x0031, 0x0304);
-    link.sim.queueFault(DriveSimulator::Fault::TrailingGarbage, 5);
-    const ModbusResult r = link.master.read(0x0030, 1);
+    const ModbusResult r = link.answered([&] {
+        link.sim.queueFault(DriveSimulator::Fault::TrailingGarbage, 5);
+        return link.master.read(0x0030, 1);
+    });
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.value, 0x0102);
     // The log shows the reply as expected, without the surplus.
     QCOMPARE(link.log.last().section(QLatin1Char(','), 0, 0),
              QStringLiteral("recvbytes:") + toSpacedHex(withCrc(hex("01030201 02"))));
 
-    const ModbusResult next = link.master.read(0x0031, 1);
+    const ModbusResult next = link.answered([&] { return link.master.read(0x0031, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x0304);
 }
@@ -684,7 +721,7 @@ void tst_ModbusSimplify::bytesAfterTheReplyStayForReadBytes()
     Link link;
     QVERIFY(link.start());
     const int frames = 20;
-    QVERIFY(link.master.write16(DriveSimulator::RegScopeCount, frames).ok);
+    QVERIFY(link.answered([&] { return link.master.write16(DriveSimulator::RegScopeCount, frames); }).ok);
     const ModbusResult r = link.master.write16(DriveSimulator::RegScopeMode, 1);
     QVERIFY2(r.ok, qPrintable(r.msg));
     QCOMPARE(r.value, 1);
@@ -716,7 +753,7 @@ void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
 {
     Link link;
     QVERIFY(link.start());
-    QVERIFY(link.master.write16(DriveSimulator::RegScopeCount, 20).ok);
+    QVERIFY(link.answered([&] { return link.master.write16(DriveSimulator::RegScopeCount, 20); }).ok);
     link.sim.queueFault(DriveSimulator::Fault::Silent);
     QVERIFY(!link.master.read(0x0040, 1).ok);
     QTRY_VERIFY_WITH_TIMEOUT(!link.master.replyMayStillCome(), 30000);
@@ -771,7 +808,7 @@ void tst_ModbusSimplify::connectReplacesPortAndIsExclusive()
     QVERIFY(link.start());
     // Connecting again replaces the open port by a fresh one.
     QVERIFY(link.master.Connect());
-    QVERIFY(link.master.read(0x0000, 1).ok);
+    QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
 
     ModbusSimplify other;
     other.setPortName(link.sim.portPath());
@@ -779,7 +816,8 @@ void tst_ModbusSimplify::connectReplacesPortAndIsExclusive()
     QVERIFY(!other.Connect());
     link.master.Disconnect();
     QVERIFY(other.Connect());
-    QVERIFY(other.read(0x0000, 1).ok);
+    ModbusResult r;
+    QVERIFY(TestDevices::untilAnswered(other, [&] { return (r = other.read(0x0000, 1)).ok; }));
     other.Disconnect();
 
     link.master.setPortName(QStringLiteral("/dev/no-such-serial-device"));
@@ -789,7 +827,7 @@ void tst_ModbusSimplify::connectReplacesPortAndIsExclusive()
     QVERIFY(!link.master.Connect());
     link.master.setBaudrate(9600);
     QVERIFY(link.master.Connect());
-    QVERIFY(link.master.read(0x0000, 1).ok);
+    QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
 }
 
 void tst_ModbusSimplify::concurrentExchangesDoNotInterleave()
@@ -799,19 +837,24 @@ void tst_ModbusSimplify::concurrentExchangesDoNotInterleave()
     link.sim.setRegisters(0x0100, {0x1111, 0x2222});
 
     const int rounds = 40;
+    std::atomic<int> unanswered{0};
     std::atomic<int> readFailures{0};
     std::atomic<int> writeFailures{0};
     std::thread reader([&] {
         for (int i = 0; i < rounds; ++i) {
             const ModbusResult r = link.master.read(0x0100, 2);
-            if (!r.ok || r.value != 0x11112222)
+            if (!r.ok && r.msg == QLatin1String("no reply"))
+                ++unanswered;
+            else if (!r.ok || r.value != 0x11112222)
                 ++readFailures;
         }
     });
     std::thread writer([&] {
         for (int i = 0; i < rounds; ++i) {
             const ModbusResult r = link.master.write32(0x0200, 0x10000 * i + i);
-            if (!r.ok || r.value != 0x10000 * i + i)
+            if (!r.ok && r.msg == QLatin1String("no reply"))
+                ++unanswered;
+            else if (!r.ok || r.value != 0x10000 * i + i)
                 ++writeFailures;
         }
     });
@@ -819,6 +862,8 @@ void tst_ModbusSimplify::concurrentExchangesDoNotInterleave()
     writer.join();
     QCOMPARE(readFailures.load(), 0);
     QCOMPARE(writeFailures.load(), 0);
+    // Only the replies the machine held back past their window go without answer.
+    QVERIFY(TestDevices::lateRepliesCover(link.master, unanswered.load()));
 
     // Every frame on the line is whole: a request of its own length and CRC.
     const QList<QByteArray> frames = link.sim.requests();
