@@ -16,6 +16,7 @@
 #include "ScopeThread.h"
 #include "StatusThread.h"
 #include "StreamParser.h"
+#include "TestDevices.h"
 #include "TestFrames.h"
 #include "TestGuard.h"
 
@@ -41,6 +42,21 @@ QList<QPair<int, int>> readsOf(const QList<QByteArray> &requests)
     for (const QByteArray &r : requests) {
         if (r.size() == 8 && quint8(r[1]) == 0x03)
             out.append({(quint8(r[2]) << 8) | quint8(r[3]), (quint8(r[4]) << 8) | quint8(r[5])});
+    }
+    return out;
+}
+
+// The reads with a block asked for again right after itself taken once:
+// the capture reads a block again when its reply did not come in time.
+QList<QPair<int, int>> withoutRepeats(const QList<QPair<int, int>> &reads, int *repeats)
+{
+    QList<QPair<int, int>> out;
+    *repeats = 0;
+    for (const auto &r : reads) {
+        if (!out.isEmpty() && out.last() == r)
+            ++*repeats;
+        else
+            out.append(r);
     }
     return out;
 }
@@ -380,7 +396,10 @@ void tst_ScopeAcquisition::singleCapture()
     QList<QPair<int, int>> blocks;
     for (int offset = 0; offset < 2000; offset += 100)
         blocks << qMakePair(0x00C8 + offset, 100) << qMakePair(0x0898 + offset, 100);
-    QCOMPARE(reads, blocks);
+    // A block is read again only when the machine held its reply back.
+    int repeats = 0;
+    QCOMPARE(withoutRepeats(reads, &repeats), blocks);
+    QVERIFY(TestDevices::lateRepliesCover(m_dev.get(), repeats));
 }
 
 // At the slower rates a 100-register block takes longer on the wire than the
@@ -459,6 +478,13 @@ void tst_ScopeAcquisition::singleCaptureBlockFaults()
 
     const QList<QPair<int, int>> reads = readsOf(m_sim->requests());
     const int tries = qMin(times + 1, 3);
+    // Other blocks are read again only when the machine held a reply back.
+    QList<QPair<int, int>> others = reads;
+    others.removeAll(qMakePair(target, 100));
+    others.removeAll(qMakePair(0x53, 1));   // the polls of the state register
+    int repeats = 0;
+    withoutRepeats(others, &repeats);
+    QVERIFY(TestDevices::lateRepliesCover(m_dev.get(), repeats));
     QCOMPARE(reads.count(qMakePair(target, 100)), tries);
     if (completes) {
         verifyCapture(m_got->batches[0], ch1, ch2);
