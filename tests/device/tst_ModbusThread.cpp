@@ -4,9 +4,11 @@
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
+#include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "PublicInfo.h"
 #include "StatusThread.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 
 #include <QtTest/QtTest>
@@ -67,6 +69,9 @@ private slots:
 private:
     // Runs one job to its end; false when its signals did not arrive.
     bool runJob(const ParamValueMap &job, bool write, JobReceiver &receiver);
+    // Runs it again, as the user would, while Ids failed only because the
+    // machine held the drive's replies back past their window. The tries.
+    int runAnswered(const ParamValueMap &job, bool write, JobReceiver &receiver);
 
     DriveSimulator m_sim;
     DeviceBase *m_dev = nullptr;
@@ -102,6 +107,23 @@ void tst_ModbusThread::cleanupTestCase()
     m_dev = nullptr;
 }
 
+int tst_ModbusThread::runAnswered(const ParamValueMap &job, bool write, JobReceiver &receiver)
+{
+    for (int tries = 1; tries <= 3; ++tries) {
+        const int late = m_dev->m_modbus->lateReplies();
+        receiver.calls.clear();
+        receiver.failed.clear();
+        receiver.result.clear();
+        if (!runJob(job, write, receiver))
+            return 0;
+        if (receiver.failed.isEmpty())
+            return tries;
+        if (!TestDevices::lateRepliesCover(*m_dev->m_modbus, receiver.failed.size(), late))
+            return 0;
+    }
+    return 0;
+}
+
 bool tst_ModbusThread::runJob(const ParamValueMap &job, bool write, JobReceiver &receiver)
 {
     ModbusThread *thread = new ModbusThread();
@@ -135,14 +157,16 @@ void tst_ModbusThread::readJobInIdOrder()
     job.insert("G01.01", 0);
 
     JobReceiver r;
-    QVERIFY(runJob(job, false, r));
+    const int tries = runAnswered(job, false, r);
+    QVERIFY(tries > 0);
     QCOMPARE(r.calls, (QStringList{"failedIds", "finished"}));
     QVERIFY(r.onGuiThread);
     QVERIFY(r.failed.isEmpty());
     QCOMPARE(r.result, (QMap<QString, int>{{"G01.01", 65336}, {"G15.01", -2}}));
 
-    const QList<QByteArray> req = m_sim.requests();
-    QCOMPARE(req.size(), 2);
+    QList<QByteArray> req = m_sim.requests();
+    QCOMPARE(req.size(), 2 * tries);
+    req = req.mid(req.size() - 2);
     QCOMPARE(req.at(0).toHex(), frame({1, 3, 0x00, 0x1F, 0x00, 0x01}).toHex());
     QCOMPARE(req.at(1).toHex(), frame({1, 3, 0x00, 0x11, 0x00, 0x02}).toHex());
 }
@@ -154,11 +178,12 @@ void tst_ModbusThread::writeJob()
     job.insert("G15.02", 100000);     // two registers, high word first
 
     JobReceiver r;
-    QVERIFY(runJob(job, true, r));
+    const int tries = runAnswered(job, true, r);
+    QVERIFY(tries > 0);
     QVERIFY(r.failed.isEmpty());
     QCOMPARE(r.result.keys(), (QStringList{"G01.01", "G15.02"}));
     QCOMPARE(r.result.value("G01.01"), 70000 % 65536);   // the drive's echo
-    QCOMPARE(m_sim.writesTo(0x001F), (QList<quint16>{quint16(70000 % 65536)}));
+    QCOMPARE(m_sim.writesTo(0x001F), QVector<quint16>(tries, quint16(70000 % 65536)).toList());
     QCOMPARE(m_sim.reg32(0x0013), 100000);
 }
 
@@ -205,10 +230,19 @@ void tst_ModbusThread::failures()
         job.insert("G99.99", 5);
     }
 
+    const int late = m_dev->m_modbus->lateReplies();
     JobReceiver r;
     QVERIFY(runJob(job, false, r));
     QCOMPARE(r.calls, (QStringList{"failedIds", "finished"}));
-    QCOMPARE(r.failed, failed);
+    // More fail only where the machine held the drive's reply back.
+    QStringList extra = r.failed;
+    for (const QString &id : failed) {
+        QVERIFY2(extra.contains(id), qPrintable(id));
+        extra.removeOne(id);
+    }
+    QVERIFY2(TestDevices::lateRepliesCover(*m_dev->m_modbus, extra.size(), late), qPrintable(extra.join(' ')));
+    for (const QString &id : extra)
+        succeeded.removeOne(id);
     // Failed Ids get no made-up value: they are not in the result at all.
     QCOMPARE(r.result.keys(), succeeded);
     if (succeeded.contains("G03.03"))
