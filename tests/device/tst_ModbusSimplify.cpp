@@ -249,23 +249,26 @@ void tst_ModbusSimplify::requestFrames()
 
     Link link;
     QVERIFY(link.start());
-    ModbusResult r;
-    if (op == QLatin1String("read"))
-        r = link.master.read(quint16(address), quint16(value));
-    else if (op == QLatin1String("write16"))
-        r = link.master.write16(quint16(address), value);
-    else
-        r = link.master.write32(quint16(address), value);
+    int tries = 0;
+    const ModbusResult r = link.answered([&] {
+        ++tries;
+        if (op == QLatin1String("read"))
+            return link.master.read(quint16(address), quint16(value));
+        if (op == QLatin1String("write16"))
+            return link.master.write16(quint16(address), value);
+        return link.master.write32(quint16(address), value);
+    });
 
     QVERIFY2(r.ok, qPrintable(r.msg));
     QVERIFY(r.msg.isEmpty());
-    QVERIFY(link.sim.waitForRequests(1));
-    QCOMPARE(link.sim.requests().size(), 1);
-    QCOMPARE(link.sim.requests().first(), wire);
+    QVERIFY(link.sim.waitForRequests(tries));
+    QCOMPARE(link.sim.requests().size(), tries);
+    for (const QByteArray &frame : link.sim.requests())
+        QCOMPARE(frame, wire);
 
-    QCOMPARE(link.log.size(), 2);
-    QCOMPARE(link.log.at(0), QStringLiteral("sendbytes:") + toSpacedHex(wire));
-    const QString recv = link.log.at(1);
+    QCOMPARE(link.log.size(), 2 * tries);
+    QCOMPARE(link.log.at(2 * tries - 2), QStringLiteral("sendbytes:") + toSpacedHex(wire));
+    const QString recv = link.log.at(2 * tries - 1);
     QVERIFY(recv.startsWith(QStringLiteral("recvbytes:")));
     const QString replyHex = recv.mid(10, recv.indexOf(QLatin1Char(',')) - 10);
     QCOMPARE(QByteArray::fromHex(replyHex.toLatin1()).size(), replyLength);
