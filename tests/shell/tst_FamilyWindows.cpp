@@ -333,12 +333,13 @@ private slots:
         BoxCatcher catcher;
         const int late = m_r->m_modbus->lateReplies();
         action->trigger();
-        QCOMPARE(m_sim.requestCount(), 1);
+        // The machine can hold the drive back until after the master gave up on its reply.
+        QTRY_COMPARE(m_sim.requestCount(), 1);
         // A refused command changed nothing on the drive.
         QList<QPair<int, quint16>> applied;
         if (DriveSimulator::Fault(fault) != DriveSimulator::Fault::Exception)
             applied.append({address(id), 1});
-        QCOMPARE(m_sim.writes(), applied);
+        QTRY_COMPARE(m_sim.writes(), applied);
         const QStringList boxes = box.isEmpty() ? QStringList() : QStringList{box};
         // The machine can hold the acknowledgement back past its window.
         const QString unanswered = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(text);

@@ -767,6 +767,8 @@ private slots:
         for (const QString &shown : catcher.texts)
             QVERIFY2(!shown.contains("成功"), qPrintable(shown));
         QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+        // The machine can hold the drive back until after the master gave up on its reply.
+        QVERIFY(m_sim.waitForRequests(1));
 
         const QList<Frame> frames = decode(m_sim.requests());
         QCOMPARE(frames.first().function, 6);

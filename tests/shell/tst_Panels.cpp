@@ -192,7 +192,8 @@ private slots:
         QVERIFY(m_sim.waitForRequests(1));
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(2));
-        QCOMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
+        // A drive the machine holds back may act on a write after the master gave up on it.
+        QTRY_COMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
         QCOMPARE(m_sim.requestCount(), 2);
         // One function-0x06 frame per click.
         QCOMPARE(m_sim.requests().first(), DriveSimulator::withCrc(QByteArray::fromHex("010600220001")));
@@ -268,7 +269,8 @@ private slots:
         const int late = m_device->m_modbus->lateReplies();
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
-        QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
+        // A drive the machine holds back may act on a write after the master gave up on it.
+        QTRY_COMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
         QCOMPARE(m_sim.requestCount(), 1);
         // The machine can hold the acknowledgement back past its window.
         QVERIFY2(boxes.texts.isEmpty() || lateOnly(boxes.texts, button(panel, name)->text(), m_device, late),
@@ -305,7 +307,8 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
         QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
-        QCOMPARE(m_sim.requestCount(), 1);
+        // The machine can hold the drive back until after the master gave up on its reply.
+        QTRY_COMPARE(m_sim.requestCount(), 1);
     }
 
     void jogClicksArriveInClickOrder()
