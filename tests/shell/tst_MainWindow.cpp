@@ -98,6 +98,63 @@ private:
     DeviceBase *m_device = nullptr;
     QTranslator m_translator;
     QList<QStringList> m_catalogueRows;
+    int m_lateTaken = 0; // late replies since the connect already used as evidence
+
+    // Whether the master saw `failed` late replies beyond those already
+    // used: the machine can hold a reply back past its window.
+    bool lateCover(int failed)
+    {
+        if (!TestDevices::lateRepliesCover(m_device, failed, m_lateTaken))
+            return false;
+        m_lateTaken += failed;
+        return true;
+    }
+
+    // How many rows an upload's box reports unread for want of a reply:
+    // 0 for "操作完成", -1 for anything else.
+    static int unanswered(const QString &text)
+    {
+        if (text == QStringLiteral("操作完成"))
+            return 0;
+        static const QRegularExpression failed(QStringLiteral("^操作未完成：(\\d+) 个参数通讯失败$"));
+        const QRegularExpressionMatch m = failed.match(text);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    // Whether an upload's box says "操作完成", or names only rows whose
+    // replies the machine held back past their window.
+    bool uploadedOrLate(const QString &text)
+    {
+        const int failed = unanswered(text);
+        return failed == 0 || (failed > 0 && lateCover(failed));
+    }
+
+    // Whether the upload whose box says `text` read every row, after reading
+    // again as a user would (three reads at most) while it failed only rows
+    // whose replies the machine held back past their window.
+    bool uploadedEveryRow(MainWindow_VQ1 &w, BoxCatcher &catcher, QString text)
+    {
+        for (int read = 1; unanswered(text) != 0; ++read) {
+            if (read == 3 || !uploadedOrLate(text))
+                return false;
+            const int before = catcher.texts.size();
+            w.m_paramsView->UploadAll();
+            if (!QTest::qWaitFor([&] { return catcher.texts.size() > before; }, 30000))
+                return false;
+            text = catcher.texts.last();
+        }
+        return true;
+    }
+
+    // The boxes of a connect by the tool bar from `from` on: its own and its
+    // upload's, in either order, and every row read.
+    void checkConnected(MainWindow_VQ1 &w, BoxCatcher &catcher, int from)
+    {
+        QStringList two = catcher.texts.mid(from, 2);
+        QVERIFY2(two.size() == 2 && two.removeOne(QStringLiteral("%1 连接成功").arg(m_sim.portPath())),
+                 qPrintable(catcher.texts.join(" | ")));
+        QVERIFY2(uploadedEveryRow(w, catcher, two.first()), qPrintable(catcher.texts.join(" | ")));
+    }
 
     void store(const QString &key, const QString &value) { IniSettings(settingsPath()).write(key, value); }
 
@@ -145,8 +202,10 @@ private:
     void connectAndUpload(MainWindow_VQ1 &w, BoxCatcher &catcher)
     {
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+        m_lateTaken = 0;
         w.m_paramsView->UploadAll();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        QVERIFY2(uploadedEveryRow(w, catcher, catcher.texts.first()), qPrintable(catcher.texts.join(" | ")));
     }
 
     // Makes the G01 and G02 rows savable, each drive value one the row can
@@ -195,6 +254,7 @@ private:
     void connectByToolBar(MainWindow_VQ1 &w, BoxCatcher &catcher)
     {
         const int before = catcher.texts.size();
+        m_lateTaken = 0;
         w.m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), before + 2, 30000);
     }
@@ -245,9 +305,8 @@ private slots:
         connectByToolBar(*w, catcher);
 
         const QString port = m_sim.portPath();
-        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(port), QStringLiteral("操作完成")}),
-                 qPrintable(catcher.texts.join(" | ")));
-        QCOMPARE(catcher.titles, (QStringList{QStringLiteral("操作结果"), QStringLiteral("操作结果")}));
+        checkConnected(*w, catcher, 0);
+        QCOMPARE(catcher.titles.mid(0, 2), (QStringList{QStringLiteral("操作结果"), QStringLiteral("操作结果")}));
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
 
@@ -276,8 +335,9 @@ private slots:
         QVERIFY(indexOf(frames, 3, 0x0011, 2) > 0);      // a 4-byte parameter
 
         // Disconnect: yellow, with its own box.
+        const int boxes = catcher.texts.size();
         w->m_actionDisconnect->trigger();
-        QTRY_COMPARE(catcher.texts.size(), 3);
+        QTRY_COMPARE(catcher.texts.size(), boxes + 1);
         QCOMPARE(catcher.texts.last(), QStringLiteral("%1 已断开").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
         QVERIFY(!m_device->m_connected);
@@ -311,10 +371,9 @@ private slots:
             m_sim.setRegister(m.getAddress(), quint16(value));
             held.insert(m.getId(), value);
         }
+        const int connectedAt = catcher.texts.size();
         connectByToolBar(*w, catcher);
-        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()),
-                                           QStringLiteral("操作完成")}, 2),
-                 qPrintable(catcher.texts.join(" | ")));
+        checkConnected(*w, catcher, connectedAt);
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
             if (held.contains(id))
@@ -325,15 +384,17 @@ private slots:
 
         m_sim.clearRequests();
         w->m_paramsView->setGroupNode(Node(QString(), 0, Node::ParamsPage));
+        int boxes = catcher.texts.size();
         w->m_paramsView->on_btnDownLoad_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 5, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
         QVERIFY2(catcher.texts.last().startsWith(QStringLiteral("操作完成：写入 0 个")), qPrintable(catcher.texts.last()));
         QVERIFY(m_sim.writes().isEmpty());
 
         const int r = rowOf(t, "G02.04");
         t->setRowValue(r, held.value("G02.04") + 1);
+        boxes = catcher.texts.size();
         w->m_paramsView->on_btnDownLoad_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 6, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
         QVERIFY2(catcher.texts.last().startsWith(QStringLiteral("操作完成：写入 1 个")), qPrintable(catcher.texts.last()));
         const quint16 address = quint16(m_device->m_paramMetas.value("G02.04").getAddress());
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address, quint16(held.value("G02.04") + 1)}}));
@@ -586,6 +647,7 @@ private slots:
         BoxCatcher catcher;
         // The save command writes only values the user changed.
         connectAndUpload(*w, catcher);
+        const int from = catcher.texts.size();
         editRows(grid(*w), saved);
         m_sim.setWriteHook([](int addr, quint16) {
             if (addr != MainWindow_Ex::CommandRegister)
@@ -598,9 +660,33 @@ private slots:
                                                     : w->m_actionResetflash;
         trigger->trigger();
         // The save reports in its own box; the others' uploads in theirs.
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), code == 1 ? 2 : 3, 30000);
-        QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
-        QCOMPARE(catcher.texts.count(QStringLiteral("操作完成")), code == 1 ? 1 : 2);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + (code == 1 ? 1 : 2), 30000);
+        // A write whose acknowledgement the machine held back past its window
+        // stops the save, which says so: the user saves again (three saves at
+        // most), and the writes still to do go out again.
+        int resent = 0;
+        static const QRegularExpression stopped(
+            QStringLiteral("^保存掉电参数失败：(\\d+) 个参数写入失败（.*），未发送保存命令$"));
+        for (int save = 1; code == 1 && save < 3; ++save) {
+            const QRegularExpressionMatch m = stopped.match(catcher.texts.last());
+            if (!m.hasMatch() || !lateCover(m.captured(1).toInt()))
+                break;
+            resent += m.captured(1).toInt();
+            trigger->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + save + 1, 30000);
+        }
+        const QStringList boxes = catcher.texts.mid(from);
+        if (code == 1) {
+            QVERIFY2(boxes.last() == text, qPrintable(boxes.join(" | ")));
+        } else {
+            // The command's box and its upload's, in either order.
+            const int upload = unanswered(boxes.at(0)) >= 0 ? 0 : 1;
+            QVERIFY2(uploadedOrLate(boxes.at(upload)), qPrintable(boxes.join(" | ")));
+            const QString said = boxes.at(1 - upload);
+            const QString late = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(text.chopped(2));
+            // The machine can hold the command's acknowledgement back past its window.
+            QVERIFY2(said == text || (said == late && lateCover(1)), qPrintable(boxes.join(" | ")));
+        }
 
         const QList<Frame> frames = decode(m_sim.requests());
         const int commandAt = indexOf(frames, 6, MainWindow_Ex::CommandRegister, code);
@@ -614,7 +700,7 @@ private slots:
                     ++writes;
                     lastWrite = i;
                 }
-            QCOMPARE(writes, saved.size());
+            QCOMPARE(writes, saved.size() + resent);
             // Every download write reaches the drive before the save command,
             // however long the download takes.
             QVERIFY2(lastWrite < commandAt, "a parameter was written after the save command");
@@ -662,6 +748,7 @@ private slots:
         auto w = shownWindow();
         BoxCatcher catcher;
         connectAndUpload(*w, catcher);
+        const int from = catcher.texts.size();
         TableWidgetEx *t = grid(*w);
         // A reload or reset the drive carries out changes G01.01.
         m_sim.setWriteHook([this](int addr, quint16 value) {
@@ -675,17 +762,26 @@ private slots:
                            : command == "saveflash" ? w->m_actionSaveflash
                                                     : w->m_actionResetflash;
         trigger->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), reread ? 3 : 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + (reread ? 2 : 1), 30000);
         QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
         for (const QString &shown : catcher.texts)
             QVERIFY2(!shown.contains("成功"), qPrintable(shown));
         QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+        // The machine can hold the drive back until after the master gave up on its reply.
+        QVERIFY(m_sim.waitForRequests(1));
 
         const QList<Frame> frames = decode(m_sim.requests());
         QCOMPARE(frames.first().function, 6);
         QCOMPARE(frames.first().address, int(MainWindow_Ex::CommandRegister));
         // The save had no savable row to download in this catalogue.
         QCOMPARE(frames.size(), reread ? 1 + t->rowCount() : 1);
+        if (reread) {
+            // The reply held back on purpose is a late one too.
+            m_lateTaken += DriveSimulator::Fault(fault) == DriveSimulator::Fault::Late;
+            QStringList uploads = catcher.texts.mid(from);
+            uploads.removeOne(text);
+            QVERIFY2(uploadedEveryRow(*w, catcher, uploads.value(0)), qPrintable(catcher.texts.join(" | ")));
+        }
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
                  QString::number(reread ? 4321 : 4000));
         m_sim.setRegister(0x001F, 4000);
@@ -750,6 +846,7 @@ private slots:
         auto w = shownWindow();
         BoxCatcher catcher;
         connectAndUpload(*w, catcher);
+        const int from = catcher.texts.size();
         TableWidgetEx *t = grid(*w);
         const QStringList edited{"G02.00", "G02.01", "G02.04", "G02.05"};
         editRows(t, edited);
@@ -757,7 +854,7 @@ private slots:
         m_sim.clearRequests();
 
         w->m_actionSaveflash->trigger();
-        QCOMPARE(catcher.texts.size(), 2);
+        QCOMPARE(catcher.texts.size(), from + 1);
         QCOMPARE(catcher.texts.last(),
                  QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
         QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());
@@ -792,6 +889,7 @@ private slots:
         // Values known everywhere, so that a download would have something
         // to write.
         connectAndUpload(*w, catcher);
+        const int from = catcher.texts.size();
         m_sim.clearRequests();
 
         // The upload's result cannot arrive before the event loop runs
@@ -805,9 +903,10 @@ private slots:
             (command == "readflash"   ? w->m_actionReadflash
              : command == "saveflash" ? w->m_actionSaveflash
                                       : w->m_actionResetflash)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
-        QVERIFY(catcher.texts.contains(QStringLiteral("参数正在传输，请等待当前传输结束后再试")));
-        QVERIFY(catcher.texts.contains(QStringLiteral("操作完成")));
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 2, 30000);
+        QStringList boxes = catcher.texts.mid(from);
+        QVERIFY2(boxes.removeOne(QStringLiteral("参数正在传输，请等待当前传输结束后再试")), qPrintable(boxes.join(" | ")));
+        QVERIFY2(uploadedOrLate(boxes.first()), qPrintable(boxes.join(" | ")));
         QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
 
         // On the wire: the one upload, nothing else.
@@ -870,9 +969,7 @@ private slots:
         QCOMPARE(area->activeSubWindow(), params.data());
         BoxCatcher catcher;
         connectByToolBar(*w, catcher);
-        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()),
-                                           QStringLiteral("操作完成")}),
-                 qPrintable(catcher.texts.join(" | ")));
+        checkConnected(*w, catcher, 0);
     }
 
     void showsAndLanguageSwitchesRebuildWithoutPilingUp()
@@ -1004,18 +1101,18 @@ private slots:
         QCOMPARE(IniSettings(settingsPath()).read("SerialPort/SlaveId"), QString::number(slave));
 
         BoxCatcher catcher;
+        m_lateTaken = 0;
         w->m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
         QCOMPARE(catcher.texts.at(0),
                  QStringLiteral("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2").arg(baud).arg(slave));
-        const QStringList connected{QStringLiteral("%1 连接成功").arg(m_sim.portPath()), QStringLiteral("操作完成")};
-        QVERIFY2(catcher.showedInAnyOrder(connected, 1), qPrintable(catcher.texts.join(" | ")));
+        checkConnected(*w, catcher, 1);
         QCOMPARE(m_device->m_deviceInfo[0], 18);
 
         // Told once: the next connect says nothing about the settings.
-        w->m_actionConnect->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 5, 30000);
-        QVERIFY2(catcher.showedInAnyOrder(connected, 3), qPrintable(catcher.texts.join(" | ")));
+        const int before = catcher.texts.size();
+        connectByToolBar(*w, catcher);
+        checkConnected(*w, catcher, before);
 
         const QList<QByteArray> frames = m_sim.requests();
         QVERIFY(!frames.isEmpty());
@@ -1081,8 +1178,9 @@ private slots:
         QCOMPARE(w->m_portName, QStringLiteral("COM9"));
         // The open connection is not touched.
         bool ok = false;
-        QCOMPARE(m_device->readRegister(0x0000, &ok), 18);
-        QVERIFY(ok);
+        const int version = m_device->readRegister(0x0000, &ok);
+        // The machine can hold the reply back past its window: the read then fails.
+        QVERIFY(ok ? version == 18 : lateCover(1));
     }
 
     void resultBoxesInEitherLanguage_data()

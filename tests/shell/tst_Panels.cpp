@@ -8,6 +8,7 @@
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
 #include "FaultWidget.h"
+#include "ModbusSimplify.h"
 #include "MotionWidget.h"
 #include "PublicInfo.h"
 #include "StatusWidget.h"
@@ -29,6 +30,15 @@ const QString kGreen = QStringLiteral("background-color: rgb(170, 255, 127);");
 QPushButton *button(QWidget &w, const QString &name)
 {
     return w.findChild<QPushButton *>(name);
+}
+
+// Whether every box in `texts` says the drive did not answer `what`, each
+// for a reply the machine held back past its window (`late` such replies
+// were seen before): the command still reached the drive.
+bool lateOnly(const QStringList &texts, const QString &what, DeviceBase *device, int late)
+{
+    const QString unanswered = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(what);
+    return texts.count(unanswered) == texts.size() && TestDevices::lateRepliesCover(device, texts.size(), late);
 }
 
 } // namespace
@@ -177,16 +187,21 @@ private slots:
             m_sim.setPersistentFault(DriveSimulator::Fault(fault));
         FaultWidget panel;
         BoxCatcher catcher;
+        const int late = m_device->m_modbus->lateReplies();
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(2));
-        QCOMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
+        // A drive the machine holds back may act on a write after the master gave up on it.
+        QTRY_COMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
         QCOMPARE(m_sim.requestCount(), 2);
         // One function-0x06 frame per click.
         QCOMPARE(m_sim.requests().first(), DriveSimulator::withCrc(QByteArray::fromHex("010600220001")));
         const QStringList boxes = text.isEmpty() ? QStringList() : QStringList{text, text};
-        QCOMPARE(catcher.texts, boxes);
+        // The machine can hold an acknowledgement back past its window.
+        QVERIFY2(catcher.texts == boxes
+                     || (text.isEmpty() && lateOnly(catcher.texts, QStringLiteral("报警清除"), m_device, late)),
+                 qPrintable(catcher.texts.join(" | ")));
     }
 
     void stateLamps_data()
@@ -251,11 +266,15 @@ private slots:
         MotionWidget panel;
         BoxCatcher boxes;
         panel.show();
+        const int late = m_device->m_modbus->lateReplies();
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
-        QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
+        // A drive the machine holds back may act on a write after the master gave up on it.
+        QTRY_COMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
         QCOMPARE(m_sim.requestCount(), 1);
-        QVERIFY(boxes.texts.isEmpty());
+        // The machine can hold the acknowledgement back past its window.
+        QVERIFY2(boxes.texts.isEmpty() || lateOnly(boxes.texts, button(panel, name)->text(), m_device, late),
+                 qPrintable(boxes.texts.join(" | ")));
     }
 
     void jogFailuresReported_data()
@@ -288,7 +307,8 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
         QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
-        QCOMPARE(m_sim.requestCount(), 1);
+        // The machine can hold the drive back until after the master gave up on its reply.
+        QTRY_COMPARE(m_sim.requestCount(), 1);
     }
 
     void jogClicksArriveInClickOrder()

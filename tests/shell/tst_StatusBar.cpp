@@ -18,6 +18,7 @@
 #include "StatusLabel.h"
 #include "StatusThread.h"
 #include "TestFiles.h"
+#include "TestDevices.h"
 #include "TestGuard.h"
 #include "TestScreens.h"
 
@@ -232,6 +233,7 @@ private slots:
         auto *label = qobject_cast<StatusLabel *>(device->m_statusItems.value(key)->label());
         QVERIFY(label);
 
+        int late = 0; // late replies already taken as evidence
         auto show = [&](int i) {
             if (address == 0x0013)
                 m_sim.setRegister32(address, values.at(i));
@@ -240,6 +242,15 @@ private slots:
             device->readStatus();
             QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
             settled(w.get());
+            // The machine can hold the reply back past its window: that poll
+            // fails, the item keeps the value before, and the next poll is made.
+            for (int poll = 1; poll < 3 && !label->shownText().endsWith(':' + shown.at(i))
+                               && TestDevices::lateRepliesCover(device, 1, late);
+                 ++poll, ++late) {
+                device->readStatus();
+                QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+                settled(w.get());
+            }
             const QString text = label->shownText();
             QVERIFY2(text.endsWith(':' + shown.at(i)), qPrintable(text));
             QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
