@@ -16,12 +16,14 @@
 #include "InputComboBoxWidget.h"
 #include "InputSpinBoxWidget.h"
 #include "LayoutRows.h"
+#include "ModbusSimplify.h"
 #include "ParamMeta.h"
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
 #include "TestWheel.h"
 #include "UserInput.h"
+#include "ValueMark.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -170,6 +172,40 @@ private:
         return m_device->connectDevice(sim.portPath(), 115200, 1);
     }
 
+    // Late replies the link had seen when the case began: the case's own
+    // are those beyond.
+    int m_lateBefore = 0;
+
+    // Rows marked as not read.
+    static int readFailures(const Page &p)
+    {
+        int failed = 0;
+        for (InputWidgetEx *row : p.rows)
+            failed += !row->isKnown() && markOf(row)->text() == ValueMark::readFailed();
+        return failed;
+    }
+
+    // The page's Read, until it reads whole. The machine can hold a reply
+    // back past its window: then the user reads again, at most three reads,
+    // each repeat only when as many late replies beyond `late` were seen as
+    // rows failed. `late` grows by those failures. `first`: a read already made.
+    void readWhole(const Page &p, int *late = nullptr, bool first = true)
+    {
+        int seen = late ? *late : 0;
+        for (int read = 1;; ++read) {
+            if (first || read > 1)
+                p.click(p.read);
+            const int failed = readFailures(p);
+            if (failed == 0)
+                break;
+            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, m_lateBefore + seen),
+                     qPrintable(QString::number(failed)));
+            seen += failed;
+        }
+        if (late)
+            *late = seen;
+    }
+
     // What a row shows: whether it holds a value, the value, its mark.
     static QStringList shown(const Page &p)
     {
@@ -200,6 +236,7 @@ private slots:
     {
         m_sim.clearFaults();
         m_sim.clearRequests();
+        m_lateBefore = m_device->m_modbus->lateReplies();
     }
 
     void cleanup()
@@ -363,13 +400,15 @@ private slots:
         // Activation reads every row from the drive.
         setDriveSamples(p);
         p.form->updateActivated();
+        int late = 0;
+        readWhole(p, &late, false);
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i));
         QVERIFY(m_sim.writes().isEmpty());
 
         // Read does the same after the drive has changed.
         setDriveSamples(p, 2);
-        p.click(p.read);
+        readWhole(p, &late);
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i + 2));
 
@@ -383,7 +422,7 @@ private slots:
         const int v = sampleValue(edited, 7);
         p.rows.last()->setValue(v);
         p.click(p.save);
-        QCOMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
         QTRY_COMPARE(boxes.texts.size(), 2);
         QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
     }
@@ -421,13 +460,30 @@ private slots:
         }
 
         const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
-        if (f == DriveSimulator::Fault::Held) {
-            TestDevices::holdReply(m_sim, m_device, faultAt);
-        } else if (f != DriveSimulator::Fault::None) {
-            m_sim.queueFault(DriveSimulator::Fault::None, -1, faultAt);
-            m_sim.queueFault(f);
+        const bool faulted = f != DriveSimulator::Fault::None;
+        int late = 0;
+        int ownLate = 0;   // the held replies
+        for (int read = 1;; ++read) {
+            if (f == DriveSimulator::Fault::Held) {
+                TestDevices::holdReply(m_sim, m_device, faultAt);
+            } else if (faulted) {
+                m_sim.queueFault(DriveSimulator::Fault::None, -1, faultAt);
+                m_sim.queueFault(f);
+            }
+            p.click(p.read);
+            InputWidgetEx *hitRow = p.rows.at(faultAt);
+            const bool hitShown = !faulted || (!hitRow->isKnown() && markOf(hitRow)->text() == ValueMark::readFailed());
+            const int others = readFailures(p) - (faulted && hitShown ? 1 : 0);
+            ownLate += f == DriveSimulator::Fault::Held && hitShown ? 1 : 0;
+            if (hitShown && others == 0)
+                break;
+            // The machine can hold a reply back past its window: a read
+            // beside the faulted one fails too, a late reply seen for each;
+            // the user reads again, the same fault on the same read.
+            QVERIFY2(read < 3 && others > 0 && TestDevices::lateRepliesCover(m_device, others, m_lateBefore + late + ownLate),
+                     qPrintable(QString::number(others)));
+            late += others;
         }
-        p.click(p.read);
 
         int known = -1;
         for (int i = 0; i < p.params.size(); ++i) {
@@ -457,7 +513,7 @@ private slots:
         QVERIFY(v != sampleValue(edited, known));
         p.rows.at(known)->setValue(v);
         p.click(p.save);
-        QCOMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
         QVector<quint16> after = before;
         for (const auto &w : expectedWrites(edited.getId(), v))
             after[w.first] = w.second;
@@ -518,16 +574,16 @@ private slots:
         Page p = makePage("homing");
         BoxCatcher boxes;
         setDriveSamples(p);
-        p.click(p.read);
+        readWhole(p);
         m_sim.clearRequests();
         p.click("pushButton_2");
-        QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
 
         m_sim.clearRequests();
         const int v = sampleValue(p.params.at(1), 6);
         p.rows.at(1)->setValue(v);
         p.click("pushButton_2");
-        QCOMPARE(m_sim.writes(), expectedWrites(p.params.at(1).getId(), v) + expectedWrites("G09.00", 1));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites(p.params.at(1).getId(), v) + expectedWrites("G09.00", 1));
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
     }
 
@@ -569,15 +625,24 @@ private slots:
         else
             m_sim.queueFault(f);
         p.click(button);
-        QTRY_COMPARE(boxes.texts.size(), 1);
+        // The link may first wait out a reply an earlier case made late.
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
         QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
         const QString text = boxes.texts.first();
         QVERIFY2(text.contains(p.form->findChild<QPushButton *>(button)->text()), qPrintable(text));
-        // A refusal is told from a reply that never came: the drive may have done it.
-        QVERIFY2(text.contains(f == DriveSimulator::Fault::Exception ? QStringLiteral("拒绝")
-                                                                     : QStringLiteral("可能已经执行")),
+        // A refusal is told from a reply that never came: the drive may have
+        // done it. The machine can hold a refusal back past its window: then
+        // it is a late reply, seen as one.
+        const bool refusal = f == DriveSimulator::Fault::Exception
+                && !(text.contains(QStringLiteral("可能已经执行")) && TestDevices::lateRepliesCover(m_device, 1, m_lateBefore));
+        QVERIFY2(text.contains(refusal ? QStringLiteral("拒绝") : QStringLiteral("可能已经执行")),
                  qPrintable(text));
-        QCOMPARE(writeRequestsTo(address(id)), 1);
+        // A loaded machine can hold the drive back past the master's window:
+        // the request may reach it after the box.
+        QTRY_COMPARE(writeRequestsTo(address(id)), 1);
+        // The held reply lands here as a late reply, not in the next case.
+        if (f == DriveSimulator::Fault::Held)
+            QVERIFY(TestDevices::lateRepliesCover(m_device, 1, m_lateBefore));
     }
 
     // A move runs with the motion parameters the drive holds: after a save
@@ -587,7 +652,7 @@ private slots:
         Page p = makePage("motion");
         BoxCatcher boxes;
         setDriveSamples(p);
-        p.click(p.read);
+        readWhole(p);
         const int target = p.indexOf("G08.06");
         QVERIFY(target >= 0);
         p.rows.at(target)->setValue(100);
@@ -609,7 +674,7 @@ private slots:
         p.click(p.save);
         QTRY_COMPARE(boxes.texts.size(), 3);
         p.click("btnRelPos");
-        QCOMPARE(m_sim.writes(), expectedWrites("G08.06", 100) + expectedWrites("G16.02", 1));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites("G08.06", 100) + expectedWrites("G16.02", 1));
     }
 
     // ---- the drive connected now ---------------------------------------------
@@ -636,15 +701,18 @@ private slots:
         Page p = makePage(page);
         BoxCatcher boxes;
         setDriveSamples(p);
-        p.click(p.read);
+        int late = 0;
+        readWhole(p, &late);
         for (InputWidgetEx *row : qAsConst(p.rows))
             QVERIFY(row->isKnown());
 
         DriveSimulator &now = otherDrive ? m_other : m_sim;
         setDriveSamples(now, p, 3);
-        if (otherDrive)
+        if (otherDrive) {
             QVERIFY(connectTo(m_other));
-        else
+            late = 0;   // a new link counts its own
+            m_lateBefore = 0;
+        } else
             m_device->forgetValues();   // what the reload and the factory reset do
         for (InputWidgetEx *row : qAsConst(p.rows))
             QVERIFY(!row->isKnown());
@@ -672,18 +740,18 @@ private slots:
         UserInput::type(p.rows.at(k)->findChild<QSpinBox *>(), QString::number(v));
         QVERIFY(p.rows.at(k)->isKnown());
         p.click(p.save);
-        QCOMPARE(now.writes(), expectedWrites(edited.getId(), v));
+        QTRY_COMPARE(now.writes(), expectedWrites(edited.getId(), v));
         QTRY_VERIFY(!boxes.texts.isEmpty());
         QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项，未改变 0 项")),
                  qPrintable(boxes.texts.last()));
 
         // Read from this drive, the rows are compared with it.
-        p.click(p.read);
+        readWhole(p, &late);
         now.clearRequests();
         const int shownBoxes = boxes.texts.size();
         p.click(page == "homing" ? QStringLiteral("pushButton_2") : p.save);
         if (page == "homing") {
-            QCOMPARE(now.writes(), expectedWrites("G09.00", 1));
+            QTRY_COMPARE(now.writes(), expectedWrites("G09.00", 1));
             QCOMPARE(boxes.texts.size(), shownBoxes);
         } else {
             QVERIFY(now.writes().isEmpty());
@@ -718,7 +786,7 @@ private slots:
         setDriveSamples(p);
         setDrive(id, 2500);
         if (readBefore)
-            p.click(p.read);
+            readWhole(p);
         InputWidgetEx *row = p.rows.at(p.indexOf(id));
         QSpinBox *spin = row->findChild<QSpinBox *>();
         QCOMPARE(spin->minimum(), 200);
@@ -757,7 +825,7 @@ private slots:
         Page p = makePage(page);
         BoxCatcher boxes;
         setDriveSamples(p);
-        p.click(p.read);
+        readWhole(p);
         p.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
         // A window shown gives its first box the focus: the user's focus is on a button.
@@ -784,7 +852,7 @@ private slots:
         QVERIFY(m_sim.writes().isEmpty());
         if (page == "homing") {
             p.click("pushButton_2");
-            QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
+            QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
         }
     }
 

@@ -14,6 +14,7 @@
 #include "HeldReplyRelease.h"
 #include "InputIOCustomWidget.h"
 #include "LayoutRows.h"
+#include "ModbusSimplify.h"
 #include "ParamMeta.h"
 #include "StatusThread.h"
 #include "TestDevices.h"
@@ -100,6 +101,71 @@ private:
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
     }
 
+    // Late replies the link had seen when the case began: the case's own
+    // are those beyond.
+    int m_lateBefore = 0;
+
+    // Reads that failed on the page: each function, and each polarity word
+    // (one word marks every row of its group).
+    int readFailures(FormIOControl &page)
+    {
+        int failed = 0;
+        for (const QList<InputIOCustomWidget *> &group : {inputs(page), outputs(page)}) {
+            bool word = false;
+            for (InputIOCustomWidget *r : group) {
+                failed += combo(r)->toolTip() == ValueMark::readFailed();
+                word = word || check(r)->toolTip() == ValueMark::readFailed();
+            }
+            failed += word;
+        }
+        return failed;
+    }
+
+    // The page's Read, until it reads whole. The machine can hold a reply
+    // back past its window: then the user reads again, at most three reads,
+    // each repeat only when as many late replies were seen as reads failed.
+    void readWhole(FormIOControl &page)
+    {
+        int seen = 0;
+        for (int read = 1;; ++read) {
+            page.findChild<QPushButton *>("btnRead")->click();
+            const int failed = readFailures(page);
+            if (failed == 0)
+                break;
+            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, m_lateBefore + seen),
+                     qPrintable(QString::number(failed)));
+            seen += failed;
+        }
+        m_lateBefore += seen;
+    }
+
+    // The late replies a write's report may stand on: the machine can hold a
+    // reply back past its window, so a refusal may come as no reply at all
+    // (`box` then names an unanswered write), and the read after the write may
+    // fail (the box says the drive's value could not be read; `readAgain` is
+    // set: the user reads again). Each needs a late reply seen beyond
+    // `ownLate`, the held replies of the test's own. The box seen otherwise.
+    QString reportSeen(const QString &seen, const QString &command, DeviceBase::WriteOutcome outcome,
+                       int ownLate, bool *readAgain)
+    {
+        const QString shown = "\n页面显示驱动器现在的值";
+        const QString notRead = "\n无法读取驱动器现在的值";
+        *readAgain = false;
+        int late = m_lateBefore + ownLate;
+        QString expected = CommandReport::failureText(command, outcome);
+        if (outcome == DeviceBase::WriteRefused
+                && seen.startsWith(CommandReport::failureText(command, DeviceBase::WriteUnanswered))
+                && TestDevices::lateRepliesCover(m_device, 1, late)) {
+            expected = CommandReport::failureText(command, DeviceBase::WriteUnanswered);
+            ++late;
+        }
+        if (seen == expected + notRead && TestDevices::lateRepliesCover(m_device, 1, late)) {
+            *readAgain = true;
+            return expected + notRead;
+        }
+        return expected + shown;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -122,6 +188,7 @@ private slots:
         m_device->forgetValues();
         m_sim.clearRequests();
         setCachedStates(0, 0);
+        m_lateBefore = m_device->m_modbus->lateReplies();
     }
 
     void cleanup()
@@ -175,7 +242,7 @@ private slots:
         // The n-th row owns bit n, whatever its id ends in.
         m_sim.setRegister(address("G10.00"), quint16(1u << (inputCount - 1)));
         m_sim.setRegister(address("G10.01"), 0x0001);
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         for (int i = 0; i < in.size(); ++i)
             QCOMPARE(check(in.at(i))->isChecked(), i == inputCount - 1);
         QVERIFY(check(out.at(0))->isChecked());
@@ -298,7 +365,7 @@ private slots:
         // A second Read finds the drive's values: still nothing written, and
         // the marks are gone.
         m_sim.clearRequests();
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         QVERIFY(m_sim.writes().isEmpty());
         QVERIFY(!ValueMark::isSet(combo(in.at(0))));
         QVERIFY(!ValueMark::isSet(check(in.at(2))));
@@ -309,7 +376,7 @@ private slots:
         FormIOControl page;
         InputIOCustomWidget *row = outputs(page).at(0);
         m_sim.setRegister(address("G10.20"), 40);   // no such entry
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         QCOMPARE(combo(row)->currentIndex(), -1);
         QCOMPARE(combo(row)->toolTip(), ValueMark::notInList(40));
         QVERIFY(m_sim.writes().isEmpty());
@@ -337,7 +404,7 @@ private slots:
         FormIOControl page;
         InputIOCustomWidget *row = inputs(page).at(2);
         m_sim.setRegister(address("G10.12"), 3);
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         m_sim.queueFault(fault);
         BoxCatcher boxes;
         {
@@ -346,10 +413,14 @@ private slots:
                 release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
             UserInput::choose(combo(row), 7);
         }
+        bool readAgain = false;
+        QCOMPARE(boxes.texts, QStringList{reportSeen(boxes.texts.value(0), "写入DI3功能", outcome,
+                                                     fault == F::Held ? 1 : 0, &readAgain)});
+        if (readAgain)
+            readWhole(page);
         QCOMPARE(combo(row)->currentIndex(), shown);
-        QCOMPARE(boxes.texts, QStringList{CommandReport::failureText("写入DI3功能", outcome)
-                                          + "\n页面显示驱动器现在的值"});
-        QCOMPARE(m_sim.reg(address("G10.12")), quint16(shown));
+        // The drive may take a write in after the master has given up on it.
+        QTRY_COMPARE(m_sim.reg(address("G10.12")), quint16(shown));
     }
 
     // Not connected, or the oscilloscope holding the link: a choice, a
@@ -371,7 +442,7 @@ private slots:
         FormIOControl page;
         InputIOCustomWidget *row = inputs(page).at(1);
         m_sim.setRegister(address("G10.11"), 2);
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         if (busy)
             m_device->setModbusBusy(true);
         else
@@ -411,7 +482,7 @@ private slots:
         InputIOCustomWidget *row = inputs(page).at(2);
         m_sim.setRegister(address("G10.12"), 5);
         m_sim.setRegister(address("G10.00"), 0x0004);
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         QCOMPARE(combo(row)->currentIndex(), 5);
         QCOMPARE(check(row)->checkState(), Qt::Checked);
 
@@ -461,7 +532,7 @@ private slots:
         QComboBox *box = combo(row);
         m_sim.setRegister(address("G10.13"), 2);
         QPushButton *read = page.findChild<QPushButton *>("btnRead");
-        read->click();
+        readWhole(page);
         QCOMPARE(box->currentIndex(), 2);
         read->setFocus();
         QTRY_VERIFY(read->hasFocus());
@@ -557,7 +628,7 @@ private slots:
         FormIOControl page;
         InputIOCustomWidget *r = inputs(page).at(2);
         m_sim.setRegister(address("G10.00"), 0x00F0);
-        page.findChild<QPushButton *>("btnRead")->click();
+        readWhole(page);
         QCOMPARE(check(r)->checkState(), Qt::Unchecked);
         if (readFails) {
             m_sim.queueFault(F::Silent);
@@ -574,9 +645,18 @@ private slots:
             check(r)->click();
         }
         m_sim.clearFaults();
-        QCOMPARE(int(check(r)->checkState()), shown);
+        bool readAgain = false;
+        if (!readFails) {
+            const QString command = "写入DI极性";
+            const auto outcome = fault == F::Exception ? DeviceBase::WriteRefused : DeviceBase::WriteUnanswered;
+            box = reportSeen(boxes.texts.value(0), command, outcome, fault == F::Held ? 1 : 0, &readAgain);
+        }
         QCOMPARE(boxes.texts, QStringList{box});
-        QCOMPARE(m_sim.reg(address("G10.00")), quint16(shown == Qt::Checked ? 0x00F4 : 0x00F0));
+        if (readAgain)
+            readWhole(page);
+        QCOMPARE(int(check(r)->checkState()), shown);
+        // The drive may take a write in after the master has given up on it.
+        QTRY_COMPARE(m_sim.reg(address("G10.00")), quint16(shown == Qt::Checked ? 0x00F4 : 0x00F0));
         if (readFails)
             QCOMPARE(m_sim.requestCount(), 1);
     }

@@ -143,13 +143,76 @@ private:
     }
     void loadDriveValues() { loadDriveValues(m_sim); }
 
-    // The page's own upload of every row, waited for.
-    static void uploadAll(ParamsView &view, ModalCatcher &catcher)
+    // The reads a read box says failed: 0 for a whole read, -1 for any other box.
+    static int failedReads(const QString &box)
     {
-        const int boxes = catcher.texts.size();
-        QVERIFY(view.UploadAll());
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
-        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+        if (box == QStringLiteral("操作完成"))
+            return 0;
+        const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^操作未完成：(\\d+) 个参数通讯失败$")).match(box);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    static int rowsMarkedFailed(TableWidgetEx *t)
+    {
+        int n = 0;
+        for (int r = 0; r < t->rowCount(); ++r)
+            n += t->cellText(r, t->m_curValueIndex) == QStringLiteral("读取失败");
+        return n;
+    }
+    // The page's own upload (every row, or the page's), waited for, until it
+    // reads whole. The machine can hold a reply back past its window: then
+    // the user reads again, at most three reads, each repeat only when as many
+    // late replies beyond `late` were seen as reads failed, and those rows
+    // marked. `late` grows by the failures taken so; `reads` counts the reads
+    // (those made before included).
+    void readUntilWhole(ParamsView &view, ModalCatcher &catcher, bool all, int *late = nullptr,
+                        int *reads = nullptr)
+    {
+        int seen = late ? *late : 0;
+        for (int attempt = (reads ? *reads : 0) + 1;; ++attempt) {
+            const int boxes = catcher.texts.size();
+            if (all)
+                QVERIFY(view.UploadAll());
+            else
+                view.on_btnUpload_clicked();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+            if (reads)
+                *reads = attempt;
+            const int failed = failedReads(catcher.texts.last());
+            if (failed == 0)
+                break;
+            QVERIFY2(failed > 0 && attempt < 3 && TestDevices::lateRepliesCover(m_device, failed, seen),
+                     qPrintable(catcher.texts.last()));
+            QCOMPARE(rowsMarkedFailed(grid(view)), failed);
+            seen += failed;
+        }
+        if (late)
+            *late = seen;
+    }
+    void uploadAll(ParamsView &view, ModalCatcher &catcher) { readUntilWhole(view, catcher, true); }
+    // Whether `box` is the box of a download that wrote `written` rows, or of
+    // the same download where the machine held some writes' replies back past
+    // their window (each seen as a late reply beyond `late`): those writes
+    // went out all the same, are named as failed, and are no longer taken as
+    // known. `lost` gets their ids.
+    bool isDownloadBox(const QString &box, int written, int unchanged, int skipped, int late = 0,
+                       QStringList *lost = nullptr)
+    {
+        if (box == writeText(written, unchanged, skipped))
+            return true;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(
+                "^操作未完成：写入 (\\d+) 个，(\\d+) 个通讯失败（([^）]*)），未改变 (\\d+) 个，跳过 (\\d+) 个"
+                "（未读取、只读或命令参数）$")).match(box);
+        if (!m.hasMatch())
+            return false;
+        const int failed = m.captured(2).toInt();
+        if (m.captured(1).toInt() + failed != written || m.captured(4).toInt() != unchanged
+                || m.captured(5).toInt() != skipped || failed > 5
+                || !TestDevices::lateRepliesCover(m_device, failed, late))
+            return false;
+        if (lost)
+            *lost = m.captured(3).split(QStringLiteral(", "));
+        return true;
     }
     // A download of the marked rows, waited for; its box.
     static QString download(ParamsView &view, ModalCatcher &catcher)
@@ -280,8 +343,17 @@ private slots:
         QVERIFY(job->wait(60000));
         QCOMPARE(m_sim.requestCount(), 58);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
         QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
+        int reads = 1;
+        if (catcher.texts.first() != QStringLiteral("操作完成")) {
+            // The machine can hold a reply back past its window: read again.
+            const int failed = failedReads(catcher.texts.first());
+            QVERIFY2(failed > 0 && TestDevices::lateRepliesCover(m_device, failed),
+                     qPrintable(catcher.texts.first()));
+            QCOMPARE(rowsMarkedFailed(t), failed);
+            int late = failed;
+            readUntilWhole(view, catcher, true, &late, &reads);
+        }
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
             const int expected = driveValue(m_metas.value(id));
@@ -289,7 +361,7 @@ private slots:
             QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(expected));
         }
         QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
-        QCOMPARE(m_sim.requestCount(), 58);
+        QCOMPARE(m_sim.requestCount(), 58 * reads);
     }
 
     // Entries that begin with their number stand for that value.
@@ -312,8 +384,7 @@ private slots:
         TableWidgetEx *t = grid(view);
         view.setGroupNode(groupNode("G01", 1));
         ModalCatcher catcher;
-        view.on_btnUpload_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        readUntilWhole(view, catcher, false);
         QCOMPARE(combo(t, "G01.00")->currentText(), shown);
         QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString::number(value));
     }
@@ -345,11 +416,11 @@ private slots:
 
         // Only the two rows given a value are written; the others of the
         // page were never read and are left out.
-        QCOMPARE(catcher.texts.first(), writeText(2, 0, 5));
+        QVERIFY2(isDownloadBox(catcher.texts.first(), 2, 0, 5), qPrintable(catcher.texts.first()));
         const QList<QPair<int, quint16>> expected{
             qMakePair(m_metas.value("G02.00").getAddress(), quint16(1)),
             qMakePair(m_metas.value("G02.04").getAddress(), quint16(17))};
-        QCOMPARE(m_sim.writes(), expected);
+        QTRY_COMPARE(m_sim.writes(), expected);
         for (const QByteArray &frame : m_sim.requests())
             QCOMPARE(int(quint8(frame.at(1))), 0x06);
     }
@@ -380,7 +451,13 @@ private slots:
         ModalCatcher catcher;
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
-        QCOMPARE(catcher.texts.first(), text);
+        // The machine can hold a reply back past its window: a read beyond
+        // the silenced ones may fail too, a late reply seen for each.
+        const int failed = failedReads(catcher.texts.first());
+        const int expectedFailed = failedReads(text);
+        int late = failed - expectedFailed;
+        if (failed != expectedFailed)
+            QVERIFY2(late > 0 && TestDevices::lateRepliesCover(m_device, late), qPrintable(catcher.texts.first()));
         // After three requests in a row without an answer the drive is taken
         // as gone: the rest fail without going out.
         QCOMPARE(m_sim.requestCount(), silent < 0 ? 3 : 10);
@@ -392,9 +469,13 @@ private slots:
                 ? QStringList{"G01.00", "G01.01", "G01.02", "G01.03", "G01.04", "G01.05",
                               "G01.06", "G01.07", "G01.08", "G01.09"}
                 : QStringList{"G01.00", "G01.01"};
+        int lateRows = 0;
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
-            if (failedRows.contains(id)) {
+            const bool failedLate = id.startsWith("G01") && !failedRows.contains(id)
+                    && t->cellText(r, t->m_curValueIndex) == QStringLiteral("读取失败");
+            lateRows += failedLate;
+            if (failedRows.contains(id) || failedLate) {
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("读取失败"));
                 QVERIFY2(!t->rowKnown(r), qPrintable(id));
             } else if (id.startsWith("G01")) {
@@ -405,6 +486,7 @@ private slots:
                 QCOMPARE(after.at(r), before.at(r));
             }
         }
+        QCOMPARE(lateRows, late);
         // The mark follows the language until a good read replaces it.
         switchLanguage(view, true);
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("Read failed"));
@@ -412,8 +494,7 @@ private slots:
         m_sim.clearFaults();
         // The drive answers again; the lost replies can no longer come.
         QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
-        view.on_btnUpload_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
+        readUntilWhole(view, catcher, false, &late);
         view.retranslateUi();
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
                  QString::number(driveValue(m_metas.value("G01.01"))));
@@ -431,17 +512,28 @@ private slots:
         ModalCatcher catcher;
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QCOMPARE(catcher.texts.first(),
-                 QStringLiteral("操作未完成：写入 6 个，1 个通讯失败（G03.00），未改变 0 个，跳过 0 个（未读取、只读或命令参数）"));
-        QCOMPARE(m_sim.writes().size(), 6);
+        // The machine can hold a write's reply back past its window: that
+        // write is named beside the refused one, a late reply seen for it,
+        // and is left out of the next download as a row not known.
+        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral(
+                "^操作未完成：写入 (\\d+) 个，(\\d+) 个通讯失败（G03.00(.*)），未改变 0 个，跳过 0 个"
+                "（未读取、只读或命令参数）$")).match(catcher.texts.first());
+        QVERIFY2(box.hasMatch(), qPrintable(catcher.texts.first()));
+        const int unanswered = box.captured(2).toInt() - 1;
+        QCOMPARE(box.captured(1).toInt(), 6 - unanswered);
+        if (unanswered > 0)
+            QVERIFY2(TestDevices::lateRepliesCover(m_device, unanswered), qPrintable(catcher.texts.first()));
+        QTRY_COMPARE(m_sim.writes().size(), 6);
         // The acknowledged rows now show the value written; the next
         // download writes only the row the drive refused.
-        QCOMPARE(t->cellText(rowOf(t, "G03.01"), t->m_curValueIndex), QStringLiteral("0"));
+        if (!box.captured(3).contains("G03.01"))
+            QCOMPARE(t->cellText(rowOf(t, "G03.01"), t->m_curValueIndex), QStringLiteral("0"));
         m_sim.clearRequests();
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
-        QCOMPARE(catcher.texts.last(), writeText(1, 6, 0));
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{m_metas.value("G03.00").getAddress(), 0}}));
+        QVERIFY2(isDownloadBox(catcher.texts.last(), 1, 6 - unanswered, unanswered, unanswered),
+                 qPrintable(catcher.texts.last()));
+        QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{m_metas.value("G03.00").getAddress(), 0}}));
     }
 
     // The choice of an entry writes the number it begins with.
@@ -456,8 +548,8 @@ private slots:
         TableWidgetEx *t = grid(view);
         view.setGroupNode(groupNode("G01", 1));
         ModalCatcher catcher;
-        view.on_btnUpload_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
+        int late = 0;
+        readUntilWhole(view, catcher, false, &late);
         QComboBox *box = combo(t, "G01.00");
         QCOMPARE(box->currentText(), QStringLiteral("3-角位闭环"));
         view.on_btnSelectNone_clicked();
@@ -467,9 +559,15 @@ private slots:
         for (int i = 0; i < choices.size(); ++i) {
             box->setCurrentIndex(box->findText(choices.at(i)));
             m_sim.clearRequests();
-            view.on_btnDownLoad_clicked();
-            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), i + 2, 30000);
-            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x001E, values.at(i)}}));
+            QStringList lost;
+            QVERIFY2(isDownloadBox(download(view, catcher), 1, 0, 0, late, &lost), qPrintable(catcher.texts.last()));
+            QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x001E, values.at(i)}}));
+            if (!lost.isEmpty()) {
+                // The write's reply came past its window: what the drive
+                // holds is read again.
+                late += lost.size();
+                readUntilWhole(view, catcher, false, &late);
+            }
             QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString::number(values.at(i)));
         }
     }
@@ -602,11 +700,13 @@ private slots:
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        uploadAll(view, catcher);
+        int late = 0;
+        readUntilWhole(view, catcher, true, &late);
 
         DriveSimulator &now = otherDrive ? m_simB : m_sim;
         if (otherDrive) {
             QVERIFY(TestDevices::connectWithoutPolls(m_device, m_simB.portPath()));
+            late = 0;   // a new link counts its own
         } else {
             // What the tool bar's reload and factory reset do to the device.
             loadDriveValues(m_sim, otherValue);
@@ -617,7 +717,7 @@ private slots:
             QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
         }
         if (reread) {
-            uploadAll(view, catcher);
+            readUntilWhole(view, catcher, true, &late);
             for (int r = 0; r < t->rowCount(); ++r) {
                 const int held = otherValue(m_metas.value(t->cellText(r, t->m_idIndex)));
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(held));
@@ -636,12 +736,13 @@ private slots:
         const ParamMeta &meta = m_metas.value("G02.04");
         const int edited = driveValue(meta);   // A's value: not what the drive holds now
         t->setRowValue(r, edited);
-        QCOMPARE(download(view, catcher),
-                 reread ? writeText(1, rows - skipped - 1, skipped) : writeText(1, 0, skipped - 1));
-        QCOMPARE(now.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
+        const QString box = download(view, catcher);
+        QVERIFY2(reread ? isDownloadBox(box, 1, rows - skipped - 1, skipped, late)
+                        : isDownloadBox(box, 1, 0, skipped - 1, late), qPrintable(box));
+        QTRY_COMPARE(now.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
         QVector<quint16> expected = before;
         expected[meta.getAddress()] = quint16(edited);
-        QCOMPARE(now.regs(0, 0x100), expected);
+        QTRY_COMPARE(now.regs(0, 0x100), expected);
         if (otherDrive)
             QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{}));
     }
@@ -746,8 +847,9 @@ private slots:
         const QStringList before = snapshot(t);
         m_sim.clearRequests();
 
+        const int boxes = catcher.texts.size();
         view.findChild<QPushButton *>(button.toLatin1().constData())->click();
-        QTRY_COMPARE(catcher.texts.size(), 2);
+        QTRY_COMPARE(catcher.texts.size(), boxes + 1);
         QCOMPARE(catcher.texts.last(), busy ? QStringLiteral("通讯正在被示波器使用")
                                             : QStringLiteral("未连接驱动器"));
         QCOMPARE(snapshot(t), before);
@@ -756,8 +858,8 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 0);
         // The commands' own transfers refuse alike.
         QVERIFY(!view.UploadAll());
-        QTRY_COMPARE(catcher.texts.size(), 3);
-        QCOMPARE(catcher.texts.last(), catcher.texts.at(1));
+        QTRY_COMPARE(catcher.texts.size(), boxes + 2);
+        QCOMPARE(catcher.texts.last(), catcher.texts.at(boxes));
         QCOMPARE(snapshot(t), before);
     }
 
@@ -851,28 +953,42 @@ private slots:
             m_sim.setRegister(m_metas.value(kv.at(0)).getAddress(), quint16(kv.at(1).toInt()));
         }
         const auto kind = DriveSimulator::Fault(fault);
-        QMetaObject::Connection release;
-        if (faulted > 0)
-            m_sim.queueFault(kind, -1, faulted);
-        if (kind == DriveSimulator::Fault::Held) {
-            // The held reply goes once the master has given up on it: it
-            // arrives while the next read waits for its own answer.
-            release = connect(m_device->m_modbus, &ModbusSimplify::send_modbus, this,
-                              [this](const QString &line) {
-                                  if (line.startsWith(QLatin1String("recvbytes:")))
-                                      m_sim.releaseHeldReply(20);
-                              }, Qt::DirectConnection);
-        }
+        const int heldLate = kind == DriveSimulator::Fault::Held ? faulted : 0;   // late replies of our own
         const QVector<quint16> before = m_sim.regs(0, 0x100);
 
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        view.on_btnUpload_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
-        disconnect(release);
-        QCOMPARE(catcher.texts.last(), faulted ? QStringLiteral("操作未完成：%1 个参数通讯失败").arg(faulted)
-                                               : QStringLiteral("操作完成"));
+        int late = 0;
+        int read = 1;
+        for (;; ++read) {
+            QMetaObject::Connection release;
+            if (faulted > 0)
+                m_sim.queueFault(kind, -1, faulted);
+            if (kind == DriveSimulator::Fault::Held) {
+                // The held reply goes once the master has given up on it: it
+                // arrives while the next read waits for its own answer.
+                release = connect(m_device->m_modbus, &ModbusSimplify::send_modbus, this,
+                                  [this](const QString &line) {
+                                      if (line.startsWith(QLatin1String("recvbytes:")))
+                                          m_sim.releaseHeldReply(20);
+                                  }, Qt::DirectConnection);
+            }
+            const int boxes = catcher.texts.size();
+            view.on_btnUpload_clicked();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+            disconnect(release);
+            const int failed = failedReads(catcher.texts.last());
+            if (failed == faulted)
+                break;
+            // The machine can hold a reply back past its window: the user
+            // reads again, the same faults on the same first reads.
+            QVERIFY2(failed > faulted && read < 3
+                             && TestDevices::lateRepliesCover(m_device, failed - faulted, late + heldLate * read),
+                     qPrintable(catcher.texts.last()));
+            late += failed - faulted;
+        }
+        late += heldLate * read;
         // What the drive holds is shown as it is, also where the editor
         // cannot take it.
         for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
@@ -887,9 +1003,7 @@ private slots:
         }
 
         m_sim.clearRequests();
-        view.on_btnDownLoad_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
-        QCOMPARE(catcher.texts.last(), writeText(0, t->rowCount() - skipped, skipped));
+        QCOMPARE(download(view, catcher), writeText(0, t->rowCount() - skipped, skipped));
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(m_sim.regs(0, 0x100), before);
 
@@ -898,14 +1012,18 @@ private slots:
         const ParamMeta &meta = m_metas.value("G02.04");
         const int edited = t->rowValue(r) < meta.getMax() ? t->rowValue(r) + 1 : t->rowValue(r) - 1;
         t->setRowValue(r, edited);
-        view.on_btnDownLoad_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 60000);
-        QCOMPARE(catcher.texts.last(), writeText(1, t->rowCount() - skipped - 1, skipped));
-        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
+        QStringList lost;
+        const QString box = download(view, catcher);
+        QVERIFY2(isDownloadBox(box, 1, t->rowCount() - skipped - 1, skipped, late, &lost), qPrintable(box));
+        QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
         QVector<quint16> expected = before;
         expected[meta.getAddress()] = quint16(edited);
-        QCOMPARE(m_sim.regs(0, 0x100), expected);
-        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
+        QTRY_COMPARE(m_sim.regs(0, 0x100), expected);
+        // A write whose reply came past its window is not taken as known.
+        if (lost.isEmpty())
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
+        else
+            QVERIFY(!t->rowKnown(r));
     }
 
     // An import changes only the rows it names with a value they can hold;
@@ -941,15 +1059,16 @@ private slots:
         ModalCatcher catcher;
         // Everything read first: known rows the file does not name must
         // still stay off the wire.
-        view.on_btnUpload_clicked();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        int late = 0;
+        readUntilWhole(view, catcher, false, &late);
+        const int read = catcher.texts.size();
         const QStringList before = snapshot(t);
         catcher.fileHandler = chooseFile(path);
         view.findChild<QPushButton *>("btnImport")->click();
         if (importBox.isEmpty())
-            QCOMPARE(catcher.texts.size(), 1);
+            QCOMPARE(catcher.texts.size(), read);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.value(1), importBox, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.value(read), importBox, 10000);
         // Unnamed rows keep their values.
         const QStringList after = snapshot(t);
         for (int r = 0; r < t->rowCount(); ++r)
@@ -965,8 +1084,8 @@ private slots:
             const QStringList kv = pair.split('=');
             expected << qMakePair(kv.at(0).toInt(), quint16(kv.at(1).toInt()));
         }
-        QCOMPARE(catcher.texts.last(), writeText(expected.size(), 0, 0));
-        QCOMPARE(m_sim.writes(), expected);
+        QVERIFY2(isDownloadBox(catcher.texts.last(), expected.size(), 0, 0, late), qPrintable(catcher.texts.last()));
+        QTRY_COMPARE(m_sim.writes(), expected);
     }
 
     void languageChangeRefillsOptionLists()

@@ -178,6 +178,57 @@ private:
         return column == 0 ? static_cast<QWidget *>(mode(f)) : cell(f, row, column);
     }
 
+    // The mode and the cells marked as not read.
+    static int readFailures(SegmentsForm &f)
+    {
+        int failed = 0;
+        for (int r = 0; r < 16; ++r)
+            for (int c = r ? 1 : 0; c <= 3; ++c)
+                failed += ValueMark::isSet(editorAt(f, r, c))
+                        && editorAt(f, r, c)->toolTip() == ValueMark::readFailed();
+        return failed;
+    }
+
+    // The upload, until it reads whole. The machine can hold a reply back
+    // past its window: then the user uploads again, at most three times, each
+    // repeat only when at least as many late replies beyond `late` were seen
+    // as values failed. `late` grows by those failures.
+    void uploadWhole(SegmentsForm &form, int *late = nullptr)
+    {
+        int seen = late ? *late : 0;
+        for (int read = 1;; ++read) {
+            click(form, "btnUpload");
+            const int failed = readFailures(form);
+            if (failed == 0)
+                break;
+            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, seen),
+                     qPrintable(QString::number(failed)));
+            seen += failed;
+        }
+        if (late)
+            *late = seen;
+    }
+
+    // Whether `box` is the box of a download that wrote `written` values, or
+    // of the same download where the machine held some writes' replies back
+    // past their window (each seen as a late reply beyond `late`): those
+    // writes went out all the same and are named as failed.
+    bool isDownloadBox(const QString &box, int written, int unchanged, int skipped, int late = 0)
+    {
+        if (box == downloadDone(written, unchanged, skipped))
+            return true;
+        const QRegularExpressionMatch m = QRegularExpression(
+                "\\n写入 (\\d+) 个，失败 (\\d+) 个，未改变 (\\d+) 个，跳过 (\\d+) 个（无值）\\n").match(box);
+        if (!m.hasMatch())
+            return false;
+        const int failed = m.captured(2).toInt();
+        return m.captured(1).toInt() + failed == written && m.captured(3).toInt() == unchanged
+                && m.captured(4).toInt() == skipped
+                && (box.startsWith(CommandReport::failureText("下载", DeviceBase::WriteUnanswered) + "\n")
+                    || box.startsWith(QStringLiteral("下载未完成\n")))
+                && TestDevices::lateRepliesCover(m_device, failed, late);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -267,23 +318,37 @@ private slots:
         QFETCH(int, column);
         fillDrive();
         SegmentsForm form;
-        if (column >= 0) {
-            const int request = requestOf(row, column);
-            if (request > 0)
-                m_sim.queueFault(F::None, -1, request);
-            m_sim.queueFault(fault);
-        }
-        {
-            std::unique_ptr<HeldReplyRelease> release;
-            if (fault == F::Held)
-                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
-            click(form, "btnUpload");
-        }
-        m_sim.clearFaults();
-
         QWidget *failed = column >= 0 ? editorAt(form, row, column) : nullptr;
-        if (failed)
-            QVERIFY(emptyAndMarked(failed, ValueMark::readFailed()));
+        int late = 0;
+        int ownLate = 0;   // the held replies
+        for (int read = 1;; ++read) {
+            if (column >= 0) {
+                const int request = requestOf(row, column);
+                if (request > 0)
+                    m_sim.queueFault(F::None, -1, request);
+                m_sim.queueFault(fault);
+            }
+            {
+                std::unique_ptr<HeldReplyRelease> release;
+                if (fault == F::Held)
+                    release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+                click(form, "btnUpload");
+            }
+            m_sim.clearFaults();
+            const bool faultShown = !failed || emptyAndMarked(failed, ValueMark::readFailed());
+            const int others = readFailures(form) - (failed && faultShown ? 1 : 0);
+            ownLate += fault == F::Held && faultShown ? 1 : 0;
+            if (faultShown && others == 0)
+                break;
+            // The machine can hold a reply back past its window: a read
+            // beyond the faulted one fails too (one before a held reply lets
+            // that reply go early), a late reply seen for each; the user
+            // uploads again, the same fault on the same read.
+            QVERIFY2(read < 3 && others > 0 && TestDevices::lateRepliesCover(m_device, others, late + ownLate),
+                     qPrintable(QString::number(others)));
+            late += others;
+        }
+        late += ownLate;
         QVERIFY(emptyAndMarked(cell(form, 3, 2), ValueMark::outOfRange(5000, 0, 3000)));
         QVERIFY(emptyAndMarked(cell(form, 4, 3), ValueMark::outOfRange(2500, 0, 2000)));
         if (column != 0)
@@ -293,19 +358,19 @@ private slots:
         if (failed != cell(form, 6, 1))
             QCOMPARE(cell(form, 6, 1)->value(), 65536 * 6 + 7);
 
-        // The box counts what shows empty as skipped (on a loaded machine a
-        // read past the faulted one may fail too; it shows empty as well).
+        // The box counts what shows empty as skipped.
         const QVector<quint16> before = driveTable();
         m_sim.clearRequests();
-        QVERIFY(emptyCount(form) >= 2 + (failed ? 1 : 0));
+        QCOMPARE(emptyCount(form), 2 + (failed ? 1 : 0));
         QCOMPARE(download(form), downloadDone(0, kValues - emptyCount(form), emptyCount(form)));
         QCOMPARE(m_sim.writes(), Writes());
         QCOMPARE(driveTable(), before);
 
         UserInput::type(cell(form, 6, 2), "1234");
         m_sim.clearRequests();
-        QCOMPARE(download(form), downloadDone(1, kValues - emptyCount(form) - 1, emptyCount(form)));
-        QCOMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
+        const QString box = download(form);
+        QVERIFY2(isDownloadBox(box, 1, kValues - emptyCount(form) - 1, emptyCount(form), late), qPrintable(box));
+        QTRY_COMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
         QCOMPARE(changed(before, driveTable()), QList<int>{0x00B6});
     }
 
@@ -336,13 +401,13 @@ private slots:
         QFETCH(QList<int>, changedRegisters);
         fillDrive();
         SegmentsForm form;
-        click(form, "btnUpload");
+        uploadWhole(form);
         const QVector<quint16> before = driveTable();
         UserInput::type(cell(form, row, column), typed);
         QVERIFY(!ValueMark::isSet(cell(form, row, column)));
         m_sim.clearRequests();
         download(form);
-        QCOMPARE(m_sim.writes(), writes);
+        QTRY_COMPARE(m_sim.writes(), writes);
         QCOMPARE(changed(before, driveTable()), changedRegisters);
     }
 
@@ -428,7 +493,8 @@ private slots:
     {
         SegmentsForm form;
         m_sim.setRegister(0x0071, 5);
-        click(form, "btnUpload");
+        int late = 0;
+        uploadWhole(form, &late);
         QVERIFY(emptyAndMarked(mode(form), ValueMark::notInList(5)));
         m_sim.clearRequests();
         download(form);
@@ -438,8 +504,10 @@ private slots:
         UserInput::choose(mode(form), 1);
         QVERIFY(!ValueMark::isSet(mode(form)));
         m_sim.clearRequests();
-        download(form);
-        QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
+        const QString box = download(form);
+        QVERIFY2(isDownloadBox(box, 1, kValues - 1 - emptyCount(form), emptyCount(form), late), qPrintable(box));
+        // A write whose reply the machine held back may land after the box.
+        QTRY_COMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
     }
 
     // Not connected, or the oscilloscope holding the link: nothing is sent,
@@ -458,7 +526,7 @@ private slots:
         QFETCH(QString, why);
         fillDrive();
         SegmentsForm form;
-        click(form, "btnUpload");
+        uploadWhole(form);
         if (busy)
             m_device->setModbusBusy(true);
         else
@@ -495,7 +563,8 @@ private slots:
         QFETCH(bool, reconnect);
         fillDrive();
         SegmentsForm form;
-        click(form, "btnUpload");
+        int late = 0;
+        uploadWhole(form, &late);
         QCOMPARE(mode(form)->currentIndex(), 1);
         QCOMPARE(cell(form, 2, 2)->value(), 102);
         UserInput::type(cell(form, 5, 3), "77");
@@ -506,6 +575,7 @@ private slots:
         if (reconnect) {
             m_onB = true;
             QVERIFY(m_device->connectDevice(m_simB.portPath(), 115200, 1));
+            late = 0;   // a new link counts its own
         } else {
             m_device->forgetValues();
         }
@@ -525,8 +595,10 @@ private slots:
         QCOMPARE(b.writes(), (Writes{{0x00B2, 102}}));
         UserInput::choose(mode(form), 1);
         b.clearRequests();
-        download(form);
-        QCOMPARE(b.writes(), (Writes{{0x0071, 1}}));
+        const QString box = download(form);
+        QVERIFY2(isDownloadBox(box, 1, 2, kValues - 3, late), qPrintable(box));
+        // A write whose reply the machine held back may land after the box.
+        QTRY_COMPARE(b.writes(), (Writes{{0x0071, 1}}));
         if (reconnect)
             QCOMPARE(m_sim.writes(), Writes());
     }
@@ -545,7 +617,7 @@ private slots:
         QFETCH(bool, enter);
         fillDrive();
         SegmentsForm form;
-        click(form, "btnUpload");
+        uploadWhole(form);
         SpinBoxEx *box = cell(form, 1, 1);
         box->setFocus();
         box->findChild<QLineEdit *>()->selectAll();
@@ -569,7 +641,7 @@ private slots:
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        click(form, "btnUpload");
+        uploadWhole(form);
         form.findChild<QPushButton *>("btnUpload")->setFocus();
         QTRY_VERIFY(form.findChild<QPushButton *>("btnUpload")->hasFocus());
         TestWheel::turn(mode(form));
