@@ -294,21 +294,45 @@ private slots:
             rows.at(i - 1)->setValue(v);
             expected << expectedWrites(group.at(i).getId(), v);
         }
-        expected << expectedWrites("G09.00", 1);
+        const QList<QPair<int, quint16>> command = expectedWrites("G09.00", 1);
+        expected << command;
 
-        page.findChild<QPushButton *>("pushButton_2")->click();   // 启动
-        QCOMPARE(m_sim.writes(), expected);
+        // The machine can hold an acknowledgement back past its window: the
+        // save then stops short of the command, and the user starts again,
+        // which writes what the drive was not known to hold, then the command.
+        int late = 0;
+        for (int start = 1;; ++start) {
+            page.findChild<QPushButton *>("pushButton_2")->click();   // 启动
+            const QList<QPair<int, quint16>> sofar = m_sim.writes();
+            if (sofar.mid(sofar.size() - command.size()) == command)
+                break;
+            QVERIFY2(start < 3 && TestDevices::lateRepliesCover(m_device, late + 1, m_lateBefore),
+                     qPrintable(boxes.texts.join('|')));
+            late = m_device->m_modbus->lateReplies() - m_lateBefore;
+        }
+        const QList<QPair<int, quint16>> writes = m_sim.writes();
+        if (late == 0) {
+            QCOMPARE(writes, expected);
+        } else {
+            QCOMPARE(writes.count(command.first()), 1);
+            for (const auto &w : expected)
+                QVERIFY(writes.contains(w));
+            for (const auto &w : writes)
+                QVERIFY(expected.contains(w));
+            QVERIFY(writes.size() - expected.size() <= 2 * late);   // a row is one or two registers
+        }
 
         // Stop writes the command only.
         m_sim.clearRequests();
         page.findChild<QPushButton *>("pushButton_3")->click();   // 停止
-        QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 0));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 0));
 
         // The drive holds what Start wrote: Save writes nothing again.
         m_sim.clearRequests();
+        const int before = boxes.texts.size();
         page.findChild<QPushButton *>("pushButton")->click();     // 保存
         QVERIFY(m_sim.writes().isEmpty());
-        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts.size(), before + 1);
     }
 
     void homingWithoutRowsStartsOnlyTheCommand()
