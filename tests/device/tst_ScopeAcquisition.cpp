@@ -355,9 +355,26 @@ void tst_ScopeAcquisition::singleCapture()
     m_dev->initParamMatas(CsvFile().read(QString::fromUtf8(":/csv/YM系列_V1.0.csv")));
     QVERIFY(m_dev->m_paramMetas.contains("G01.01"));
 
-    QVERIFY(m_dev->singleSample(4, 6, 3));
-    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
-    QVERIFY(thread);
+    // The machine can hold a set-up write's acknowledgement back past its
+    // window: the capture then ends before it polls, and the user starts it
+    // again.
+    QPointer<ScopeThread> thread;
+    int started = 0;
+    for (int start = 1;; ++start) {
+        started = m_sim->capturesStarted();
+        QVERIFY(m_dev->singleSample(4, 6, 3));
+        thread = m_dev->m_scopeThread;
+        QVERIFY(thread);
+        QTRY_VERIFY_WITH_TIMEOUT(readsOf(m_sim->requests()).contains(qMakePair(0x53, 1)) || !m_got->ended.isEmpty(),
+                                 30000);
+        if (m_got->ended.isEmpty())
+            break;
+        QVERIFY(start < 3 && TestDevices::lateRepliesCover(m_dev.get(), start));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+        m_got->ended.clear();
+        m_got->batches.clear();
+        m_sim->clearRequests();
+    }
     QVERIFY(m_dev->m_modbusBusy);
 
     // While it runs: no second capture, and the forms' calls send nothing.
@@ -387,7 +404,7 @@ void tst_ScopeAcquisition::singleCapture()
     // The set-up writes, start command last, and nothing from the refused calls.
     const QList<QPair<int, quint16>> setup{{0x50, 4}, {0x51, 6}, {0x52, 3}, {0x55, 0}, {0x53, 1}};
     QCOMPARE(m_sim->writes(), setup);
-    QCOMPARE(m_sim->capturesStarted(), 1);
+    QCOMPARE(m_sim->capturesStarted(), started + 1);
 
     // Polls of the state register, then the two buffers 100 registers at a time.
     QList<QPair<int, int>> reads = readsOf(m_sim->requests());
