@@ -345,7 +345,7 @@ private slots:
         FormHomingControl page;
         QVERIFY(rowsOf(page.findChild<QWidget *>("widget")).isEmpty());
         page.findChild<QPushButton *>("pushButton_2")->click();
-        QCOMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
     }
 
     // ---- motion page -------------------------------------------------------
@@ -389,9 +389,15 @@ private slots:
         // Rows edited but not saved are not sent with a command.
         rowsOf(page.findChild<QWidget *>("widget_2")).first()->setValue(1234);
         page.findChild<QPushButton *>(button)->click();
-        QCOMPARE(m_sim.writes(), expectedWrites(id, value));
-        // Acknowledged: nothing to tell.
-        QVERIFY(boxes.texts.isEmpty());
+        // The machine can hold the request back until after the master gave up.
+        QTRY_COMPARE(m_sim.writes(), expectedWrites(id, value));
+        // Acknowledged: nothing to tell. Acknowledged too late: said so.
+        if (!boxes.texts.isEmpty()) {
+            QCOMPARE(boxes.texts.size(), 1);
+            QVERIFY2(boxes.texts.first().contains(QStringLiteral("可能已经执行"))
+                             && TestDevices::lateRepliesCover(m_device, 1, m_lateBefore),
+                     qPrintable(boxes.texts.first()));
+        }
     }
 
     void motionCommandsWithoutMotionGroup()
@@ -403,7 +409,7 @@ private slots:
         FormMotionControl page;
         QVERIFY(rowsOf(page.findChild<QWidget *>("widget_2")).isEmpty());
         page.findChild<QPushButton *>("btnAbsPos")->click();
-        QCOMPARE(m_sim.writes(), expectedWrites("G16.02", 5));
+        QTRY_COMPARE(m_sim.writes(), expectedWrites("G16.02", 5));
     }
 
     // ---- both pages: read, then save ---------------------------------------

@@ -435,12 +435,24 @@ private slots:
         UserInput::type(cell(form, r, 1), QString::number(pulses));
         UserInput::type(cell(form, r, 2), "1500");
         UserInput::type(cell(form, r, 3), "200");
-        QCOMPARE(download(form), downloadDone(4, 0, kValues - 4));
-        QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1},
-                                         {0x0090 + r, quint16(high)},
-                                         {0x00A0 + r, quint16(low)},
-                                         {0x00B0 + r, 1500},
-                                         {0x00C0 + r, 200}}));
+        const Writes layout{{0x0071, 1},
+                            {0x0090 + r, quint16(high)},
+                            {0x00A0 + r, quint16(low)},
+                            {0x00B0 + r, 1500},
+                            {0x00C0 + r, 200}};
+        const QString box = download(form);
+        QVERIFY2(isDownloadBox(box, 4, 0, kValues - 4), qPrintable(box));
+        if (box == downloadDone(4, 0, kValues - 4)) {
+            QTRY_COMPARE(m_sim.writes(), layout);
+            return;
+        }
+        // The machine held a write's reply back: the user downloads again,
+        // which writes what the drive is not known to hold, in the same layout.
+        download(form);
+        for (const auto &w : layout)
+            QTRY_COMPARE(m_sim.reg(w.first), w.second);
+        for (const auto &w : m_sim.writes())
+            QVERIFY(layout.contains(w));
     }
 
     // Writes the drive did not acknowledge are reported; every write refused
