@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "IniSettings.h"
+#include "KnownValues.h"
+#include "LinkWorker.h"
 #include "ModbusSimplify.h"
 #include "PublicInfo.h"
 #include "ScopeThread.h"
@@ -26,6 +28,7 @@ const char *const DeviceBase::BusyMessage = "modbus is busy";
 const char *const DeviceBase::FailedMessage = "modbus request failed";
 const char *const DeviceBase::RefusedMessage = "modbus request refused";
 const char *const DeviceBase::NotSentMessage = "modbus request not sent";
+const char *const DeviceBase::HeldBackMessage = "modbus request held back";
 
 namespace {
 // An exception reply is the drive's own refusal; anything else that failed
@@ -35,14 +38,24 @@ bool isRefusal(const ModbusResult &r)
     return !r.ok && r.msg.startsWith(QLatin1String("exception"));
 }
 
-// A closed port sent nothing; that is no lost reply.
+// The link held the request back: nothing went out.
+bool wasHeldBack(const ModbusResult &r)
+{
+    return !r.ok && (r.msg == QLatin1String(ModbusSimplify::DriveSilentMessage)
+                     || r.msg == QLatin1String(ModbusSimplify::InterruptedMessage));
+}
+
+// A closed port sent nothing, nor did a request held back; that is no lost
+// reply.
 bool wasNotSent(const ModbusResult &r)
 {
-    return !r.ok && r.msg == QLatin1String(ModbusSimplify::PortClosedMessage);
+    return !r.ok && (r.msg == QLatin1String(ModbusSimplify::PortClosedMessage) || wasHeldBack(r));
 }
 
 const char *failureMessage(const ModbusResult &r)
 {
+    if (wasHeldBack(r))
+        return DeviceBase::HeldBackMessage;
     if (wasNotSent(r))
         return DeviceBase::NotSentMessage;
     return isRefusal(r) ? DeviceBase::RefusedMessage : DeviceBase::FailedMessage;
@@ -55,10 +68,17 @@ DeviceBase::DeviceBase()
     translateFile = QStringLiteral(":/tr_zh.qm");
     loadLanguage();
 
+    m_known = new KnownValues(this);
+    connect(m_known, &KnownValues::changed, this, &DeviceBase::valuesChanged);
+    connect(m_known, &KnownValues::forgotten, this, &DeviceBase::valuesForgotten);
+
     m_modbus = new ModbusSimplify();
     // Automatic connection: lines logged on the worker threads arrive queued
     // on the GUI thread, where the monitor listens.
     connect(m_modbus, SIGNAL(send_modbus(QString)), this, SLOT(recv_modbus(QString)));
+
+    m_linkWorker = new LinkWorker();
+    m_linkWorker->start();
 
     // status: create and start the StatusThread
     m_statusThread = new StatusThread();
@@ -70,6 +90,11 @@ DeviceBase::DeviceBase()
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, poller, [poller]() {
             poller->stop();
             poller->wait();
+        });
+        LinkWorker *worker = m_linkWorker;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker]() {
+            worker->stop();
+            worker->wait();
         });
         // Likewise a capture still running: its thread uses the master.
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -87,6 +112,13 @@ DeviceBase::~DeviceBase()
         m_statusThread->wait();
         delete m_statusThread;
         m_statusThread = nullptr;
+    }
+    // the window's jobs use the master too
+    if (m_linkWorker) {
+        m_linkWorker->stop();
+        m_linkWorker->wait();
+        delete m_linkWorker;
+        m_linkWorker = nullptr;
     }
     // scope: stop the ScopeThread before the master goes away
     stopScopeThread();
@@ -290,6 +322,8 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
     recordExchange(generation, address, 1, r, quint32(value));
     if (r.ok)
         return WriteAcknowledged;
+    if (wasHeldBack(r))
+        return WriteNotSent;
     if (wasNotSent(r))
         return WriteNotConnected;
     return isRefusal(r) ? WriteRefused : WriteUnanswered;
@@ -300,22 +334,12 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
 
 quint64 DeviceBase::knownGeneration() const
 {
-    QMutexLocker lock(&m_knownMutex);
-    return m_knownGeneration;
+    return m_known->generation();
 }
 
 void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value)
 {
-    QMutexLocker lock(&m_knownMutex);
-    if (generation != m_knownGeneration)
-        return;
-    for (int i = 0; i < count; ++i) {
-        const quint16 at = quint16(address + i);
-        if (value)
-            m_knownWords.insert(at, quint16((*value >> (16 * (count - 1 - i))) & 0xFFFF));
-        else
-            m_knownWords.remove(at);
-    }
+    m_known->record(generation, address, count, value);
 }
 
 void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
@@ -331,15 +355,7 @@ void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, 
 
 std::optional<quint32> DeviceBase::knownWords(quint16 address, int count) const
 {
-    QMutexLocker lock(&m_knownMutex);
-    quint32 value = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto it = m_knownWords.constFind(quint16(address + i));
-        if (it == m_knownWords.constEnd())
-            return std::nullopt;
-        value = (value << 16) | it.value();
-    }
-    return value;
+    return m_known->words(address, count);
 }
 
 std::optional<int> DeviceBase::knownParam(const QString &id) const
@@ -374,12 +390,17 @@ std::optional<int> DeviceBase::knownRegister(quint16 address) const
 
 void DeviceBase::forgetValues()
 {
-    {
-        QMutexLocker lock(&m_knownMutex);
-        m_knownWords.clear();
-        ++m_knownGeneration;
-    }
-    emit valuesForgotten();
+    m_known->forget();   // valuesForgotten follows
+}
+
+void DeviceBase::enqueueJob(std::function<void()> job)
+{
+    m_linkWorker->enqueue(std::move(job));
+}
+
+int DeviceBase::pendingJobs() const
+{
+    return m_linkWorker->pending();
 }
 
 DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
@@ -393,6 +414,8 @@ DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
         return WriteBusy;
     if (m == QLatin1String(NotSentMessage))
         return WriteNotConnected;
+    if (m == QLatin1String(HeldBackMessage))
+        return WriteNotSent;
     if (m == QLatin1String(RefusedMessage))
         return WriteRefused;
     return WriteUnanswered;

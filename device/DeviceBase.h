@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "ChannelData.h"
 #include "ModbusResult.h"
@@ -18,6 +21,8 @@
 #include "ParamMeta.h"
 #include "StatusPayload.h"
 
+class KnownValues;
+class LinkWorker;
 class ModbusSimplify;
 class QStatusBar;
 class QTranslator;
@@ -50,14 +55,17 @@ public:
     static const char *const FailedMessage;   // the exchange was rejected (no or bad reply, port closed)
     static const char *const RefusedMessage;  // the drive answered with an exception: it did not do it
     static const char *const NotSentMessage;  // the port is closed: nothing went to the drive
+    static const char *const HeldBackMessage; // the link held it back (drive gone quiet, link closing): not sent
 
     // How the drive took a write or a command. Unanswered covers every reply
     // that could not be taken (none, late, corrupt): the drive may have done it.
     // Busy (the oscilloscope holds the link), Unavailable (no such
     // parameter in this family's catalogue) and NotConnected (the port is
     // closed) sent nothing.
+    // NotSent: the link held the request back (the drive left the requests
+    // before it unanswered, or the link is being closed): nothing went out.
     enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable,
-                        WriteNotConnected };
+                        WriteNotConnected, WriteNotSent };
     Q_ENUM(WriteOutcome)
 
     // Why the last connect failed. PortNotOpened carries the system's reason
@@ -105,6 +113,18 @@ public:
     // Forgets every known value (emits valuesForgotten). The power-down
     // commands that replace the drive's values call it.
     void forgetValues();
+    // The record behind knownParam and knownRegister.
+    KnownValues *knownValues() const { return m_known; }
+
+    // The window's way to the drive. `work` runs on the link's own thread,
+    // after every job posted before it, and may make blocking exchanges
+    // (readParam, writeParam, ...); it must not touch widgets. Then `done`
+    // gets its result on `context`'s thread, unless context is gone by then.
+    // The caller never waits on the link.
+    template <typename Work, typename Done>
+    void post(QObject *context, Work work, Done done);
+    // Jobs posted and not yet done.
+    int pendingJobs() const;
 
     // The parameters this family's windows write as commands from their
     // buttons (start, stop, homing, ...). A transfer of values never writes
@@ -225,6 +245,10 @@ signals:
     // reset): what a page shows of the drive no longer stands. Emitted on
     // the thread that forgot them.
     void valuesForgotten();
+    // What is known of the registers from address changed: read,
+    // acknowledged (the same value again included) or made unknown. Emitted
+    // on the thread of the exchange; a page follows it queued.
+    void valuesChanged(quint16 address, int count);
 
 public slots:
     virtual void initDeviceNode();
@@ -248,13 +272,14 @@ private slots:
 private:
     // The six identity fields from a read of 0x0000..0x0005; the read's ok.
     bool storeIdentity(const ModbusResult &r);
-    // The known register words (see knownRegister), under m_knownMutex.
-    // m_knownGeneration counts the forgets: a transfer that began before one
-    // must not record what it read from the earlier drive.
-    mutable QMutex m_knownMutex;
-    QMap<quint16, quint16> m_knownWords;
-    quint64 m_knownGeneration = 0;
+    // The known register words (see knownRegister). Its generation counts
+    // the forgets: a transfer that began before one must not record what it
+    // read from the earlier drive.
+    KnownValues *m_known = nullptr;
     quint64 knownGeneration() const;
+    // Runs the window's jobs (post).
+    LinkWorker *m_linkWorker = nullptr;
+    void enqueueJob(std::function<void()> job);
     // Records words read or acknowledged at address (empty: unknown now).
     void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value);
     // Records what an exchange tells of those words: `taken` when the drive
@@ -282,5 +307,24 @@ private:
     // Stops the current acquisition thread and waits for it (program exit).
     void stopScopeThread();
 };
+
+template <typename Work, typename Done>
+void DeviceBase::post(QObject *context, Work work, Done done)
+{
+    using Result = std::decay_t<decltype(work())>;
+    auto result = std::make_shared<std::optional<Result>>();
+    // The relay lives on the caller's thread. The job deletes it (queued) once
+    // the result is in; its destruction hands the result over, and Qt drops
+    // that call when context was deleted meanwhile.
+    QObject *relay = new QObject();
+    QObject::connect(relay, &QObject::destroyed, context, [result, done]() mutable {
+        if (*result)
+            done(std::move(**result));
+    });
+    enqueueJob([result, relay, work]() mutable {
+        *result = work();
+        relay->deleteLater();
+    });
+}
 
 #endif // DEVICEBASE_H

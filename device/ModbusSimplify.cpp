@@ -14,6 +14,7 @@
 
 const char *const ModbusSimplify::PortClosedMessage = "port closed";
 const char *const ModbusSimplify::DriveSilentMessage = "not sent: drive silent";
+const char *const ModbusSimplify::InterruptedMessage = "not sent: link closing";
 
 namespace {
 
@@ -116,9 +117,15 @@ void ModbusSimplify::setSlaveId(quint16 id)
     m_slaveId = id;
 }
 
+void ModbusSimplify::interrupt()
+{
+    m_interrupted = true;
+}
+
 bool ModbusSimplify::Connect()
 {
     QMutexLocker lock(&m_mutex);
+    m_interrupted = false;
     if (m_serialPort && m_serialPort->isOpen()) {
         m_serialPort->clear(3);
         m_serialPort->clearError();
@@ -149,6 +156,7 @@ bool ModbusSimplify::Connect()
 bool ModbusSimplify::Disconnect()
 {
     QMutexLocker lock(&m_mutex);
+    m_interrupted = false;
     if (m_serialPort) {
         m_serialPort->close();
         m_serialPort->clear(3);
@@ -293,6 +301,10 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         *failure = QLatin1String(PortClosedMessage);
         return QByteArray();
     }
+    if (m_interrupted) {
+        *failure = QLatin1String(InterruptedMessage);
+        return QByteArray();
+    }
     // Address 0 is a broadcast: every drive on the bus would act on it and
     // none would answer. The tool talks to one drive only.
     if (request.isEmpty() || quint8(request.at(0)) == 0) {
@@ -310,7 +322,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     // no longer come, before this one goes out, or it could be taken for
     // this one's.
     if (!settleLine()) {
-        *failure = QLatin1String(DriveSilentMessage);
+        *failure = QLatin1String(m_interrupted ? InterruptedMessage : DriveSilentMessage);
         qDebug() << "not sent: the drive has not answered the requests before";
         return QByteArray();
     }
@@ -351,7 +363,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         }
     };
     auto done = [&]() { return reply.size() >= expectedLength || isExceptionFrame(reply); };
-    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs)) {
+    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs) && !m_interrupted) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
         take();
@@ -385,7 +397,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         // (nothing else is in flight): let it finish, then judge it.
         QElapsedTimer quiet;
         quiet.start();
-        while (!done() && quiet.elapsed() < kQuietGapMs) {
+        while (!done() && quiet.elapsed() < kQuietGapMs && !m_interrupted) {
             QThread::msleep(1);
             const int before = reply.size();
             take();
@@ -432,6 +444,8 @@ bool ModbusSimplify::settleLine()
         QByteArray late;
         qint64 lastByteAt = -1;
         for (;;) {
+            if (m_interrupted)
+                return false;
             const QByteArray chunk = m_serialPort->readAll();
             const qint64 now = m_clock.elapsed();
             if (!chunk.isEmpty()) {
@@ -484,7 +498,7 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     QElapsedTimer total;
     total.start();
     // A peer that never stops sending must not keep the master from it.
-    while (total.elapsed() < kQuietGapMs * 4) {
+    while (total.elapsed() < kQuietGapMs * 4 && !m_interrupted) {
         const QByteArray chunk = m_serialPort->readAll();
         if (!chunk.isEmpty()) {
             dropped.append(chunk);

@@ -72,6 +72,13 @@ public slots:
     // an exchange or a connect in progress.
     QByteArray ReadBytes();
 
+    // Ends the exchange under way at once and fails every later one unsent,
+    // without touching the line, until the next Connect or Disconnect: a
+    // disconnect clicked in the window must not wait out a silent drive.
+    // Any thread; takes no lock.
+    void interrupt();
+    bool interrupted() const { return m_interrupted; }
+
     // Acceptance of the last decoded reply (true before any exchange).
     bool connectState();
 
@@ -93,6 +100,8 @@ public slots:
 public:
     // The failure of an exchange that found the port closed: nothing was sent.
     static const char *const PortClosedMessage;
+    // The failure of a request not sent because the link is being closed.
+    static const char *const InterruptedMessage;
     // The failure of a request held back because an earlier one's reply may
     // still come from a drive that has stopped answering: nothing was sent.
     static const char *const DriveSilentMessage;
@@ -144,6 +153,7 @@ private:
     QString m_portName;
     int m_baudrate = 9600;
     std::atomic<bool> m_connectState{true};
+    std::atomic<bool> m_interrupted{false};
     std::atomic<int> m_openError{0};
     QRecursiveMutex m_mutex;
 

@@ -46,6 +46,8 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
         return tr("“%1”未发送：未连接驱动器").arg(name);
     case DeviceBase::WriteUnavailable:
         return tr("“%1”不适用于此驱动器，未发送").arg(name);
+    case DeviceBase::WriteNotSent:
+        return tr("“%1”未发送：驱动器没有应答之前的请求，或连接正在断开").arg(name);
     }
     return QString();
 }

@@ -35,6 +35,20 @@ void FormControl::updateStatus()
 {
 }
 
+void FormControl::linkJobStarted()
+{
+    if (m_linkJobs++ == 0)
+        setEnabled(false);
+}
+
+void FormControl::linkJobEnded()
+{
+    if (--m_linkJobs > 0)
+        return;
+    setEnabled(true);
+    emit linkJobsDone();
+}
+
 void FormControl::updateActivated()
 {
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "DeviceBase.h"
+#include "PublicInfo.h"
+
 class QBoxLayout;
 class InputWidgetEx;
 class ParamMeta;
@@ -39,6 +42,14 @@ public:
         bool allAcknowledged() const { return failures.isEmpty(); }
     };
 
+    // Whether a job this page posted to the link has not ended yet; the
+    // page takes no click meanwhile.
+    bool linkJobsRunning() const { return m_linkJobs > 0; }
+
+signals:
+    // The page's last job on the link has ended and its result is shown.
+    void linkJobsDone();
+
 public slots:
     // Runs once a second, shown or hidden, connected or not.
     virtual void updateStatus();
@@ -46,6 +57,12 @@ public slots:
     virtual void updateActivated();
 
 protected:
+    // Runs `work` on the link's thread (DeviceBase::post) and `done` with
+    // its result here; the page is disabled in between, so a second click
+    // cannot interleave with the exchanges under way.
+    template <typename Work, typename Done>
+    void runOnLink(Work work, Done done);
+
     // Builds the record's row, adds it to layout (which gives it its owner)
     // and files it in m_widgets under the record's id.
     InputWidgetEx *addParamRow(QBoxLayout *layout, const ParamMeta &meta);
@@ -91,6 +108,20 @@ private:
     // Rows whose last write the drive did not acknowledge: what the drive
     // holds there is not what the user saved.
     QSet<QString> m_unsettled;
+    // Jobs posted by runOnLink and not yet ended.
+    int m_linkJobs = 0;
+    void linkJobStarted();
+    void linkJobEnded();
 };
+
+template <typename Work, typename Done>
+void FormControl::runOnLink(Work work, Done done)
+{
+    linkJobStarted();
+    PublicInfo::m_device->post(this, std::move(work), [this, done](auto result) mutable {
+        done(std::move(result));
+        linkJobEnded();
+    });
+}
 
 #endif // FORMCONTROL_H

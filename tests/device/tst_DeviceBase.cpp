@@ -76,6 +76,8 @@ private slots:
     void callWaitingForTheLinkSeesTheBusyFlag_data();
     void callWaitingForTheLinkSeesTheBusyFlag();
     void knownValuesAreTheDrivesConnectedNow();
+    void postedJobsRunOffTheWindowInOrder();
+    void knownValueChangesAreSignalled();
     void untransferableIds();
     void readRegisterTellsRejectedFromZero();
 
@@ -450,6 +452,59 @@ void tst_DeviceBase::callWaitingForTheLinkSeesTheBusyFlag()
     m_dev->setModbusBusy(false);
     verifyNothingSent(0);
     QVERIFY(m_sim->writes().isEmpty());
+}
+
+void tst_DeviceBase::postedJobsRunOffTheWindowInOrder()
+{
+    QThread *const window = QThread::currentThread();
+    QList<int> order;
+    QList<QThread *> doneOn;
+    QList<bool> workOffWindow;
+    QObject context;
+    for (int i = 0; i < 3; ++i)
+        m_dev->post(
+            &context, [window, i]() { return std::make_pair(i, QThread::currentThread() != window); },
+            [&](std::pair<int, bool> r) {
+                order << r.first;
+                workOffWindow << r.second;
+                doneOn << QThread::currentThread();
+            });
+    QTRY_COMPARE(order.size(), 3);
+    QCOMPARE(order, QList<int>({0, 1, 2}));
+    QCOMPARE(workOffWindow, QList<bool>({true, true, true}));
+    QCOMPARE(doneOn, QList<QThread *>({window, window, window}));
+    QTRY_COMPARE(m_dev->pendingJobs(), 0);
+
+    // A page closed before its answer came gets no call.
+    bool called = false;
+    std::atomic<bool> ran{false};
+    {
+        QObject gone;
+        m_dev->post(&gone, [&ran]() { ran = true; return 1; }, [&called](int) { called = true; });
+    }
+    QTRY_VERIFY(ran);
+    // The call that would have come is a queued one: let it be dropped.
+    bool later = false;
+    m_dev->post(&context, []() { return 0; }, [&later](int) { later = true; });
+    QTRY_VERIFY(later);
+    QVERIFY(!called);
+}
+
+void tst_DeviceBase::knownValueChangesAreSignalled()
+{
+    QVERIFY(connectGood());
+    QSignalSpy changed(m_dev.get(), SIGNAL(valuesChanged(quint16,int)));
+    const ParamMeta meta = m_dev->paramMetas().value("G15.01");
+    const quint16 address = quint16(meta.getAddress());
+    const int words = meta.cell("ByteNum") == "4" ? 2 : 1;
+    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { return m_dev->readParam("G15.01").m_message.isEmpty(); }));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).value<quint16>(), address);
+    QCOMPARE(changed.last().at(1).toInt(), words);
+    // The same value read again still says so: it supersedes an edit.
+    const int before = changed.count();
+    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { return m_dev->readParam("G15.01").m_message.isEmpty(); }));
+    QVERIFY(changed.count() > before);
 }
 
 void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()

@@ -16,6 +16,10 @@
         <translation>"%1" was not sent: the oscilloscope is using the link</translation>
     </message>
     <message>
+        <source>“%1”未发送：驱动器没有应答之前的请求，或连接正在断开</source>
+        <translation>"%1" was not sent: the drive did not answer the requests before it, or the link is closing</translation>
+    </message>
+    <message>
         <source>“%1”不适用于此驱动器，未发送</source>
         <translation>"%1" is not available for this drive; nothing was sent</translation>
     </message>
