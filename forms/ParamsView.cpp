@@ -33,8 +33,14 @@ ParamsView::ParamsView(QWidget *parent)
 
     // What the rows show of the drive is the device's: when it forgets, the
     // rows do too.
-    if (PublicInfo::m_device)
+    // Queued: the device says so on the thread of the exchange, which may
+    // be another page's or a batch job's.
+    if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &ParamsView::forgetDriveValues);
+        TableWidgetEx *table = ui->tableWidget;
+        connect(PublicInfo::m_device, &DeviceBase::valuesChanged, table,
+                [table](quint16 address, int count) { table->followDriveValues(address, count); });
+    }
 
     ui->btnImport->setEnabled(false);
     ui->btnExport->setEnabled(false);
@@ -120,7 +126,7 @@ ModbusThread *ParamsView::DownloadAll()
     return startJob(job, true, summary);
 }
 
-ParamsView::WriteSummary ParamsView::downloadSavable()
+void ParamsView::downloadSavable(std::function<void(const WriteSummary &)> done)
 {
     qDebug() << "DownloadAllParams";
     TableWidgetEx *table = ui->tableWidget;
@@ -128,20 +134,7 @@ ParamsView::WriteSummary ParamsView::downloadSavable()
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
     }, &summary);
-    // The results are taken on the worker thread, before it ends; wait()
-    // hands them over.
-    ModbusThread thread;
-    QMap<QString, int> done;
-    QStringList failed;
-    connect(&thread, &ModbusThread::failedIds, &thread,
-            [&failed](QStringList ids) { failed = ids; }, Qt::DirectConnection);
-    connect(&thread, qOverload<QMap<QString, int>>(&ModbusThread::finished), &thread,
-            [&done](QMap<QString, int> map) { done = map; }, Qt::DirectConnection);
-    thread.setParams(job, true);
-    thread.start();
-    thread.wait();
-    applyWritten(job, done, failed, &summary);
-    return summary;
+    startJob(job, true, summary, done ? std::move(done) : [](const WriteSummary &) {});
 }
 
 ModbusThread *ParamsView::UploadAll()
@@ -201,7 +194,15 @@ QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take,
             // already: a value read at connect must not undo what another
             // page wrote since.
             // A command parameter is sent by its own button only.
-            if (table->rowReadOnly(r) || table->rowCommand(r) || !table->rowKnown(r))
+            const QString problem = table->rowProblem(r);
+            if (table->rowReadOnly(r) || table->rowCommand(r)) {
+                ++summary->skipped;
+            } else if (!problem.isEmpty()) {
+                // What the user typed is no value: nothing is written, and
+                // the box says so apart from the rows with nothing to write.
+                summary->invalid.append(table->cellText(r, table->m_idIndex));
+                summary->invalidWhy.append(problem);
+            } else if (!table->rowKnown(r))
                 ++summary->skipped;
             else if (!table->rowChanged(r))
                 ++summary->unchanged;
@@ -219,20 +220,21 @@ void ParamsView::applyWritten(const QMap<QString, int> &job, const QMap<QString,
     TableWidgetEx *table = ui->tableWidget;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
-        // The value sent, not the reply's echo: a two-register write
-        // answers with its address and count.
+        // What the drive took is what the device recorded of the write; the
+        // user's value is written and no longer one to write.
         if (done.contains(id) && job.contains(id))
-            table->showWrittenValue(r, job.value(id));
+            table->showKnownValue(r, true);
     }
     summary->written = done.size();
     summary->failed = failed;
 }
 
 ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
-                                   const WriteSummary &summary)
+                                   const WriteSummary &summary,
+                                   std::function<void(const WriteSummary &)> done)
 {
     ModbusThread *thread = new ModbusThread();
-    m_runningJobs.insert(thread, RunningJob{job, summary});
+    m_runningJobs.insert(thread, RunningJob{job, summary, std::move(done)});
     // Queued to this (GUI) thread: failedIds arrives just before the map.
     connect(thread, SIGNAL(unsentIds(QStringList, QStringList)),
             this, SLOT(recordUnsentIds(QStringList, QStringList)));
@@ -268,23 +270,21 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
     const QStringList failed = m_failedIds.take(sender());
     const UnsentIds unsent = m_unsentIds.take(sender());
     m_runningJobs.remove(sender());
-    // The map holds only the Ids read successfully. A failed row is marked
-    // and loses its set value: what it showed is not known to be the
-    // drive's, so it must not be downloaded. A read not sent asked nothing
-    // of the drive: the row stays as it was (only marked when the port was
-    // closed).
-    DeviceBase *device = PublicInfo::m_device;
+    // The map holds only the Ids read successfully. What each read found
+    // the rows have shown already: the device told of every record before
+    // the job's result came (followDriveValues). A failed row is marked and
+    // shows no drive value, so a read value is never downloaded. A read not
+    // sent asked nothing of the drive: the row stays as it was (only marked
+    // when the port was closed). A row still holding a value the user gave
+    // kept it through the read (given while not connected): it is named.
     TableWidgetEx *table = ui->tableWidget;
+    QStringList kept;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
         auto it = modbusmap.constFind(id);
         if (it != modbusmap.constEnd()) {
-            // The device records each answer of the drive connected now; a
-            // value it does not hold was read before a reconnect (or a
-            // reload, a factory reset), from what the drive was then.
-            const std::optional<int> held = device ? device->knownParam(id) : std::nullopt;
-            if (held)
-                table->showReadValue(r, *held);
+            if (table->rowGiven(r) && table->rowKnown(r) && table->rowChanged(r))
+                kept.append(id);
             qDebug() << "UploadParams" << "id" << id;
         } else if (unsent.notConnected.contains(id)) {
             table->showNotConnected(r);
@@ -293,7 +293,7 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
         }
     }
     showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size(),
-                   unsent.busy.size(), unsent.notConnected.size());
+                   unsent.busy.size(), unsent.notConnected.size(), kept);
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
@@ -303,10 +303,13 @@ void ParamsView::updateResult2(QMap<QString, int> modbusmap)
     applyWritten(job.values, modbusmap, m_failedIds.take(sender()), &job.summary);
     job.summary.busy = unsent.busy;
     job.summary.notConnected = unsent.notConnected;
-    showWriteResult(job.summary);
+    if (job.done)
+        job.done(job.summary);
+    else
+        showWriteResult(job.summary);
 }
 
-void ParamsView::showReadResult(int failed, int busy, int notConnected)
+void ParamsView::showReadResult(int failed, int busy, int notConnected, const QStringList &kept)
 {
     QStringList lines;
     if (failed > 0)
@@ -317,6 +320,9 @@ void ParamsView::showReadResult(int failed, int busy, int notConnected)
         lines << tr("操作未完成：%1 个参数未读取，未连接驱动器").arg(notConnected);
     if (lines.isEmpty())
         lines << tr("操作完成");
+    if (!kept.isEmpty())
+        lines << tr("%1 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（%2）")
+                     .arg(kept.size()).arg(idList(kept));
     CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
@@ -327,7 +333,7 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
     for (const QString &id : summary.busy + summary.notConnected)
         failed.removeAll(id);
     QStringList lines;
-    if (summary.failed.isEmpty())
+    if (summary.failed.isEmpty() && summary.invalid.isEmpty())
         lines << tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
                      .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
     else if (failed.isEmpty())
@@ -337,6 +343,8 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
         lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
                      .arg(summary.written).arg(failed.size()).arg(idList(failed))
                      .arg(summary.unchanged).arg(summary.skipped);
+    if (!summary.invalid.isEmpty())
+        lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));
     if (!summary.busy.isEmpty())
         lines << tr("%1 个参数未写入（%2）：通讯正在被示波器使用")
                      .arg(summary.busy.size()).arg(idList(summary.busy));
@@ -354,6 +362,14 @@ QString ParamsView::idList(const QStringList &ids)
     if (ids.size() > shown)
         text += QStringLiteral(", ...");
     return text;
+}
+
+QString ParamsView::invalidList(const WriteSummary &summary)
+{
+    QStringList named;
+    for (int i = 0; i < summary.invalid.size(); ++i)
+        named << tr("%1（%2）").arg(summary.invalid.at(i), summary.invalidWhy.value(i));
+    return idList(named);
 }
 
 void ParamsView::on_btnExport_clicked()

@@ -32,6 +32,8 @@ public:
     // drive holds it already, skipped (no value to write, read-only or a
     // command parameter), and the Ids whose write the drive did not
     // acknowledge; of those, the ones never sent (oscilloscope, port closed).
+    // invalid: the Ids of the rows whose typed text is no value the row
+    // can take (not written), with invalidWhy the reason of each.
     struct WriteSummary
     {
         int written = 0;
@@ -40,13 +42,20 @@ public:
         QStringList failed;
         QStringList busy;
         QStringList notConnected;
+        QStringList invalid;
+        QStringList invalidWhy;
     };
 
     // The download of every row of access type "Save" that the save-to-flash
     // command runs before its store command: the same rows and rule as
-    // DownloadAll, but it waits for the writes and shows no box; the caller
-    // reports. Not while another transfer runs (see isTransferRunning).
-    WriteSummary downloadSavable();
+    // DownloadAll, on the batch thread; it shows no box: `done` gets the
+    // summary on this thread once every write was answered (never when the
+    // page is gone by then), and the caller reports. Not while another
+    // transfer runs (see isTransferRunning); the caller checks the link.
+    void downloadSavable(std::function<void(const WriteSummary &)> done);
+
+    // "G01.02（大于最大值 100）, ..." : the invalid rows of a summary.
+    static QString invalidList(const WriteSummary &summary);
 
     // "G01.02, G03.00, ..." : the first few Ids of a list, for a message.
     static QString idList(const QStringList &ids);
@@ -105,11 +114,12 @@ private:
     // value to write; the others are counted in *summary.
     QMap<QString, int> writeJob(const std::function<bool(int)> &take, WriteSummary *summary);
     ModbusThread *startJob(const QMap<QString, int> &job, bool write,
-                           const WriteSummary &summary);
+                           const WriteSummary &summary,
+                           std::function<void(const WriteSummary &)> done = nullptr);
     // Acknowledged writes become the rows' drive values; completes *summary.
     void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
                       const QStringList &failed, WriteSummary *summary);
-    void showReadResult(int failed, int busy, int notConnected);
+    void showReadResult(int failed, int busy, int notConnected, const QStringList &kept);
     void showWriteResult(const WriteSummary &summary);
 
     Ui::ParamsView *ui;
@@ -124,10 +134,12 @@ private:
     QMap<QObject *, UnsentIds> m_unsentIds;
     // Jobs started and not yet reported: the values a write job sends and
     // the rows it left out.
+    // done: the caller's, instead of the box.
     struct RunningJob
     {
         QMap<QString, int> values;
         WriteSummary summary;
+        std::function<void(const WriteSummary &)> done;
     };
     QMap<QObject *, RunningJob> m_runningJobs;
 };

@@ -12,8 +12,8 @@
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
+#include "ParamSpinBox.h"
 #include "PublicInfo.h"
-#include "SpinBoxEx.h"
 #include "ValueMark.h"
 
 namespace {
@@ -23,8 +23,17 @@ const char *const CheckBoxName = "checkBox111";
 // can render the text again.
 const int CurValueMarkRole = Qt::UserRole + 1;
 enum CurValueMark { NoMark = 0, ReadFailedMark = 1, NotConnectedMark = 2 };
-// On an editor: its value was given by the user or an import.
+// On an editor: its value was given by the user or an import, and whether
+// no drive was connected then.
 const char *const GivenProperty = "valueGiven";
+const char *const GivenOfflineProperty = "valueGivenOffline";
+
+void markGiven(QWidget *editor, bool given)
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    editor->setProperty(GivenProperty, given);
+    editor->setProperty(GivenOfflineProperty, given && !(device && device->m_connected));
+}
 }
 
 TableWidgetEx::TableWidgetEx(QWidget *parent)
@@ -46,6 +55,7 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
         --rows;
 
     clear();
+    m_rowRegisters.clear();
     setColumnCount(columns);
     setRowCount(rows);
     setHorizontalHeaderLabels(m_headers);
@@ -72,6 +82,9 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
         layout->addWidget(check, 0, Qt::AlignCenter);
         setCellWidget(r, 0, cell);
 
+        // The registers the row's value lies in: one or two words.
+        m_rowRegisters.append(qMakePair(quint16(param.getAddress()),
+                                        param.cell(QStringLiteral("ByteNum")) == QLatin1String("4") ? 2 : 1));
         const QString rwType = param.cell(QStringLiteral("RWType"));
         const bool readOnly = rwType == QLatin1String("ReadOnly");
         // A command row shows what the drive holds; its own button sends it.
@@ -93,18 +106,19 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                     // The table's own settings block the box's signals:
                     // what changes it now is the user.
                     connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), combo,
-                            [combo](int index) { combo->setProperty(GivenProperty, index >= 0); });
+                            [combo](int index) { markGiven(combo, index >= 0); });
                     editor = combo;
                 } else {
-                    SpinBoxEx *spin = new SpinBoxEx(this);
+                    ParamSpinBox *spin = new ParamSpinBox(this);
                     spin->setMaximum(param.getMax());
                     spin->setMinimum(param.getMin());
                     spin->setUnknown();
                     connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), spin,
-                            [spin] { spin->setProperty(GivenProperty, true); });
-                    // Typing the number kept behind an empty box changes no value.
+                            [spin] { markGiven(spin, true); });
+                    // Typing the number kept behind an empty box changes no
+                    // value; nor does a text that is no value.
                     connect(spin->findChild<QLineEdit *>(), &QLineEdit::textEdited, spin,
-                            [spin] { spin->setProperty(GivenProperty, true); });
+                            [spin] { markGiven(spin, true); });
                     editor = spin;
                 }
                 editor->setEnabled(!readOnly && !command);
@@ -358,7 +372,7 @@ bool TableWidgetEx::showEditorValue(int row, int value, bool given)
         if (!cellText(row, m_optionsIndex).isEmpty()) {
             if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
                 combo->setCurrentIndex(holds ? rowOptions(row).indexOf(value) : -1);
-        } else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor)) {
+        } else if (ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(editor)) {
             // Never clamped: the nearest limit is not what the drive holds.
             if (holds)
                 spin->setValue(value);
@@ -366,7 +380,7 @@ bool TableWidgetEx::showEditorValue(int row, int value, bool given)
                 spin->setUnknown();
         }
     }
-    editor->setProperty(GivenProperty, holds && given);
+    markGiven(editor, holds && given);
     return holds;
 }
 
@@ -379,10 +393,10 @@ void TableWidgetEx::clearEditor(int row)
         const QSignalBlocker block(editor);
         if (QComboBox *combo = qobject_cast<QComboBox *>(editor))
             combo->setCurrentIndex(-1);
-        else if (SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor))
+        else if (ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(editor))
             spin->setUnknown();
     }
-    editor->setProperty(GivenProperty, false);
+    markGiven(editor, false);
 }
 
 bool TableWidgetEx::rowHolds(int row, int value) const
@@ -404,8 +418,16 @@ bool TableWidgetEx::rowKnown(int row) const
         QComboBox *combo = qobject_cast<QComboBox *>(editor);
         return combo && combo->currentIndex() >= 0;
     }
-    SpinBoxEx *spin = dynamic_cast<SpinBoxEx *>(editor);
+    ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(editor);
     return spin && spin->isKnown();
+}
+
+QString TableWidgetEx::rowProblem(int row) const
+{
+    if (!rowGiven(row))
+        return QString();
+    ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(rowEditor(row));
+    return spin ? spin->typedProblem() : QString();
 }
 
 bool TableWidgetEx::rowGiven(int row) const
@@ -452,13 +474,54 @@ void TableWidgetEx::showWrittenValue(int row, int value)
 
 void TableWidgetEx::showReadFailed(int row)
 {
-    clearEditor(row);
+    // A failed read tells nothing new of the drive: a value the user gave
+    // stays.
+    if (!rowGiven(row))
+        clearEditor(row);
     setCurValueText(row, tr("读取失败"), ReadFailedMark);
 }
 
 void TableWidgetEx::showNotConnected(int row)
 {
     setCurValueText(row, ValueMark::notConnected(), NotConnectedMark);
+}
+
+void TableWidgetEx::followDriveValues(quint16 address, int count)
+{
+    for (int r = 0; r < rowCount() && r < m_rowRegisters.size(); ++r) {
+        const QPair<quint16, int> words = m_rowRegisters.at(r);
+        if (int(words.first) + words.second > int(address) && int(words.first) < int(address) + count)
+            showKnownValue(r, false);
+    }
+}
+
+void TableWidgetEx::showKnownValue(int row, bool written)
+{
+    DeviceBase *device = PublicInfo::m_device;
+    const std::optional<int> known = device ? device->knownParam(cellText(row, m_idIndex))
+                                            : std::nullopt;
+    setCurValueText(row, known ? QString::number(*known) : QString(), NoMark);
+    if (rowGiven(row) && !written) {
+        // Made unknown (a write without an answer, a failed read): the
+        // user's value is still to be written.
+        if (!known)
+            return;
+        // The first value learnt of a drive, after a value given while
+        // none was connected (the connect's upload): it is the drive's
+        // starting point, not a change made after the edit. The edit stays;
+        // from now on it is one against this drive.
+        QWidget *editor = rowEditor(row);
+        if (editor->property(GivenOfflineProperty).toBool()
+                && PublicInfo::m_device->m_connected) {
+            markGiven(editor, true);
+            return;
+        }
+        // Read or written after the edit: the drive's value supersedes it.
+    }
+    if (known)
+        showEditorValue(row, *known, false);
+    else
+        clearEditor(row);
 }
 
 void TableWidgetEx::forgetDriveValues()

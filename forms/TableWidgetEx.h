@@ -81,6 +81,10 @@ public:
     bool rowKnown(int row) const;
     // Whether that value was given by the user or an import, not by a read.
     bool rowGiven(int row) const;
+    // Why the text the user typed into the row's editor is no value the
+    // row can take (beyond Max or Min, not a whole number); empty when it
+    // is one, or when nothing was typed.
+    QString rowProblem(int row) const;
     bool rowReadOnly(int row) const;
     bool rowCommand(int row) const;
     // Whether a download has something to write for the row: its editor
@@ -98,6 +102,17 @@ public:
     void showNotConnected(int row);
     // An acknowledged write: the drive now holds the value.
     void showWrittenValue(int row, int value);
+    // What the device knows of the registers from address changed (read,
+    // acknowledged or made unknown): each row whose registers lie there
+    // shows the known value, or none. A value the user gave stays while
+    // the drive's value is unknown, and stays through the first value learnt
+    // of a drive when it was given while none was connected; otherwise the
+    // drive's value supersedes it.
+    void followDriveValues(quint16 address, int count);
+    // The row shows what the device knows of its parameter (CurValue cell;
+    // the editor too, by the rule above). written: the user's value was
+    // just written and acknowledged; the drive's value replaces it.
+    void showKnownValue(int row, bool written);
     // The device forgot what the drive holds: no CurValue cell shows a
     // drive value any more, and an editor that showed one shows none. Values
     // the user or an import gave stay.
@@ -138,6 +153,8 @@ private:
     void clearEditor(int row);
     // Whether the editor of the row can show the value.
     bool rowHolds(int row, int value) const;
+    // Per row: the first register and the number of registers of its value.
+    QList<QPair<quint16, int>> m_rowRegisters;
 };
 
 #endif // TABLEWIDGETEX_H

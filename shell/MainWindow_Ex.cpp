@@ -497,23 +497,38 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
     // The store command must reach the drive after the last downloaded
     // parameter, and only when every one of them was taken: it would make a
     // half-written set the drive's power-on values.
-    if (m_paramsView) {
-        const ParamsView::WriteSummary download = m_paramsView->downloadSavable();
+    auto store = [this, device, command] {
+        const DeviceBase::WriteOutcome outcome =
+            DriveCommands::writeRegister(device, CommandRegister, 1);
+        if (outcome != DeviceBase::WriteAcknowledged) {
+            showResult(CommandReport::failureText(command, outcome));
+            return;
+        }
+        QThread::msleep(kFlashWaitMs);
+        showResult(tr("保存掉电参数成功"));
+    };
+    if (!m_paramsView) {
+        store();
+        return;
+    }
+    // The download runs on the batch thread; the store follows its answers.
+    m_paramsView->downloadSavable([this, store](const ParamsView::WriteSummary &download) {
         if (!download.failed.isEmpty()) {
             showResult(tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
                            .arg(download.failed.size())
                            .arg(ParamsView::idList(download.failed)));
             return;
         }
-    }
-    const DeviceBase::WriteOutcome outcome =
-        DriveCommands::writeRegister(device, CommandRegister, 1);
-    if (outcome != DeviceBase::WriteAcknowledged) {
-        showResult(CommandReport::failureText(command, outcome));
-        return;
-    }
-    QThread::msleep(kFlashWaitMs);
-    showResult(tr("保存掉电参数成功"));
+        // An edit that is no value was not written: storing now would pass
+        // the drive's older value for the user's.
+        if (!download.invalid.isEmpty()) {
+            showResult(tr("保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令")
+                           .arg(download.invalid.size())
+                           .arg(ParamsView::invalidList(download)));
+            return;
+        }
+        store();
+    });
 }
 
 void MainWindow_Ex::triggered_resetflash(bool checked)

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,6 +37,8 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -462,8 +465,8 @@ private slots:
         // as gone: the rest fail without going out.
         QCOMPARE(m_sim.requestCount(), silent < 0 ? 3 : 10);
 
-        // A row not read is marked, and its editor shows no value: neither
-        // the old one nor a 0 may pass for the drive's.
+        // A row not read is marked, and its editor shows no drive value:
+        // neither the old one nor a 0 may pass for the drive's.
         const QStringList after = snapshot(t);
         const QStringList failedRows = silent < 0
                 ? QStringList{"G01.00", "G01.01", "G01.02", "G01.03", "G01.04", "G01.05",
@@ -477,7 +480,8 @@ private slots:
             lateRows += failedLate;
             if (failedRows.contains(id) || failedLate) {
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("读取失败"));
-                QVERIFY2(!t->rowKnown(r), qPrintable(id));
+                // A failure is no read: the value the user gave stays his.
+                QVERIFY2(t->rowKnown(r) == (id == "G01.01"), qPrintable(id));
             } else if (id.startsWith("G01")) {
                 const int expected = driveValue(m_metas.value(id));
                 QCOMPARE(t->rowValue(r), expected);
@@ -514,7 +518,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
         // The machine can hold a write's reply back past its window: that
         // write is named beside the refused one, a late reply seen for it,
-        // and is left out of the next download as a row not known.
+        // and the row keeps the user's value, written again by the next
+        // download.
         const QRegularExpressionMatch box = QRegularExpression(QStringLiteral(
                 "^操作未完成：写入 (\\d+) 个，(\\d+) 个通讯失败（G03.00(.*)），未改变 0 个，跳过 0 个"
                 "（未读取、只读或命令参数）$")).match(catcher.texts.first());
@@ -531,9 +536,10 @@ private slots:
         m_sim.clearRequests();
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
-        QVERIFY2(isDownloadBox(catcher.texts.last(), 1, 6 - unanswered, unanswered, unanswered),
+        QVERIFY2(isDownloadBox(catcher.texts.last(), 1 + unanswered, 6 - unanswered, 0, unanswered),
                  qPrintable(catcher.texts.last()));
-        QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{m_metas.value("G03.00").getAddress(), 0}}));
+        QTRY_COMPARE(m_sim.writes().value(0), qMakePair(m_metas.value("G03.00").getAddress(), quint16(0)));
+        QCOMPARE(m_sim.writes().size(), 1 + unanswered);
     }
 
     // The choice of an entry writes the number it begins with.
@@ -747,10 +753,13 @@ private slots:
             QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{}));
     }
 
-    // A spin box text that is no value the row can hold ("50" below a
-    // minimum of 200) is no value: nothing is written for the row, whether
-    // the row was read before or not, whether Return was pressed or not.
-    void textBelowMinimumIsNoValue_data()
+    // What the user types into a row's number editor stays on screen as
+    // typed. A text that is no value the row can take (beyond Max or Min,
+    // not a whole number, a separator) is no value: nothing is written, the
+    // editor says why, and the download's box counts it as an invalid value,
+    // not as done. A text that is one writes exactly that value; "−" (U+2212)
+    // and the full-width "－" are minus. Return or the focus moving on.
+    void typedTextIsTheValueOrNone_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("id");
@@ -758,15 +767,37 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("read");
         QTest::addColumn<bool>("enter");
-        QTest::newRow("read, Return") << "VQ1" << "G01.04" << 4000 << "50" << true << true;
-        QTest::newRow("read, no Return") << "VQ1" << "G01.04" << 4000 << "50" << true << false;
-        QTest::newRow("never read, Return") << "VQ1" << "G01.04" << 4000 << "50" << false << true;
-        QTest::newRow("never read, no Return") << "VQ1" << "G01.04" << 4000 << "50" << false << false;
+        QTest::addColumn<QString>("why");      // empty: a value
+        QTest::addColumn<int>("value");
+        const QString above = QStringLiteral("大于最大值 %1");
+        const QString below = QStringLiteral("小于最小值 %1");
+        const QString notWhole = QStringLiteral("不是整数");
+        // G01.01: 100..51200; G01.04: 200..10000.
+        QTest::newRow("above Max, Return") << "VQ1" << "G01.01" << 4000 << "60000" << true << true << above.arg(51200) << 0;
+        QTest::newRow("above Max, focus on") << "VQ1" << "G01.01" << 4000 << "60000" << true << false << above.arg(51200) << 0;
+        QTest::newRow("decimal point") << "VQ1" << "G01.01" << 4000 << "1.5" << true << true << notWhole << 0;
+        QTest::newRow("decimal comma") << "VQ1" << "G01.01" << 4000 << "1,5" << true << false << notWhole << 0;
+        QTest::newRow("thousands separator") << "VQ1" << "G01.01" << 4000 << "12,000" << true << true << notWhole << 0;
+        QTest::newRow("blank inside") << "VQ1" << "G01.01" << 4000 << "12 000" << true << true << notWhole << 0;
+        QTest::newRow("at Max") << "VQ1" << "G01.01" << 4000 << "51200" << true << true << "" << 51200;
+        QTest::newRow("a value, focus on") << "VQ1" << "G01.01" << 4000 << "4500" << true << false << "" << 4500;
+        QTest::newRow("below Min, read, Return") << "VQ1" << "G01.04" << 4000 << "50" << true << true << below.arg(200) << 0;
+        QTest::newRow("below Min, read, focus on") << "VQ1" << "G01.04" << 4000 << "50" << true << false << below.arg(200) << 0;
+        QTest::newRow("below Min, never read, Return") << "VQ1" << "G01.04" << 4000 << "50" << false << true << below.arg(200) << 0;
+        QTest::newRow("below Min, never read, focus on") << "VQ1" << "G01.04" << 4000 << "50" << false << false << below.arg(200) << 0;
+        QTest::newRow("a value, never read") << "VQ1" << "G01.04" << 4000 << "250" << false << true << "" << 250;
         // The drive's own Modbus address, 1..247.
-        QTest::newRow("brushless slave address") << "WHD" << "G08.00" << 9 << "0" << true << false;
+        QTest::newRow("brushless slave address") << "WHD" << "G08.00" << 9 << "0" << true << false << below.arg(1) << 0;
+        // G02.03: -1000..1000.
+        QTest::newRow("below a negative Min") << "WHD" << "G02.03" << 9 << "-1001" << true << true << below.arg(-1000) << 0;
+        QTest::newRow("minus sign") << "WHD" << "G02.03" << 9 << "−5" << true << true << "" << -5;
+        QTest::newRow("full-width minus") << "WHD" << "G02.03" << 9 << "－5" << true << false << "" << -5;
+        QTest::newRow("hyphen minus") << "WHD" << "G02.03" << 9 << "-1000" << true << true << "" << -1000;
+        QTest::newRow("minus sign below Min") << "WHD" << "G02.03" << 9 << "−1001" << true << false << below.arg(-1000) << 0;
+        QTest::newRow("minus alone") << "WHD" << "G02.03" << 9 << "-" << true << true << notWhole << 0;
     }
 
-    void textBelowMinimumIsNoValue()
+    void typedTextIsTheValueOrNone()
     {
         QFETCH(QString, family);
         QFETCH(QString, id);
@@ -774,6 +805,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, read);
         QFETCH(bool, enter);
+        QFETCH(QString, why);
+        QFETCH(int, value);
         DeviceBase *other = nullptr;
         DriveSimulator &sim = family == "VQ1" ? m_sim : m_simB;
         if (family != "VQ1") {
@@ -784,7 +817,6 @@ private slots:
             QVERIFY(TestDevices::connectWithoutPolls(other, m_simB.portPath()));
         }
         const ParamMeta meta = PublicInfo::m_device->paramMetas().value(id);
-        QVERIFY(meta.getMin() > typed.toInt());
         sim.setRegister(meta.getAddress(), quint16(held));
         {
             ParamsView view;
@@ -800,23 +832,205 @@ private slots:
             auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex));
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
-            if (enter) {
-                UserInput::type(spin, typed);
-                QCOMPARE(spin->text(), QString());
-            } else {
-                spin->setFocus();
-                spin->findChild<QLineEdit *>()->selectAll();
-                QTest::keyClicks(spin, typed);
-                QCOMPARE(spin->text(), typed);
+            spin->setFocus();
+            spin->findChild<QLineEdit *>()->selectAll();
+            for (const QChar c : typed) {
+                if (c.unicode() < 0x80) {
+                    QTest::keyClick(spin, char(c.unicode()));
+                } else {
+                    // What an input method (or a paste) gives.
+                    QInputMethodEvent commit;
+                    commit.setCommitString(QString(c));
+                    QApplication::sendEvent(spin->findChild<QLineEdit *>(), &commit);
+                }
             }
-            QVERIFY(!t->rowKnown(r));
+            if (enter) {
+                QTest::keyClick(spin, Qt::Key_Return);
+            } else {
+                // The user moves on to the next control.
+                button(view, "btnUpload")->setFocus();
+                QVERIFY(!spin->hasFocus());
+            }
+            if (!why.isEmpty()) {
+                QCOMPARE(spin->text(), typed);
+                QCOMPARE(t->rowProblem(r), why);
+                QCOMPARE(spin->toolTip(), why);
+                QVERIFY(!t->rowKnown(r));
+            } else {
+                QCOMPARE(spin->text().toInt(), value);
+                QCOMPARE(t->rowValue(r), value);
+                QVERIFY(t->rowProblem(r).isEmpty());
+            }
             sim.clearRequests();
-            QCOMPARE(download(view, catcher), writeText(0, 0, 1));
-            QCOMPARE(sim.requestCount(), 0);
-            QCOMPARE(sim.reg(meta.getAddress()), quint16(held));
+            const QString box = download(view, catcher);
+            if (!why.isEmpty()) {
+                QCOMPARE(box, QStringLiteral("操作未完成：写入 0 个，未改变 0 个，跳过 0 个（未读取、只读或命令参数）\n"
+                                             "1 个无效值未写入：%1（%2）").arg(id, why));
+                QCOMPARE(sim.requestCount(), 0);
+                QCOMPARE(sim.reg(meta.getAddress()), quint16(held));
+                // The text stays what the user typed.
+                QCOMPARE(spin->text(), typed);
+            } else {
+                QVERIFY2(box == writeText(1, 0, 0) || isDownloadBox(box, 1, 0, 0), qPrintable(box));
+                QTRY_COMPARE(sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(value)}}));
+            }
         }
         if (other)
             TestDevices::release(other);
+    }
+
+    // Another page's exchange of a row's register, then the table's
+    // download or the save command's: the row shows what the device knows of
+    // the drive (the value written or read, or none after a write without
+    // an answer); an edit the drive's value superseded is not written, one
+    // only made unknown still is; without an edit nothing is written.
+    void anotherPagesExchange_data()
+    {
+        QTest::addColumn<QString>("other");   // write, unanswered, read
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("save");       // the save command's download, else 下载
+        for (const bool save : {false, true}) {
+            const char *how = save ? ", save" : ", download";
+            QTest::newRow(qPrintable(QStringLiteral("written, no edit%1").arg(how))) << "write" << false << save;
+            QTest::newRow(qPrintable(QStringLiteral("written, edit%1").arg(how))) << "write" << true << save;
+            QTest::newRow(qPrintable(QStringLiteral("unanswered, no edit%1").arg(how))) << "unanswered" << false << save;
+            QTest::newRow(qPrintable(QStringLiteral("unanswered, edit%1").arg(how))) << "unanswered" << true << save;
+            QTest::newRow(qPrintable(QStringLiteral("read, edit%1").arg(how))) << "read" << true << save;
+        }
+    }
+
+    void anotherPagesExchange()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, edit);
+        QFETCH(bool, save);
+        // The row is one the save command stores.
+        QList<QStringList> rows = m_catalogueRows;
+        for (QStringList &row : rows)
+            if (row.value(3) == "G02.04")
+                row[12] = QStringLiteral("Save");
+        m_device->initParamMatas(rows);
+        const ParamMeta meta = m_device->paramMetas().value("G02.04");
+        const quint16 address = quint16(meta.getAddress());
+        const int first = driveValue(meta);
+        const int typed = first + 1;
+        const int theirs = first + 2;
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        const int r = rowOf(t, "G02.04");
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(first));
+        if (edit) {
+            t->setRowValue(r, typed);
+            QVERIFY(t->rowChanged(r));
+        }
+
+        // The other page's job on the link, as a page posts it.
+        if (other == "read")
+            m_sim.setRegister(address, quint16(theirs));   // the drive changed it itself
+        else if (other == "unanswered")
+            m_sim.queueFault(DriveSimulator::Fault::Silent, -1, 1);
+        auto outcome = std::make_shared<std::optional<DeviceBase::WriteOutcome>>();
+        DeviceBase *device = m_device;
+        const bool write = other != "read";
+        m_device->post(this, [device, write, theirs] {
+            return DeviceBase::outcomeOf(write ? device->writeParam("G02.04", theirs)
+                                               : device->readParam("G02.04"));
+        }, [outcome](DeviceBase::WriteOutcome o) { *outcome = o; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->has_value(), 30000);
+        const bool answered = **outcome == DeviceBase::WriteAcknowledged;
+        // The machine can hold the reply back past its window: then the
+        // exchange is one without an answer, as the unanswered case.
+        QVERIFY(answered == (other != "unanswered")
+                || (!answered && TestDevices::lateRepliesCover(m_device, 1)));
+        QCOMPARE(m_sim.reg(address), quint16(theirs));
+
+        if (answered) {
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(theirs));
+            QCOMPARE(t->rowValue(r), theirs);
+            QVERIFY(!t->rowGiven(r));
+        } else {
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
+            QCOMPARE(t->rowKnown(r), edit);
+            if (edit)
+                QCOMPARE(t->rowValue(r), typed);
+        }
+        const bool written = edit && !answered;
+
+        m_sim.clearRequests();
+        if (save) {
+            auto summary = std::make_shared<std::optional<ParamsView::WriteSummary>>();
+            view.downloadSavable([summary](const ParamsView::WriteSummary &s) { *summary = s; });
+            QVERIFY(view.isTransferRunning());
+            QTRY_VERIFY_WITH_TIMEOUT(summary->has_value(), 30000);
+            QCOMPARE((*summary)->written + (*summary)->failed.size(), written ? 1 : 0);
+        } else {
+            const QString box = download(view, catcher);
+            QVERIFY2(box.contains(QStringLiteral("写入 %1 个").arg(written ? 1 : 0)), qPrintable(box));
+        }
+        QTRY_VERIFY(!view.isTransferRunning());
+        QCOMPARE(m_sim.writes(), written ? (QList<QPair<int, quint16>>{{address, quint16(typed)}})
+                                         : (QList<QPair<int, quint16>>{}));
+        QCOMPARE(m_sim.reg(address), quint16(written ? typed : theirs));
+    }
+
+    // Values imported or typed while no drive is connected stay the user's
+    // through the connect's upload (the box names them); the download then
+    // writes exactly those that differ from the drive's.
+    void valuesGivenOfflineSurviveTheConnect()
+    {
+        const QString path = m_dir.filePath("offline.csv");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // G04.04 other than the drive's, G02.04 the drive's own.
+        out.write(QStringLiteral("G04.04,1234\r\nG02.04,%1\r\n")
+                      .arg(driveValue(m_metas.value("G02.04"))).toLatin1());
+        out.close();
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        m_device->disconnectDevice();
+        catcher.fileHandler = chooseFile(path);
+        view.findChild<QPushButton *>("btnImport")->click();
+        QTRY_VERIFY(t->rowGiven(rowOf(t, "G04.04")));
+        QCOMPARE(catcher.texts.size(), 0);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(rowOf(t, "G01.01"), t->m_setValueIndex));
+        UserInput::type(spin, "4321");
+
+        // What the tool bar's connect does.
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+        m_sim.clearRequests();
+        view.on_btnSelectAll_clicked();
+        QVERIFY(view.UploadAll());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        const QString kept = QStringLiteral("2 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（G01.01, G04.04）");
+        QVERIFY2(catcher.texts.last() == QStringLiteral("操作完成\n") + kept
+                         || catcher.texts.last().endsWith(kept), qPrintable(catcher.texts.last()));
+        for (const QString &id : {QStringLiteral("G01.01"), QStringLiteral("G04.04"), QStringLiteral("G02.04")}) {
+            const int r = rowOf(t, id);
+            if (t->cellText(r, t->m_curValueIndex) != QStringLiteral("读取失败"))
+                QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(driveValue(m_metas.value(id))));
+        }
+        QCOMPARE(t->rowValue(rowOf(t, "G04.04")), 1234);
+        QCOMPARE(t->rowValue(rowOf(t, "G01.01")), 4321);
+        QVERIFY(t->rowChanged(rowOf(t, "G04.04")));
+        QVERIFY(!t->rowChanged(rowOf(t, "G02.04")));
+
+        m_sim.clearRequests();
+        const QString box = download(view, catcher);
+        QVERIFY2(box.contains(QStringLiteral("写入 2 个")) || box.startsWith(QStringLiteral("操作未完成")),
+                 qPrintable(box));
+        QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
+                                         {m_metas.value("G01.01").getAddress(), 4321},
+                                         {m_metas.value("G04.04").getAddress(), 1234}}));
+        QCOMPARE(m_sim.reg(m_metas.value("G04.04").getAddress()), quint16(1234));
+        // Written: the drive's value is the row's now.
+        QTRY_VERIFY(!t->rowGiven(rowOf(t, "G04.04")) || !t->cellText(rowOf(t, "G04.04"), t->m_curValueIndex).isEmpty());
     }
 
     // Clicks that cannot act say why and change no row: the oscilloscope
@@ -1019,11 +1233,14 @@ private slots:
         QVector<quint16> expected = before;
         expected[meta.getAddress()] = quint16(edited);
         QTRY_COMPARE(m_sim.regs(0, 0x100), expected);
-        // A write whose reply came past its window is not taken as known.
-        if (lost.isEmpty())
+        // A write whose reply came past its window is not taken as known:
+        // the row keeps the user's value, the drive's is unknown.
+        if (lost.isEmpty()) {
             QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
-        else
-            QVERIFY(!t->rowKnown(r));
+        } else {
+            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
+            QVERIFY(t->rowChanged(r));
+        }
     }
 
     // An import changes only the rows it names with a value they can hold;

@@ -274,8 +274,12 @@ private slots:
         QVERIFY(!t.rowChanged(r));
         t.setRowValue(r, 50);
         QVERIFY(t.rowChanged(r));
+        // A failed read tells nothing of the drive: the user's value stays.
         t.showReadFailed(r);
-        QVERIFY(!t.rowChanged(r));
+        QVERIFY(t.rowChanged(r));
+        t.showReadValue(r, 40);
+        t.showReadFailed(r);
+        QVERIFY(!t.rowKnown(r));
 
         // A choice the user makes is given; a language refill is not.
         const int c = rowOf(t, "G01.00");

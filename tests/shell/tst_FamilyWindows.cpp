@@ -288,6 +288,8 @@ private slots:
 
         BoxCatcher catcher;
         w->m_actionSaveflash->trigger();
+        // The download runs on the batch thread; the box follows the store.
+        QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 30000);
         QVERIFY2(catcher.texts.contains(QStringLiteral("保存掉电参数成功")), qPrintable(catcher.texts.join(" | ")));
 
         QList<QPair<int, quint16>> expected;
@@ -424,7 +426,9 @@ private slots:
         QCOMPARE(DeviceBase::outcomeOf(m_r->writeParam("G09.02", 777)), DeviceBase::WriteAcknowledged);
         m_sim.clearRequests();
 
+        const int boxes = catcher.texts.size();
         w->m_actionSaveflash->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
         QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
         QCOMPARE(m_sim.reg(address("G10.10")), quint16(18));

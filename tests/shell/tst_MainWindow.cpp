@@ -828,7 +828,9 @@ private slots:
         const QVector<quint16> before = m_sim.regs(0, 0x100);
         m_sim.clearRequests();
 
+        const int boxes = catcher.texts.size();
         w->m_actionSaveflash->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
         QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
         QCOMPARE(m_sim.reg(address), quint16(outside));
@@ -854,7 +856,7 @@ private slots:
         m_sim.clearRequests();
 
         w->m_actionSaveflash->trigger();
-        QCOMPARE(catcher.texts.size(), from + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 1, 30000);
         QCOMPARE(catcher.texts.last(),
                  QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
         QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());

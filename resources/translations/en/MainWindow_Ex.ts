@@ -67,5 +67,9 @@
         <source>保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令</source>
         <translation>Save power-off parameters failed: %1 parameter(s) not written (%2); the save command was not sent</translation>
     </message>
+    <message>
+        <source>保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令</source>
+        <translation>Save power-off parameters failed: %1 invalid value(s) not written (%2); the save command was not sent</translation>
+    </message>
 </context>
 </TS>

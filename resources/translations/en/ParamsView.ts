@@ -147,5 +147,17 @@
         <source>%1 行的数值未采用（不是十进制数或超出范围）：%2</source>
         <translation>The values of %1 line(s) were not taken (not a decimal number or out of range): %2</translation>
     </message>
+    <message>
+        <source>%1 个无效值未写入：%2</source>
+        <translation>%1 invalid value(s) not written: %2</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（%2）</source>
+        <translation>%1 set value(s) imported or typed while not connected were kept, not replaced by the values read; Download writes them (%2)</translation>
+    </message>
 </context>
 </TS>
