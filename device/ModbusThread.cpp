@@ -19,6 +19,11 @@ void ModbusThread::setParams(ParamValueMap map, bool mode)
     m_mode = mode;
 }
 
+void ModbusThread::setWriteCheck(std::function<bool(const QString &id)> check)
+{
+    m_check = std::move(check);
+}
+
 void ModbusThread::run()
 {
     DeviceBase *device = PublicInfo::m_device;
@@ -33,6 +38,8 @@ void ModbusThread::run()
             failed.append(id);
             continue;
         }
+        if (m_mode && m_check && !m_check(id))
+            continue;
         ParamMeta record = m_mode ? device->writeParam(id, m_map.value(id))
                                   : device->readParam(id);
         // A message means busy or rejected; a width other than one or two

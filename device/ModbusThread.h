@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 // Parameter Id -> value: the job and the result of one batch transfer.
 typedef QMap<QString, int> ParamValueMap;
 
@@ -31,6 +33,10 @@ public:
 
     // mode false: read every Id; true: write every Id with its value.
     void setParams(ParamValueMap map, bool mode);
+    // Write jobs: asked on the worker thread just before each write; false
+    // leaves the Id out (neither written nor failed, not in any result):
+    // its value is no longer one to write. Set before start.
+    void setWriteCheck(std::function<bool(const QString &id)> check);
 
 signals:
     void unsentIds(QStringList busy, QStringList notConnected);
@@ -43,6 +49,7 @@ protected:
 private:
     ParamValueMap m_map;
     bool m_mode = false;
+    std::function<bool(const QString &id)> m_check;
 };
 
 #endif // MODBUSTHREAD_H

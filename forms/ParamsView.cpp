@@ -4,8 +4,13 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFileDialog>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+
+#include <memory>
 
 #include "CommandReport.h"
 #include "CsvFile.h"
@@ -227,6 +232,10 @@ void ParamsView::applyWritten(const QMap<QString, int> &job, const QMap<QString,
     }
     summary->written = done.size();
     summary->failed = failed;
+    // Left out because the drive's value superseded the edit meanwhile.
+    for (auto it = job.constBegin(); it != job.constEnd(); ++it)
+        if (!done.contains(it.key()) && !failed.contains(it.key()))
+            ++summary->unchanged;
 }
 
 ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
@@ -235,6 +244,40 @@ ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
 {
     ModbusThread *thread = new ModbusThread();
     m_runningJobs.insert(thread, RunningJob{job, summary, std::move(done)});
+    DeviceBase *device = PublicInfo::m_device;
+    if (write && device) {
+        // Another page may read or write a row's register after the job was
+        // taken from the rows and before its turn comes: that value
+        // supersedes the user's older edit, which is then not written.
+        // Recorded on the exchange's own thread, as it happens.
+        struct Registers
+        {
+            QMutex mutex;
+            QSet<quint16> changed;
+        };
+        auto learnt = std::make_shared<Registers>();
+        connect(device, &DeviceBase::valuesChanged, thread, [learnt, device](quint16 address, int count) {
+            QMutexLocker lock(&learnt->mutex);
+            for (int i = 0; i < count; ++i)
+                if (device->knownRegister(quint16(address + i)))
+                    learnt->changed.insert(quint16(address + i));
+        }, Qt::DirectConnection);
+        QMap<QString, QPair<quint16, int>> words;
+        TableWidgetEx *table = ui->tableWidget;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString id = table->cellText(r, table->m_idIndex);
+            if (job.contains(id))
+                words.insert(id, table->rowRegisters(r));
+        }
+        thread->setWriteCheck([learnt, words](const QString &id) {
+            const QPair<quint16, int> at = words.value(id);
+            QMutexLocker lock(&learnt->mutex);
+            for (int i = 0; i < at.second; ++i)
+                if (learnt->changed.contains(quint16(at.first + i)))
+                    return false;
+            return true;
+        });
+    }
     // Queued to this (GUI) thread: failedIds arrives just before the map.
     connect(thread, SIGNAL(unsentIds(QStringList, QStringList)),
             this, SLOT(recordUnsentIds(QStringList, QStringList)));

@@ -436,6 +436,11 @@ bool TableWidgetEx::rowGiven(int row) const
     return editor && editor->property(GivenProperty).toBool();
 }
 
+QPair<quint16, int> TableWidgetEx::rowRegisters(int row) const
+{
+    return m_rowRegisters.value(row, qMakePair(quint16(0), 0));
+}
+
 bool TableWidgetEx::rowReadOnly(int row) const
 {
     return cellText(row, m_rwTypeIndex) == QLatin1String("ReadOnly");

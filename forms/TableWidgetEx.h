@@ -85,6 +85,8 @@ public:
     // row can take (beyond Max or Min, not a whole number); empty when it
     // is one, or when nothing was typed.
     QString rowProblem(int row) const;
+    // The first register of the row's value and the number of registers.
+    QPair<quint16, int> rowRegisters(int row) const;
     bool rowReadOnly(int row) const;
     bool rowCommand(int row) const;
     // Whether a download has something to write for the row: its editor
