@@ -15,6 +15,7 @@
 #include "CommandReport.h"
 #include "CsvFile.h"
 #include "DeviceBase.h"
+#include "KnownValues.h"
 #include "ModbusThread.h"
 #include "PublicInfo.h"
 
@@ -256,7 +257,8 @@ ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
             QSet<quint16> changed;
         };
         auto learnt = std::make_shared<Registers>();
-        connect(device, &DeviceBase::valuesChanged, thread, [learnt, device](quint16 address, int count) {
+        // The record's own signal: it comes on the exchange's thread itself.
+        connect(device->knownValues(), &KnownValues::changed, thread, [learnt, device](quint16 address, int count) {
             QMutexLocker lock(&learnt->mutex);
             for (int i = 0; i < count; ++i)
                 if (device->knownRegister(quint16(address + i)))

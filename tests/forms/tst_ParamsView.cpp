@@ -9,6 +9,7 @@
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
+#include "KnownValues.h"
 #include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "Node.h"
@@ -974,6 +975,42 @@ private slots:
         QCOMPARE(m_sim.writes(), written ? (QList<QPair<int, quint16>>{{address, quint16(typed)}})
                                          : (QList<QPair<int, quint16>>{}));
         QCOMPARE(m_sim.reg(address), quint16(written ? typed : theirs));
+    }
+
+    // Another page's write acknowledged while the table's download runs,
+    // after the download took its rows: the row it wrote is left out (the
+    // drive's newer value supersedes the older edit), the rows before it go.
+    void editSupersededWhileTheDownloadRuns()
+    {
+        const ParamMeta first = m_metas.value("G02.04");
+        const ParamMeta later = m_metas.value("G04.04");
+        const int theirs = driveValue(later) + 2;
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        int late = 0;
+        readUntilWhole(view, catcher, true, &late);
+        t->setRowValue(rowOf(t, "G02.04"), driveValue(first) + 1);
+        t->setRowValue(rowOf(t, "G04.04"), driveValue(later) + 1);
+        // While the drive takes the first write, the other page's write of
+        // G04.04 is taken too, and the device records it.
+        KnownValues *known = m_device->knownValues();
+        m_sim.setWriteHook([this, known, first, later, theirs](int address, quint16) {
+            if (address != first.getAddress())
+                return;
+            m_sim.setRegister(later.getAddress(), quint16(theirs));
+            known->record(known->generation(), quint16(later.getAddress()), 1, quint32(theirs));
+        });
+        m_sim.clearRequests();
+        const QString box = download(view, catcher);
+        m_sim.setWriteHook(nullptr);
+        QVERIFY2(isDownloadBox(box, 1, t->rowCount() - 8 - 1, 8, late), qPrintable(box));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{first.getAddress(), quint16(driveValue(first) + 1)}}));
+        QCOMPARE(m_sim.reg(later.getAddress()), quint16(theirs));
+        const int r = rowOf(t, "G04.04");
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(theirs));
+        QCOMPARE(t->rowValue(r), theirs);
+        QVERIFY(!t->rowChanged(r));
     }
 
     // Values imported or typed while no drive is connected stay the user's
