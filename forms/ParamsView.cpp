@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
@@ -364,8 +365,10 @@ void ParamsView::on_btnExport_clicked()
     const QList<QStringList> lines = ui->tableWidget->exportRows();
     if (fileName.isEmpty())
         return;
-    CsvFile csv;
-    csv.write(fileName, lines);
+    const bool existed = QFileInfo::exists(fileName);
+    QString why;
+    if (!CsvFile().write(fileName, lines, &why))
+        CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));
 }
 
 void ParamsView::on_btnImport_clicked()
@@ -376,7 +379,7 @@ void ParamsView::on_btnImport_clicked()
     if (fileName.isEmpty())
         return;
     CsvFile csv;
-    const QList<QStringList> list = csv.read(fileName);
+    const QList<QStringList> list = csv.readImport(fileName);
     qDebug() << "list.count()" << list.count();
     QStringList commands;
     int taken = 0;
