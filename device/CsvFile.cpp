@@ -74,12 +74,19 @@ bool CsvFile::write(QString fileName, QList<QStringList> rows, QString *error)
             *error = file.errorString();
         return false;
     }
-    QTextStream out(&file);
-    out.setCodec(fileCodec());
+    QString text;
     for (const QStringList &row : rows)
-        out << row.join(QLatin1Char(',')) << "\r\n";
-    out.flush();
-    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+        text += row.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    const QByteArray bytes = fileCodec()->fromUnicode(text);
+    // A short write is no error yet; the next one tells why (a full disk).
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written < bytes.size()) {
         const QString why = file.errorString();
         qDebug() << "Cannot write file: " << why;
         if (error)

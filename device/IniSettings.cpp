@@ -65,9 +65,15 @@ QString IniSettings::whyNotWritten(const QList<QPair<QString, QString>> &values)
         bytes = current.readAll();
     for (const auto &v : values)
         bytes += "\n" + v.first.toUtf8() + "=" + v.second.toUtf8() + "\n";
-    QString why;
-    if (trial.write(bytes) != bytes.size() || trial.error() != QFileDevice::NoError)
-        why = trial.errorString();
+    // A short write is no error yet; the next one tells why.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = trial.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const QString why = written < bytes.size() ? trial.errorString() : QString();
     trial.cancelWriting();
     return why;
 }

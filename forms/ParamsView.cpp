@@ -365,7 +365,7 @@ void ParamsView::on_btnExport_clicked()
     const QList<QStringList> lines = ui->tableWidget->exportRows();
     if (fileName.isEmpty())
         return;
-    const bool existed = QFileInfo::exists(fileName);
+    const bool existed = QFileInfo(fileName).isFile();
     QString why;
     if (!CsvFile().write(fileName, lines, &why))
         CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));

@@ -330,7 +330,7 @@ void SegmentsForm::on_btnExport_clicked()
     }
     if (fileName.isEmpty())
         return; // the dialog was cancelled
-    const bool existed = QFileInfo::exists(fileName);
+    const bool existed = QFileInfo(fileName).isFile();
     QString why;
     if (!CsvFile().write(fileName, rows, &why))
         CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));

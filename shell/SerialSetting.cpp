@@ -69,7 +69,7 @@ void SerialSetting::on_btnApply_clicked()
     qDebug() << "ui->comboBox->currentText()" << portName;
 
     IniSettings settings(settingsPath());
-    const bool existed = QFileInfo::exists(settingsPath());
+    const bool existed = QFileInfo(settingsPath()).isFile();
     // In one write: the file must not hold a port of the new setting with
     // the rate of the old one.
     QString why;
