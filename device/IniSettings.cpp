@@ -1,7 +1,6 @@
 #include "IniSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
