@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -20,12 +21,26 @@ QTextCodec *fileCodec()
 
 QList<QStringList> CsvFile::read(QString fileName)
 {
+    return readRows(fileName, false);
+}
+
+QList<QStringList> CsvFile::readImport(QString fileName)
+{
+    return readRows(fileName, true);
+}
+
+QList<QStringList> CsvFile::readRows(const QString &fileName, bool skipUtf8Mark)
+{
     QList<QStringList> rows;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Cannot open file for reading: " << file.errorString();
         return rows;
     }
+    // Read as GBK, the mark's bytes would join the first id ("锘縂01.00")
+    // and the first line would name no parameter.
+    if (skipUtf8Mark && file.peek(3) == QByteArray("\xEF\xBB\xBF"))
+        file.read(3);
     QTextStream in(&file);
     in.setCodec(fileCodec());
     // The stream would otherwise take a leading byte-order mark for Unicode
@@ -43,22 +58,47 @@ QList<QStringList> CsvFile::read(QString fileName)
     return rows;
 }
 
-bool CsvFile::write(QString fileName, QList<QStringList> rows)
+bool CsvFile::write(QString fileName, QList<QStringList> rows, QString *error)
 {
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    // Binary mode: the line end is CR LF on every platform.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A temporary file beside the target replaces it only once complete: a
+    // write that fails part-way (a full disk) must not leave a cut-off file
+    // that still parses and would later be imported as it stands.
+    QSaveFile file(fileName);
+    // Binary mode: the line end is CR LF on every platform. Unbuffered, so
+    // that a failing write shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qDebug() << "Cannot open file for writing: " << file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
-    QTextStream out(&file);
-    out.setCodec(fileCodec());
+    QString text;
     for (const QStringList &row : rows)
-        out << row.join(QLatin1Char(',')) << "\r\n";
-    out.flush();
-    const bool ok = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+        text += row.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    const QByteArray bytes = fileCodec()->fromUnicode(text);
+    // A short write is no error yet; the next one tells why (a full disk).
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written < bytes.size()) {
+        const QString why = file.errorString();
+        qDebug() << "Cannot write file: " << why;
+        if (error)
+            *error = why;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug() << "Cannot write file: " << file.errorString();
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,5 @@
 #include "Device_VQ1.h"
 
-#include "CsvFile.h"
 #include "FamilySupport.h"
 #include "ModbusSimplify.h"
 #include "StatusItem.h"
@@ -13,10 +12,7 @@
 
 Device_VQ1::Device_VQ1()
 {
-    m_fileName = ":/csv/YM系列_V1.0.csv";
-    qDebug() << "this->m_fileName" << m_fileName;
-    CsvFile csv;
-    initParamMatas(csv.read(m_fileName));
+    FamilySupport::loadCatalogue(this, QStringLiteral(":/csv/YM系列_V1.0.csv"));
 }
 
 void Device_VQ1::initDeviceNode()

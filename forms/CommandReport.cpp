@@ -1,9 +1,11 @@
 #include "CommandReport.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QStringList>
 
 #include "PublicInfo.h"
 
@@ -100,6 +102,16 @@ bool CommandReport::check(QWidget *parent, const QString &title, const QString &
         return true;
     show(parent, title, failureText(command, outcome));
     return false;
+}
+
+QString CommandReport::fileNotSaved(const QString &fileName, const QString &reason, bool earlierKept)
+{
+    QStringList lines;
+    lines << tr("文件未保存：%1").arg(QDir::toNativeSeparators(QDir::cleanPath(fileName)));
+    lines << tr("原因：%1").arg(reason.isEmpty() ? tr("原因不明") : reason);
+    if (earlierKept)
+        lines << tr("原有的文件未改变");
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)

@@ -36,6 +36,11 @@ public:
     // cannot go out; true when it can.
     static bool linkReady(QWidget *parent, const QString &title, const QString &command);
 
+    // What a box says of a file that was not saved: which file, why (the
+    // system's words; empty when not known), and, when earlierKept, that
+    // the file of that name is as it was before.
+    static QString fileNotSaved(const QString &fileName, const QString &reason, bool earlierKept);
+
     // The same box for a text of the caller's: every information box of
     // the program is shown here, wide enough for its title.
     static void show(QWidget *parent, const QString &title, const QString &text);

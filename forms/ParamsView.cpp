@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
@@ -425,8 +426,10 @@ void ParamsView::on_btnExport_clicked()
     const QList<QStringList> lines = ui->tableWidget->exportRows();
     if (fileName.isEmpty())
         return;
-    CsvFile csv;
-    csv.write(fileName, lines);
+    const bool existed = QFileInfo(fileName).isFile();
+    QString why;
+    if (!CsvFile().write(fileName, lines, &why))
+        CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));
 }
 
 void ParamsView::on_btnImport_clicked()
@@ -437,7 +440,7 @@ void ParamsView::on_btnImport_clicked()
     if (fileName.isEmpty())
         return;
     CsvFile csv;
-    const QList<QStringList> list = csv.read(fileName);
+    const QList<QStringList> list = csv.readImport(fileName);
     qDebug() << "list.count()" << list.count();
     QStringList commands;
     int taken = 0;

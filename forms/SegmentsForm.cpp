@@ -8,6 +8,7 @@
 #include "ValueMark.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidgetItem>
@@ -327,8 +328,12 @@ void SegmentsForm::on_btnExport_clicked()
             fields << (editor(r, c)->isKnown() ? QString::number(editor(r, c)->value()) : QString());
         rows.append(fields);
     }
-    CsvFile csv;
-    csv.write(fileName, rows); // a cancelled dialog gives no name: nothing written
+    if (fileName.isEmpty())
+        return; // the dialog was cancelled
+    const bool existed = QFileInfo(fileName).isFile();
+    QString why;
+    if (!CsvFile().write(fileName, rows, &why))
+        CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));
 }
 
 void SegmentsForm::on_btnImport_clicked()
@@ -337,7 +342,7 @@ void SegmentsForm::on_btnImport_clicked()
                                                           QStringLiteral("/home"),
                                                           tr("CSV文件 (*.csv)"));
     CsvFile csv;
-    const QList<QStringList> lines = fileName.isEmpty() ? QList<QStringList>() : csv.read(fileName);
+    const QList<QStringList> lines = fileName.isEmpty() ? QList<QStringList>() : csv.readImport(fileName);
     // Segments and fields the file does not supply, or leaves empty, keep
     // what they show; a field that is no number in the cell's range is not
     // taken and is reported.

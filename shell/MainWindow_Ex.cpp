@@ -443,8 +443,12 @@ void MainWindow_Ex::triggered_Connect(bool checked)
     m_linkError = device->connectError();
     m_linkState = connected ? LinkConnected : LinkFailed;
     showLinkState();
-    const QString message = linkText();
-    if (connected && m_paramsView) {
+    QString message = linkText();
+    // With no parameter an upload would read nothing and still report that
+    // it completed.
+    if (connected && m_paramsView && device->paramMetas().isEmpty()) {
+        message += QLatin1Char('\n') + tr("参数文件中没有参数，未读取参数");
+    } else if (connected && m_paramsView) {
         m_paramsView->on_btnSelectAll_clicked();
         // Every row, whatever page is shown: the connect forgot what the
         // rows held, and a group page's upload would leave the others empty.

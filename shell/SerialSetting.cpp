@@ -1,10 +1,13 @@
 #include "SerialSetting.h"
 #include "ui_SerialSetting.h"
 
+#include "CommandReport.h"
 #include "IniSettings.h"
+#include "LinkSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 SerialSetting::SerialSetting(QWidget *parent)
@@ -15,25 +18,30 @@ SerialSetting::SerialSetting(QWidget *parent)
     setWindowTitle(tr("通讯配置"));
     initPortNames();
 
+    showStored();
+}
+
+SerialSetting::~SerialSetting()
+{
+    delete ui;
+}
+
+void SerialSetting::showStored()
+{
     IniSettings settings(settingsPath());
     const QString portName = settings.read(QStringLiteral("SerialPort/PortName"));
     qDebug() << "portName" << portName << 1;
     // Editable: shows the stored name even when the system does not list it.
     ui->cboPortName->setCurrentText(portName);
 
+    // What the next connect uses (a rate not on the list as the first one,
+    // an address as the spin box holds it).
     const QString baudrate = settings.read(QStringLiteral("SerialPort/Baudrate"));
-    bool ok = false;
-    const quint16 slaveId = settings.read(QStringLiteral("SerialPort/SlaveId")).toUShort(&ok, 10);
-
-    const int index = ui->cboBaudrate->findText(baudrate, Qt::MatchExactly);
+    const int index = ui->cboBaudrate->findText(QString::number(LinkSettings::baudRate(baudrate)),
+                                                Qt::MatchExactly);
     if (index >= 0)
         ui->cboBaudrate->setCurrentIndex(index);
-    ui->spinBoxSlaveId->setValue(ok ? slaveId : 0);
-}
-
-SerialSetting::~SerialSetting()
-{
-    delete ui;
+    ui->spinBoxSlaveId->setValue(LinkSettings::slaveId(settings.read(QStringLiteral("SerialPort/SlaveId"))));
 }
 
 QString SerialSetting::settingsPath() const
@@ -61,11 +69,25 @@ void SerialSetting::on_btnApply_clicked()
     qDebug() << "ui->comboBox->currentText()" << portName;
 
     IniSettings settings(settingsPath());
-    settings.write(QStringLiteral("SerialPort/PortName"), portName);
-    settings.write(QStringLiteral("SerialPort/Baudrate"), ui->cboBaudrate->currentText());
-    settings.write(QStringLiteral("SerialPort/SlaveId"), QString::number(ui->spinBoxSlaveId->value()));
+    const bool existed = QFileInfo(settingsPath()).isFile();
+    // In one write: the file must not hold a port of the new setting with
+    // the rate of the old one.
+    QString why;
+    const bool stored = settings.write({{QStringLiteral("SerialPort/PortName"), portName},
+                                        {QStringLiteral("SerialPort/Baudrate"), ui->cboBaudrate->currentText()},
+                                        {QStringLiteral("SerialPort/SlaveId"),
+                                         QString::number(ui->spinBoxSlaveId->value())}},
+                                       &why);
     qDebug() << "helper->read(SerialPort/PortName)"
              << settings.read(QStringLiteral("SerialPort/PortName"));
+    if (!stored) {
+        // The next connect uses what the file holds: so must the page show.
+        showStored();
+        CommandReport::show(this, tr("操作结果"),
+                            tr("串口设置未能保存，页面显示的是已保存的设置") + QLatin1Char('\n')
+                                + CommandReport::fileNotSaved(settingsPath(), why, existed));
+        return;
+    }
 
     emit send_finished(portName);
 }

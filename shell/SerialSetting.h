@@ -30,6 +30,8 @@ private slots:
 
 private:
     QString settingsPath() const;
+    // Shows the port, rate and address the settings file holds.
+    void showStored();
 
     Ui::SerialSetting *ui;
 };

@@ -1,4 +1,5 @@
 // Comma-separated files (GBK, CR LF) and the parameter record built from a row.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -150,9 +151,14 @@ void tst_CsvFile::writeIsGbkWithCrLf()
     QVERIFY(CsvFile().write(path, {{"G15.01", QStringLiteral("给定位置"), ""}, {"G01.01", "300"}}));
     QCOMPARE(readBytes(path), gbk(QStringLiteral("G15.01,给定位置,\r\nG01.01,300\r\n")));
 
-    // Writing replaces the old content.
+    // Writing replaces the old content, and keeps the file's permissions
+    // (it is a new file, renamed over the old one).
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, permissions));
     QVERIFY(CsvFile().write(path, {{"x"}}));
     QCOMPARE(readBytes(path), QByteArray("x\r\n"));
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.csv"});
 }
 
 void tst_CsvFile::roundTrip()

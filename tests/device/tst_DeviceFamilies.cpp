@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest/QtTest>
 
@@ -29,14 +30,23 @@ void removeCsvFiles()
         dir.remove(name);
 }
 
+// A catalogue row of 17 cells, as the families' files have them.
+QStringList catalogueRow(const QString &id, const QString &address = "0x0020", const QString &max = "10")
+{
+    return {"TRUE", id.left(3), "组", id, address, "参数", "", "", "", "0", "0", max, "WriteRead", "16", "2", "", ""};
+}
+
 // A one-parameter catalogue whose only Id tells the files apart.
 bool writeCatalogue(const QString &name, const QString &id)
 {
-    const QList<QStringList> rows{
-        PublicInfo::columnNames(),
-        {"TRUE", id.left(3), "组", id, "0x0020", "参数", "", "", "", "0", "0", "10", "WriteRead", "16", "2", "", ""},
-    };
+    const QList<QStringList> rows{PublicInfo::columnNames().mid(0, 17), catalogueRow(id)};
     return CsvFile().write(besideProgram(name), rows);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 bool copyResource(const QString &resource, const QString &name)
@@ -96,6 +106,8 @@ private slots:
     void firstCsvByName();
     void noCsvShowsTheBoxOnce_data();
     void noCsvShowsTheBoxOnce();
+    void catalogueFaultsAreNamed_data();
+    void catalogueFaultsAreNamed();
     void brushlessCatalogue();
     void rFamilyCatalogue();
 
@@ -182,6 +194,66 @@ void tst_DeviceFamilies::noCsvShowsTheBoxOnce()
     m_dev->getGroupTitles();
     QTest::qWait(100);
     QCOMPARE(boxes.seen.size(), 1);
+}
+
+void tst_DeviceFamilies::catalogueFaultsAreNamed_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("box");              // title|text, empty: none
+    QTest::addColumn<QStringList>("ids");          // what the catalogue holds
+    QTest::addColumn<QString>("g0001");            // its Max, when it holds G00.01
+
+    const QByteArray header = PublicInfo::columnNames().mid(0, 17).join(',').toUtf8() + "\r\n";
+    auto line = [](const QString &id, const QString &address, const QString &max) {
+        return QTextCodec::codecForName("GBK")->fromUnicode(catalogueRow(id, address, max).join(',')) + "\r\n";
+    };
+    const QString path = QDir::toNativeSeparators(besideProgram("cat.csv"));
+    const QString empty = "查询参数文件|参数文件中没有参数：" + path;
+    const QString faults = "查询参数文件|参数文件 " + path + " 中有以下问题：\n";
+
+    for (const QString family : {"WHD", "VQR"}) {
+        const QByteArray sound = header + line("G00.01", "0x0020", "10") + line("G00.02", "0x0021", "20");
+        QTest::newRow(qPrintable(family + " sound")) << family << sound << QString()
+                                                    << QStringList{"G00.01", "G00.02"} << "10";
+        QTest::newRow(qPrintable(family + " empty file"))
+            << family << QByteArray() << empty << QStringList() << "";
+        QTest::newRow(qPrintable(family + " header only"))
+            << family << header << empty << QStringList() << "";
+        // The later row is kept, as before.
+        QTest::newRow(qPrintable(family + " duplicate Id"))
+            << family
+            << header + line("G00.01", "0x0020", "10") + line("G00.02", "0x0021", "20")
+                   + line("G00.01", "0x0030", "99")
+            << faults + "编号 G00.01 重复（第 2, 4 行），采用第 4 行" << QStringList{"G00.01", "G00.02"} << "99";
+        // A row cut off mid-line is kept as a parameter, lacking its last cells.
+        QTest::newRow(qPrintable(family + " cut-off row"))
+            << family << header + line("G00.01", "0x0020", "10") + "TRUE,G00,x,G00.02,0x0021,参"
+            << faults + "第 3 行只有 6 个单元格（表头有 17 个）" << QStringList{"G00.01", "G00.02"} << "10";
+        QTest::newRow(qPrintable(family + " both"))
+            << family
+            << header + "TRUE,G00,x,G00.01\r\n" + line("G00.02", "0x0021", "20") + line("G00.01", "0x0020", "10")
+            << faults + "第 2 行只有 4 个单元格（表头有 17 个）\n编号 G00.01 重复（第 2, 4 行），采用第 4 行"
+            << QStringList{"G00.01", "G00.02"} << "10";
+    }
+}
+
+void tst_DeviceFamilies::catalogueFaultsAreNamed()
+{
+    QFETCH(QString, family);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, box);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, g0001);
+    QVERIFY(writeBytes(besideProgram("cat.csv"), file));
+
+    BoxWatcher boxes;
+    m_dev = makeDevice(family);
+    QCOMPARE(boxes.seen, box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(m_dev->m_fileName, besideProgram("cat.csv"));
+    QCOMPARE(m_dev->m_paramMetas.keys(), ids);
+    if (!g0001.isEmpty())
+        QCOMPARE(m_dev->m_paramMetas.value("G00.01").cell("Max"), g0001);
 }
 
 void tst_DeviceFamilies::brushlessCatalogue()

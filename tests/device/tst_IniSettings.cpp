@@ -114,7 +114,9 @@ void tst_IniSettings::unusablePathIsSilent()
     blocker.close();
     // A parent that is a plain file: nothing can be created below it.
     IniSettings settings(dir.filePath("file/setup.ini"));
-    settings.write("Language/Text", "en");
+    QString why;
+    QVERIFY(!settings.write("Language/Text", "en", &why));
+    QVERIFY(!why.isEmpty());
     QVERIFY(settings.read("Language/Text").isEmpty());
 }
 

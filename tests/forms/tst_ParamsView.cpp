@@ -10,6 +10,7 @@
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
 #include "KnownValues.h"
+#include "FileSizeLimit.h"
 #include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "Node.h"
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -37,6 +39,8 @@
 #include <QTranslator>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +85,8 @@ private:
 std::function<void(QFileDialog *)> chooseFile(const QString &path)
 {
     return [path](QFileDialog *d) {
+        // Replacing a file: as if the user confirmed it.
+        d->setOption(QFileDialog::DontConfirmOverwrite);
         if (QLineEdit *name = d->findChild<QLineEdit *>("fileNameEdit"))
             name->setText(path);
         static_cast<QDialog *>(d)->accept();
@@ -637,6 +643,76 @@ private slots:
             if (!named)
                 QCOMPARE(snapshot(t).at(r), changed.at(r));
         }
+    }
+
+    // An export onto a disk that cannot take it leaves the earlier file as
+    // it was, and no other file, and says which file and why.
+    void exportOntoFullDisk_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        QTest::newRow("earlier file") << QByteArray("G01.01,300\r\nG01.02,5\r\n").repeated(8);
+        QTest::newRow("new file") << QByteArray();
+    }
+
+    void exportOntoFullDisk()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("full.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        // Each row with a value: more than the disk takes.
+        for (int r = 0; r < t->rowCount(); ++r)
+            t->setRowValue(r, 1);
+        ModalCatcher catcher;
+        catcher.fileHandler = chooseFile(path);
+        {
+            FileSizeLimit full(64);
+            QVERIFY(full.isActive());
+            view.findChild<QPushButton *>("btnExport")->click();
+        }
+        QString box = "文件未保存：" + QDir::toNativeSeparators(path) + "\n原因："
+                + QString::fromLocal8Bit(std::strerror(EFBIG));
+        if (!earlier.isEmpty())
+            box += "\n原有的文件未改变";
+        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.texts, QStringList{box});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 earlier.isEmpty() ? QStringList() : QStringList{"full.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+    }
+
+    // A file saved again by an editor that puts a UTF-8 byte-order mark in
+    // front: every line is taken, the first too.
+    void importSkipsUtf8Mark()
+    {
+        const QString path = m_dir.filePath("mark.csv");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("\xEF\xBB\xBFG01.02,5\r\nG04.04,1234\r\n");
+        out.close();
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        catcher.fileHandler = chooseFile(path);
+        view.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(catcher.texts, QStringList());
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            QCOMPARE(t->isRowMarked(r), id == "G01.02" || id == "G04.04");
+        }
+        QCOMPARE(t->rowValue(rowOf(t, "G01.02")), 5);
+        QCOMPARE(t->rowValue(rowOf(t, "G04.04")), 1234);
     }
 
     // A file that gives no row a value says so and changes nothing: the

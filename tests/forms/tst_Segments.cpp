@@ -9,6 +9,7 @@
 #include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
+#include "FileSizeLimit.h"
 #include "BoxCatcher.h"
 #include "HeldReplyRelease.h"
 #include "ModbusSimplify.h"
@@ -22,6 +23,7 @@
 #include "ValueMark.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
@@ -58,6 +62,8 @@ public:
                 if (m_path.isEmpty()) {
                     d->reject();
                 } else {
+                    // Replacing a file: as if the user confirmed it.
+                    d->setOption(QFileDialog::DontConfirmOverwrite);
                     d->findChild<QLineEdit *>("fileNameEdit")->setText(m_path);
                     static_cast<QDialog *>(d)->accept();
                 }
@@ -747,6 +753,61 @@ private slots:
         QCOMPARE(cell(form, 0, 2)->value(), 7);
         QVERIFY(importFile(form, QString()).isEmpty());
         QCOMPARE(cell(form, 0, 1)->value(), -5);
+    }
+
+    // An export onto a disk that cannot take it leaves the earlier file as
+    // it was, and no other file, and says which file and why.
+    void exportOntoFullDisk_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        QTest::newRow("earlier file") << QByteArray("1,2,3\r\n").repeated(16);
+        QTest::newRow("new file") << QByteArray();
+    }
+
+    void exportOntoFullDisk()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("full.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        SegmentsForm form;
+        for (int r = 0; r < 16; ++r)
+            cell(form, r, 1)->setValue(-100000 * r);
+        BoxCatcher boxes;
+        {
+            DialogAnswer answer(path);
+            FileSizeLimit full(64);
+            QVERIFY(full.isActive());
+            click(form, "btnExport");
+        }
+        QString box = "文件未保存：" + QDir::toNativeSeparators(path) + "\n原因："
+                + QString::fromLocal8Bit(std::strerror(EFBIG));
+        if (!earlier.isEmpty())
+            box += "\n原有的文件未改变";
+        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.texts, QStringList{box});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), earlier.isEmpty() ? QStringList() : QStringList{"full.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+    }
+
+    // A file saved again by an editor that puts a UTF-8 byte-order mark in
+    // front: every line is taken, the first too.
+    void importSkipsUtf8Mark()
+    {
+        writeFile("mark.csv", "\xEF\xBB\xBF-7,1500,200\r\n8,9,10\r\n");
+        SegmentsForm form;
+        QVERIFY(importFile(form, file("mark.csv")).isEmpty());
+        QCOMPARE(cell(form, 0, 1)->value(), -7);
+        QCOMPARE(cell(form, 0, 2)->value(), 1500);
+        QCOMPARE(cell(form, 1, 3)->value(), 10);
     }
 
     void importIgnoresLinesPastSixteen()

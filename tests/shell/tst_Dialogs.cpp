@@ -1,8 +1,10 @@
 // The serial settings page, the Modbus monitor and the About window.
 
 #include "AboutForm.h"
+#include "BoxCatcher.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
+#include "FileSizeLimit.h"
 #include "IniSettings.h"
 #include "ModbusForm.h"
 #include "PublicInfo.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +27,10 @@
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QtTest/QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -85,6 +92,8 @@ private slots:
 
     void init()
     {
+        if (QFileInfo(settingsPath()).isDir())
+            QDir(settingsPath()).removeRecursively();
         QFile::remove(settingsPath());
         m_translator.load(QStringLiteral(":/tr_zh.qm"));
     }
@@ -160,6 +169,74 @@ private slots:
         QSettings file(settingsPath(), QSettings::IniFormat);
         QCOMPARE(file.childGroups(), QStringList{"SerialPort"});
         QCOMPARE(file.allKeys().size(), 3);
+    }
+
+    // "应用" that cannot store the settings says so, leaves the file as it
+    // was and shows what it holds, which is what the next connect uses.
+    void applyThatCannotBeStored_data()
+    {
+        QTest::addColumn<bool>("fullDisk");     // else setup.ini is a directory
+        QTest::addColumn<QString>("port");      // what the page shows after
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<int>("slave");
+        QTest::newRow("full disk") << true << "ttyOLD1" << "9600" << 7;
+        QTest::newRow("setup.ini a directory") << false << "" << "115200" << 1;
+    }
+
+    void applyThatCannotBeStored()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, port);
+        QFETCH(QString, baud);
+        QFETCH(int, slave);
+        QByteArray earlier;
+        if (fullDisk) {
+            store("SerialPort/PortName", "ttyOLD1");
+            store("SerialPort/Baudrate", "9600");
+            store("SerialPort/SlaveId", "7");
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            earlier = file.readAll();
+        } else {
+            QVERIFY(QDir().mkpath(settingsPath()));
+        }
+        SerialSetting page(nullptr);
+        combo(page, "cboPortName")->setEditText("COM42");
+        combo(page, "cboBaudrate")->setCurrentText("38400");
+        spin(page, "spinBoxSlaveId")->setValue(99);
+
+        QSignalSpy spy(&page, SIGNAL(send_finished(QString)));
+        BoxCatcher boxes;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (fullDisk) {
+                full.reset(new FileSizeLimit(16));
+                QVERIFY(full->isActive());
+            }
+            QTest::mouseClick(page.findChild<QPushButton *>("btnApply"), Qt::LeftButton);
+        }
+        const QString reason = fullDisk ? QString::fromLocal8Bit(std::strerror(EFBIG))
+                                        : QStringLiteral("Filename refers to a directory");
+        QString box = QStringLiteral("串口设置未能保存，页面显示的是已保存的设置\n文件未保存：%1\n原因：%2")
+                          .arg(QDir::toNativeSeparators(settingsPath()), reason);
+        if (fullDisk)
+            box += QStringLiteral("\n原有的文件未改变");
+        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.texts, QStringList{box});
+        QCOMPARE(spy.size(), 0);
+        if (fullDisk) {
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), earlier);
+        } else {
+            QVERIFY(QFileInfo(settingsPath()).isDir());
+        }
+        QCOMPARE(combo(page, "cboPortName")->currentText(), port);
+        QCOMPARE(combo(page, "cboBaudrate")->currentText(), baud);
+        QCOMPARE(spin(page, "spinBoxSlaveId")->value(), slave);
+        // Nor does any other part of the program read the values that were lost.
+        QCOMPARE(stored("SerialPort/PortName"), port);
+        QCOMPARE(stored("SerialPort/Baudrate"), fullDisk ? baud : QString());
     }
 
     void settingsNoteShowsWhole_data()

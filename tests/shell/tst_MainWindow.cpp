@@ -343,6 +343,21 @@ private slots:
         QVERIFY(!m_device->m_connected);
     }
 
+    // With a catalogue that yields no parameter, a connect reads none and
+    // says so instead of reporting an upload that completed.
+    void connectWithoutParametersReadsNone()
+    {
+        m_device->m_paramMetas.clear();
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        m_sim.clearRequests();
+        w->m_actionConnect->trigger();
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("%1 连接成功\n参数文件中没有参数，未读取参数")
+                                                .arg(m_sim.portPath())});
+        QVERIFY(!w->m_paramsView->isTransferRunning());
+        QCOMPARE(grid(*w)->rowCount(), 0);
+    }
+
     // A connect while a group page is shown reads every row of the table:
     // after a reconnect to a drive that holds other values, no row shows
     // the earlier drive's, a download without edits on any page writes

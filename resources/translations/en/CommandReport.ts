@@ -35,5 +35,21 @@
         <source>通讯正在被示波器使用</source>
         <translation>The link is in use by the oscilloscope</translation>
     </message>
+    <message>
+        <source>文件未保存：%1</source>
+        <translation>The file was not saved: %1</translation>
+    </message>
+    <message>
+        <source>原因：%1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>原因不明</source>
+        <translation>not known</translation>
+    </message>
+    <message>
+        <source>原有的文件未改变</source>
+        <translation>The earlier file is unchanged</translation>
+    </message>
 </context>
 </TS>

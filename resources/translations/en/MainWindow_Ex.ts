@@ -44,6 +44,10 @@
         <translation>The serial settings in the configuration file were not valid and have been replaced: baud rate %1, slave id %2</translation>
     </message>
     <message>
+        <source>参数文件中没有参数，未读取参数</source>
+        <translation>The parameter file holds no parameters; none were read</translation>
+    </message>
+    <message>
         <source>%1 已断开</source>
         <translation>%1 is disconnected </translation>
     </message>
