@@ -927,6 +927,38 @@ private slots:
         }
     }
 
+    // A read the link held back sent nothing: the rows keep what they showed
+    // and say "未发送", not that the drive failed to answer.
+    void readHeldBackSaysNotSent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("homing") << "homing";
+        QTest::newRow("motion") << "motion";
+    }
+
+    void readHeldBackSaysNotSent()
+    {
+        QFETCH(QString, page);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        readWhole(p);
+        // What the link does while "断开" closes it: every later request is held back.
+        m_moved = true;
+        m_device->m_modbus->interrupt();
+        m_sim.clearRequests();
+        p.click(p.read);
+        QCOMPARE(m_sim.requestCount(), 0);
+        for (int i = 0; i < p.rows.size(); ++i) {
+            InputWidgetEx *row = p.rows.at(i);
+            QVERIFY2(row->isKnown(), qPrintable(p.params.at(i).getId()));
+            QCOMPARE(row->value(), sampleValue(p.params.at(i), i));
+            QCOMPARE(markOf(row)->text(), ValueMark::notSent());
+        }
+        QCOMPARE(readFailures(p), 0);
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
     // ---- the drive connected now ---------------------------------------------
 
     // Read on one drive, then connected to another (or the same drive after
