@@ -23,6 +23,9 @@ class ParamMeta;
 // The row rules (build a row from a catalogue record, read all rows, save the
 // rows the user changed, send a command) live here so that every page that
 // shows catalogue parameters as labelled editors handles them the same way.
+// Every exchange runs on the link's thread (runOnLink). A row the user did not
+// edit shows what the device knows of its register as it changes; an edit
+// stands until it is written or a read or acknowledged write supersedes it.
 class FormControl : public QWidget
 {
     Q_OBJECT
