@@ -77,18 +77,61 @@ InputWidgetEx *FormControl::addParamRow(QBoxLayout *layout, const ParamMeta &met
 {
     InputWidgetEx *row = createParamRow(meta);
     layout->addWidget(row);
-    m_widgets.insert(meta.getId(), row);
-    connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &FormControl::forgetRowValues,
-            Qt::UniqueConnection);
+    const QString id = meta.getId();
+    m_widgets.insert(id, row);
+    m_rowWords.insert(id, meta.cell(QStringLiteral("ByteNum")) == QLatin1String("4") ? 2 : 1);
+    DeviceBase *device = PublicInfo::m_device;
+    // Queued: the device tells from the link's thread.
+    connect(device, &DeviceBase::valuesForgotten, this, &FormControl::forgetRowValues, Qt::UniqueConnection);
+    connect(device, &DeviceBase::valuesChanged, this, &FormControl::followValues, Qt::UniqueConnection);
+    connect(row, &InputWidgetEx::edited, this, [this, id] { m_given.insert(id); });
+    showKnown(id);
     return row;
+}
+
+void FormControl::showKnown(const QString &id)
+{
+    InputWidgetEx *row = m_widgets.value(id);
+    if (!row)
+        return;
+    const std::optional<int> known = PublicInfo::m_device->knownParam(id);
+    if (known)
+        row->setValue(*known);
+    else
+        row->setUnknown();
+}
+
+void FormControl::followValues(quint16 address, int count)
+{
+    const int first = address;
+    const int last = address + count - 1;
+    for (auto it = m_rowWords.constBegin(); it != m_rowWords.constEnd(); ++it) {
+        InputWidgetEx *row = m_widgets.value(it.key());
+        if (!row)
+            continue;
+        const int from = row->address();
+        const int to = from + it.value() - 1;
+        if (to < first || from > last)
+            continue;
+        // An edit of the user's stands until the drive's own value
+        // supersedes it; an exchange that merely lost track of the
+        // register does not.
+        if (m_given.contains(it.key())) {
+            if (!PublicInfo::m_device->knownParam(it.key()))
+                continue;
+            m_given.remove(it.key());
+        }
+        showKnown(it.key());
+    }
 }
 
 void FormControl::forgetRowValues()
 {
-    // Also the user's unsaved edits: they were made against values that
-    // no longer stand.
-    for (InputWidgetEx *row : qAsConst(m_widgets))
-        row->setUnknown();
+    // The user's edits stay: they are what the user gave, whichever drive
+    // answers now; the rows that showed a drive's value show none.
+    for (auto it = m_rowWords.constBegin(); it != m_rowWords.constEnd(); ++it)
+        if (!m_given.contains(it.key()))
+            showKnown(it.key());
 }
 
 void FormControl::readRows(bool report)
@@ -97,68 +140,118 @@ void FormControl::readRows(bool report)
     if (report ? !linkReady() : !CommandReport::linkFree())
         return;
     DeviceBase *device = PublicInfo::m_device;
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        const ParamMeta meta = device->readParam(it.key());
-        const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(meta);
-        // Nothing was sent for this row.
-        if (outcome == DeviceBase::WriteBusy || outcome == DeviceBase::WriteNotConnected)
-            continue;
-        if (outcome != DeviceBase::WriteAcknowledged) {
-            // No drive value: 0 shown here would be saved later.
-            it.value()->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
-                                                       ? tr("读取失败：驱动器拒绝了读取请求")
-                                                       : tr("读取失败：没有收到驱动器的应答"));
-            continue;
-        }
-        m_unsettled.remove(it.key());
-        it.value()->setValue(meta.getValue());
-    }
+    const QStringList ids = m_widgets.keys();
+    using Answers = QList<QPair<QString, ParamMeta>>;
+    runOnLink(
+        [device, ids] {
+            Answers answers;
+            for (const QString &id : ids)
+                answers << qMakePair(id, device->readParam(id));
+            return answers;
+        },
+        [this](const Answers &answers) {
+            for (const auto &answer : answers) {
+                InputWidgetEx *row = m_widgets.value(answer.first);
+                if (!row)
+                    continue;
+                const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(answer.second);
+                // Nothing was sent for this row.
+                if (outcome == DeviceBase::WriteBusy || outcome == DeviceBase::WriteNotConnected)
+                    continue;
+                if (outcome == DeviceBase::WriteNotSent) {
+                    // Nothing went out: what the row shows is as true as it was.
+                    row->setMark(ValueMark::notSent(), CommandReport::failureText(tr("读取"), outcome));
+                    continue;
+                }
+                // A read replaces what the row showed, an edit included.
+                m_given.remove(answer.first);
+                if (outcome == DeviceBase::WriteAcknowledged) {
+                    // The value the device knows now: the read's, unless a
+                    // later exchange changed it since.
+                    showKnown(answer.first);
+                    continue;
+                }
+                // No drive value: 0 shown here would be saved later.
+                row->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
+                                                           ? tr("读取失败：驱动器拒绝了读取请求")
+                                                           : tr("读取失败：没有收到驱动器的应答"));
+            }
+        });
 }
 
-FormControl::SaveResult FormControl::saveRows()
+QList<FormControl::RowWrite> FormControl::rowsToWrite(SaveResult *result)
 {
-    SaveResult result;
+    QList<RowWrite> writes;
     DeviceBase *device = PublicInfo::m_device;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
         const QString &id = it.key();
         InputWidgetEx *row = it.value();
+        if (!row->typedProblem().isEmpty()) {
+            result->invalid << rowName(id);
+            continue;
+        }
         if (!row->isKnown()) {
-            result.skipped << rowName(id);
+            result->skipped << rowName(id);
+            continue;
+        }
+        // A row the user left shows the drive's own value: writing it back
+        // could undo what another page wrote since.
+        if (!m_given.contains(id)) {
+            ++result->unchanged;
             continue;
         }
         const int value = row->value();
-        // Compared with the drive connected now, as the device knows it:
-        // a value read from another drive, or before a reload or factory
-        // reset, is no longer known there.
+        // Compared with the drive connected now, as the device knows it.
         const std::optional<int> held = device->knownParam(id);
         if (held && *held == value) {
-            m_unsettled.remove(id);
-            ++result.unchanged;
+            m_given.remove(id);
+            ++result->unchanged;
             continue;
         }
-        const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(id, value));
-        if (outcome == DeviceBase::WriteAcknowledged) {
-            m_unsettled.remove(id);
-            ++result.written;
-            continue;
-        }
-        m_unsettled.insert(id);
-        result.failures << CommandReport::failureText(rowName(id), outcome);
+        writes << RowWrite{id, rowName(id), value};
     }
-    return result;
+    return writes;
+}
+
+void FormControl::writeRows(const QList<RowWrite> &writes, SaveResult *result)
+{
+    DeviceBase *device = PublicInfo::m_device;
+    for (const RowWrite &w : writes) {
+        // An acknowledged write supersedes the edit (valuesChanged); one the
+        // drive did not take leaves it to be saved again.
+        const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(w.id, w.value));
+        if (outcome == DeviceBase::WriteAcknowledged)
+            ++result->written;
+        else
+            result->failures << CommandReport::failureText(w.name, outcome);
+    }
+}
+
+void FormControl::saveRows(std::function<void(const SaveResult &)> then)
+{
+    SaveResult result;
+    const QList<RowWrite> writes = rowsToWrite(&result);
+    runOnLink(
+        [writes, result]() mutable {
+            writeRows(writes, &result);
+            return result;
+        },
+        [then](const SaveResult &saved) { then(saved); });
 }
 
 void FormControl::saveRowsAndReport()
 {
     if (!linkReady())
         return;
-    CommandReport::show(this, resultTitle(), saveText(saveRows()));
+    saveRows([this](const SaveResult &saved) { CommandReport::show(this, resultTitle(), saveText(saved)); });
 }
 
 QString FormControl::saveText(const SaveResult &result) const
 {
     QStringList lines;
     lines << tr("已写入 %1 项，未改变 %2 项").arg(result.written).arg(result.unchanged);
+    if (!result.invalid.isEmpty())
+        lines << tr("无效值 %1 项（未写入）：%2").arg(result.invalid.size()).arg(joinNames(result.invalid));
     if (!result.skipped.isEmpty())
         lines << tr("跳过 %1 项（没有值）：%2").arg(result.skipped.size()).arg(joinNames(result.skipped));
     if (!result.failures.isEmpty()) {
@@ -172,26 +265,59 @@ QStringList FormControl::rowsWithoutValue() const
 {
     QStringList names;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
-        if (!it.value()->isKnown())
+        if (!it.value()->isKnown() && it.value()->typedProblem().isEmpty())
             names << rowName(it.key());
     return names;
 }
 
-QStringList FormControl::unsettledRows() const
+QStringList FormControl::rowsWithInvalidText() const
 {
     QStringList names;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
-        if (m_unsettled.contains(it.key()))
+        if (!it.value()->typedProblem().isEmpty())
             names << rowName(it.key());
     return names;
 }
 
-bool FormControl::sendCommand(const QString &id, int value, const QString &name)
+QStringList FormControl::editedRows() const
+{
+    QStringList names;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+        if (m_given.contains(it.key()))
+            names << rowName(it.key());
+    return names;
+}
+
+QList<FormControl::RowWrite> FormControl::shownRows() const
+{
+    QList<RowWrite> shown;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+        if (it.value()->isKnown())
+            shown << RowWrite{it.key(), rowName(it.key()), it.value()->value()};
+    return shown;
+}
+
+QStringList FormControl::rowsNotHeld(const QList<RowWrite> &shown)
+{
+    QStringList names;
+    DeviceBase *device = PublicInfo::m_device;
+    for (const RowWrite &row : shown) {
+        const std::optional<int> held = device->knownParam(row.id);
+        if (!held || *held != row.value)
+            names << row.name;
+    }
+    return names;
+}
+
+void FormControl::sendCommand(const QString &id, int value, const QString &name)
 {
     if (!linkReady())
-        return false;
-    const ParamMeta written = PublicInfo::m_device->writeParam(id, value);
-    return CommandReport::check(this, resultTitle(), name, DeviceBase::outcomeOf(written));
+        return;
+    DeviceBase *device = PublicInfo::m_device;
+    runOnLink([device, id, value] { return DeviceBase::outcomeOf(device->writeParam(id, value)); },
+              [this, name](DeviceBase::WriteOutcome outcome) {
+                  CommandReport::check(this, resultTitle(), name, outcome);
+              });
 }
 
 bool FormControl::linkReady()

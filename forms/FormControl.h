@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include "DeviceBase.h"
 #include "PublicInfo.h"
 
@@ -21,6 +23,9 @@ class ParamMeta;
 // The row rules (build a row from a catalogue record, read all rows, save the
 // rows the user changed, send a command) live here so that every page that
 // shows catalogue parameters as labelled editors handles them the same way.
+// Every exchange runs on the link's thread (runOnLink). A row the user did not
+// edit shows what the device knows of its register as it changes; an edit
+// stands until it is written or a read or acknowledged write supersedes it.
 class FormControl : public QWidget
 {
     Q_OBJECT
@@ -36,8 +41,9 @@ public:
     // What one save did.
     struct SaveResult {
         int written = 0;        // acknowledged writes
-        int unchanged = 0;      // rows holding what the drive was last known to hold
+        int unchanged = 0;      // rows holding what the drive is known to hold
         QStringList skipped;    // names of rows without a value: nothing written
+        QStringList invalid;    // names of rows whose typed text is no value: nothing written
         QStringList failures;   // one sentence per write the drive did not acknowledge
         bool allAcknowledged() const { return failures.isEmpty(); }
     };
@@ -64,29 +70,52 @@ protected:
     void runOnLink(Work work, Done done);
 
     // Builds the record's row, adds it to layout (which gives it its owner)
-    // and files it in m_widgets under the record's id.
+    // and files it in m_widgets under the record's id. The row then follows
+    // what the device knows of its registers (below).
     InputWidgetEx *addParamRow(QBoxLayout *layout, const ParamMeta &meta);
-    // One readParam per row in id order. A row shows the value returned; a
-    // failed read leaves it empty and marked. While the drive is not
-    // connected or the oscilloscope holds the link nothing is read and the
-    // rows stay as they were; a click (report) is told why in a box.
+    // One readParam per row in id order, on the link. A row read shows the
+    // drive's value (an edit of the user's included); a failed read leaves
+    // it empty and marked, a read the link held back is marked "未发送".
+    // While the drive is not connected or the oscilloscope holds the link
+    // nothing is read and the rows stay as they were; a click (report) is
+    // told why in a box.
     void readRows(bool report = false);
-    // Writes, in id order, each row that holds a value other than the one
-    // the drive connected now is known to hold (or any value, when that is
-    // unknown).
-    SaveResult saveRows();
+
+    // One write a save makes: captured on the GUI thread, made on the link.
+    struct RowWrite {
+        QString id;
+        QString name;
+        int value = 0;
+    };
+    // The writes a save makes, in id order: each row the user gave a value
+    // that the drive connected now is not known to hold. Fills unchanged,
+    // skipped and invalid of *result; an edit equal to what the drive holds
+    // is settled here.
+    QList<RowWrite> rowsToWrite(SaveResult *result);
+    // Makes the writes on the link's thread (inside a runOnLink job),
+    // filling written and failures of *result.
+    static void writeRows(const QList<RowWrite> &writes, SaveResult *result);
+    // rowsToWrite and writeRows in one job; then(result) runs here.
+    void saveRows(std::function<void(const SaveResult &)> then);
     // saveRows with its result shown in a box; when the link cannot carry
     // it, only the box that says why.
     void saveRowsAndReport();
     QString saveText(const SaveResult &result) const;
-    // Names of the rows that hold no value.
+    // Names of the rows that hold no value and whose text is no typed
+    // mistake: not read, read failed, a drive value the row cannot show.
     QStringList rowsWithoutValue() const;
-    // Names of the rows whose last write the drive did not acknowledge and
-    // that have not been read again since.
-    QStringList unsettledRows() const;
-    // One write of a command parameter; a box says so when the drive did not
-    // acknowledge it or the link could not carry it. True when it did.
-    bool sendCommand(const QString &id, int value, const QString &name);
+    // Names of the rows whose typed text is no value the row can take.
+    QStringList rowsWithInvalidText() const;
+    // Names of the rows the user gave a value that is not written yet.
+    QStringList editedRows() const;
+    // What every row shows (the rows that hold a value), for rowsNotHeld.
+    QList<RowWrite> shownRows() const;
+    // On the link: the names of the rows whose shown value the drive is not
+    // known to hold (another page wrote it, or it became unknown, since).
+    static QStringList rowsNotHeld(const QList<RowWrite> &shown);
+    // One write of a command parameter, on the link; a box says so when the
+    // drive did not acknowledge it or the link could not carry it.
+    void sendCommand(const QString &id, int value, const QString &name);
     // Whether the link can carry a click's requests now: a connected drive,
     // not held by the oscilloscope. If not, a box says which.
     bool linkReady();
@@ -101,13 +130,21 @@ protected:
 
 private:
     QString rowName(const QString &id) const;
+    // What the device knows of the registers [address, address+count)
+    // changed: rows there that show the drive's value show the known one;
+    // an edit of the user's is superseded by a read or acknowledged write.
+    void followValues(quint16 address, int count);
     // The drive's values no longer stand (another drive, a reload, a
-    // factory reset): the rows show none until read again.
+    // factory reset): the rows show none until read again. Edits stay.
     void forgetRowValues();
+    // The row shows the value the device knows, or none.
+    void showKnown(const QString &id);
 
-    // Rows whose last write the drive did not acknowledge: what the drive
-    // holds there is not what the user saved.
-    QSet<QString> m_unsettled;
+    // Rows the user gave a value (typed, chose, stepped) that was not written
+    // or superseded since: the only rows a save writes.
+    QSet<QString> m_given;
+    // Register words of each row built by addParamRow.
+    QMap<QString, int> m_rowWords;
     // Jobs posted by runOnLink and not yet ended.
     int m_linkJobs = 0;
     void linkJobStarted();

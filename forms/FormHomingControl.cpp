@@ -60,24 +60,64 @@ void FormHomingControl::on_pushButton_clicked()
 
 void FormHomingControl::on_pushButton_2_clicked()
 {
-    // Homing runs with the values on the page: every one must be a value
-    // the drive gave or the user set, and must have reached the drive.
+    // Homing runs with the values on the page: every row must show a value
+    // (the drive's, or the user's, saved first), and each must be what the
+    // drive holds when the command goes out.
     if (!linkReady())
         return;
+    QStringList refusals;
     const QStringList missing = rowsWithoutValue();
-    if (!missing.isEmpty()) {
-        CommandReport::show(this, resultTitle(),
-                            tr("回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1")
-                                .arg(joinNames(missing)));
+    if (!missing.isEmpty())
+        refusals << tr("回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1")
+                        .arg(joinNames(missing));
+    const QStringList invalid = rowsWithInvalidText();
+    if (!invalid.isEmpty())
+        refusals << tr("回零未启动：这些参数的输入不是有效值：%1").arg(joinNames(invalid));
+    if (!refusals.isEmpty()) {
+        CommandReport::show(this, resultTitle(), refusals.join(QLatin1Char('\n')));
         return;
     }
-    const SaveResult saved = saveRows();
-    if (!saved.allAcknowledged()) {
-        CommandReport::show(this, resultTitle(),
-                            saveText(saved) + QLatin1Char('\n') + tr("回零未启动：参数没有全部写入驱动器"));
-        return;
-    }
-    sendCommand(QLatin1String(kHomingCommand), 1, ui->pushButton_2->text());
+    SaveResult saved;
+    const QList<RowWrite> writes = rowsToWrite(&saved);
+    const QList<RowWrite> shown = shownRows();
+    const QString name = ui->pushButton_2->text();
+    DeviceBase *device = PublicInfo::m_device;
+    struct Start {
+        SaveResult saved;
+        QStringList changed;   // rows whose value the drive no longer holds
+        bool commanded = false;
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+    };
+    runOnLink(
+        [device, writes, shown, saved]() mutable {
+            Start start;
+            start.saved = saved;
+            writeRows(writes, &start.saved);
+            if (!start.saved.allAcknowledged())
+                return start;
+            // Another page's exchange may have changed a row's register
+            // between the click and now.
+            start.changed = rowsNotHeld(shown);
+            if (!start.changed.isEmpty())
+                return start;
+            start.commanded = true;
+            start.outcome = DeviceBase::outcomeOf(device->writeParam(QLatin1String(kHomingCommand), 1));
+            return start;
+        },
+        [this, name](const Start &start) {
+            if (!start.saved.allAcknowledged()) {
+                CommandReport::show(this, resultTitle(),
+                                    saveText(start.saved) + QLatin1Char('\n')
+                                        + tr("回零未启动：参数没有全部写入驱动器"));
+                return;
+            }
+            if (!start.changed.isEmpty()) {
+                CommandReport::show(this, resultTitle(),
+                                    tr("回零未启动：驱动器中这些参数的值已经改变：%1").arg(joinNames(start.changed)));
+                return;
+            }
+            CommandReport::check(this, resultTitle(), name, start.outcome);
+        });
 }
 
 void FormHomingControl::on_pushButton_3_clicked()

@@ -9,8 +9,9 @@ class FormHomingControl;
 
 // Homing page: one editor row per homing parameter (group G09 without its
 // first entry, the homing command G09.00), read from and saved to the drive;
-// Start saves the rows and then writes 1 to G09.00, only when every row holds
-// a value and every write was acknowledged; Stop writes 0.
+// Start saves the rows the user changed and then writes 1 to G09.00, only
+// when every row holds a value, every write was acknowledged and the drive
+// still holds what every row shows; Stop writes 0.
 class FormHomingControl : public FormControl
 {
     Q_OBJECT

@@ -96,19 +96,49 @@ void FormMotionControl::on_pushButton_3_clicked()
     sendCommand(QLatin1String(kStopCommand), 1, ui->pushButton_3->text());
 }
 
-// A move runs with the motion parameters the drive holds (rows edited since
-// the last save are not sent). After a write of them that did not reach the
-// drive, what it holds is not what the user saved: no move until a save or a
-// read settles it.
+// A move runs with the motion parameters the drive holds, so only while every
+// row shows them: a row without a value or with an edit not saved yet stops
+// it, and so does a row whose register another page changed meanwhile.
 void FormMotionControl::startMove(int code, const QString &name)
 {
     if (!linkReady())
         return;
-    const QStringList unsettled = unsettledRows();
-    if (!unsettled.isEmpty()) {
-        CommandReport::show(this, resultTitle(),
-                            tr("“%1”未发送：这些运动参数没有写入驱动器：%2").arg(name, joinNames(unsettled)));
+    const QString command = name.trimmed();
+    QStringList refusals;
+    const QStringList edited = editedRows();
+    if (!edited.isEmpty())
+        refusals << tr("“%1”未发送：这些运动参数的修改还没有保存：%2").arg(command, joinNames(edited));
+    QStringList missing = rowsWithoutValue();
+    for (const QString &row : edited)
+        missing.removeAll(row);
+    if (!missing.isEmpty())
+        refusals << tr("“%1”未发送：这些运动参数没有值（未读取、读取失败或驱动器的值无法显示）：%2")
+                        .arg(command, joinNames(missing));
+    if (!refusals.isEmpty()) {
+        CommandReport::show(this, resultTitle(), refusals.join(QLatin1Char('\n')));
         return;
     }
-    sendCommand(QLatin1String(kStartCommand), code, name);
+    const QList<RowWrite> shown = shownRows();
+    DeviceBase *device = PublicInfo::m_device;
+    struct Move {
+        QStringList changed;
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+    };
+    runOnLink(
+        [device, shown, code] {
+            Move move;
+            move.changed = rowsNotHeld(shown);
+            if (move.changed.isEmpty())
+                move.outcome = DeviceBase::outcomeOf(device->writeParam(QLatin1String(kStartCommand), code));
+            return move;
+        },
+        [this, name, command](const Move &move) {
+            if (!move.changed.isEmpty()) {
+                CommandReport::show(this, resultTitle(),
+                                    tr("“%1”未发送：驱动器中这些运动参数的值已经改变：%2")
+                                        .arg(command, joinNames(move.changed)));
+                return;
+            }
+            CommandReport::check(this, resultTitle(), name, move.outcome);
+        });
 }

@@ -10,7 +10,9 @@ class FormMotionControl;
 // Motion test page: one editor row per motion parameter (group G08), read
 // from and saved to the drive, and six command buttons, each one write of a
 // command parameter (enable/release G16.04, start G16.02, stop G16.03). A
-// command the drive did not acknowledge is reported.
+// command the drive did not acknowledge is reported. A move starts only while
+// every row shows the value the drive holds (no row without a value, no edit
+// left unsaved).
 class FormMotionControl : public FormControl
 {
     Q_OBJECT

@@ -9,8 +9,10 @@ InputComboBoxWidget::InputComboBoxWidget(QWidget *parent)
     ui->setupUi(this);
     // Only a choice of the user's clears the mark: setCurrentIndex does not
     // emit activated.
-    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { showMark(ui->label_2, ui->comboBox, QString(), QString()); });
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        showMark(ui->label_2, ui->comboBox, QString(), QString());
+        emit edited();
+    });
 }
 
 InputComboBoxWidget::~InputComboBoxWidget()
@@ -76,4 +78,9 @@ void InputComboBoxWidget::setOptionTexts(QStringList texts)
         return;
     for (int i = 0; i < texts.size(); ++i)
         ui->comboBox->setItemText(i, texts.at(i));
+}
+
+void InputComboBoxWidget::setMark(const QString &mark, const QString &detail)
+{
+    showMark(ui->label_2, ui->comboBox, mark, detail);
 }

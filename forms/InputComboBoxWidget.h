@@ -29,6 +29,7 @@ public:
     void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
     bool isKnown() override;
     void setOptionTexts(QStringList texts) override;
+    void setMark(const QString &mark, const QString &detail = QString()) override;
 
 private:
     quint16 m_address = 0;

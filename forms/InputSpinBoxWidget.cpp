@@ -2,7 +2,6 @@
 #include "ui_InputSpinBoxWidget.h"
 #include "ValueMark.h"
 
-#include <QLineEdit>
 
 InputSpinBoxWidget::InputSpinBoxWidget(QWidget *parent)
     : InputWidgetEx(parent)
@@ -10,13 +9,17 @@ InputSpinBoxWidget::InputSpinBoxWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->spinBox->setUnknown();
-    // A number the user types or steps replaces what the mark was about.
-    auto clearMark = [this] {
-        if (ui->spinBox->isKnown())
-            showMark(ui->label_2, ui->spinBox, QString(), QString());
-    };
-    connect(ui->spinBox->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, clearMark);
-    connect(ui->spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, clearMark);
+    ui->spinBox->setKeepsTypedText(true);
+    // What the user types or steps replaces what the mark was about.
+    connect(ui->spinBox, &SpinBoxEx::edited, this, [this] {
+        showTypedMark();
+        emit edited();
+    });
+}
+
+void InputSpinBoxWidget::showTypedMark()
+{
+    showMark(ui->label_2, ui->spinBox, ui->spinBox->typedProblemMark(), ui->spinBox->typedProblem());
 }
 
 InputSpinBoxWidget::~InputSpinBoxWidget()
@@ -72,4 +75,14 @@ void InputSpinBoxWidget::setUnknown(const QString &mark, const QString &detail)
 bool InputSpinBoxWidget::isKnown()
 {
     return ui->spinBox->isKnown();
+}
+
+void InputSpinBoxWidget::setMark(const QString &mark, const QString &detail)
+{
+    showMark(ui->label_2, ui->spinBox, mark, detail);
+}
+
+QString InputSpinBoxWidget::typedProblem()
+{
+    return ui->spinBox->typedProblem();
 }

@@ -10,6 +10,8 @@ class InputSpinBoxWidget;
 // Editor row for a numeric parameter, limited to the parameter's Min..Max.
 // It starts without a value; a value beyond the limits is not shown (and so
 // never clamped to one the drive does not hold) but marked with what it is.
+// What the user types is shown as typed; a text that is no value the row can
+// take (beyond the limits, not a whole number) is marked with why.
 class InputSpinBoxWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -25,8 +27,11 @@ public:
     int value() override;
     void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
     bool isKnown() override;
+    void setMark(const QString &mark, const QString &detail = QString()) override;
+    QString typedProblem() override;
 
 private:
+    void showTypedMark();
     quint16 m_address = 0;
     Ui::InputSpinBoxWidget *ui;
 };

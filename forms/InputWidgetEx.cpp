@@ -17,6 +17,8 @@ int InputWidgetEx::value() { return 0; }
 void InputWidgetEx::setUnknown(const QString &, const QString &) {}
 bool InputWidgetEx::isKnown() { return false; }
 void InputWidgetEx::setOptionTexts(QStringList) {}
+void InputWidgetEx::setMark(const QString &, const QString &) {}
+QString InputWidgetEx::typedProblem() { return QString(); }
 void InputWidgetEx::setFunctionId(QString) {}
 QString InputWidgetEx::functionId() { return QString(); }
 void InputWidgetEx::setPolarityId(QString) {}

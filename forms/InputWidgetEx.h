@@ -16,6 +16,11 @@ class QLabel;
 // reload, a factory reset), or when the drive holds a value the row cannot
 // show (beyond the limits, on no entry of the list). Its editor is then empty, and a mark
 // beside it says why; nothing unknown may be written back to the drive.
+//
+// What the user does to a row (types, chooses, steps) is told by edited();
+// setValue and setUnknown are the program's and do not emit it. A typed text
+// that is no value the row can take stays as typed, holds no value, and
+// typedProblem() says why.
 class InputWidgetEx : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,11 @@ public:
     // New texts for the choice entries (same count, same order); other
     // counts change nothing.
     virtual void setOptionTexts(QStringList texts);
+    // Mark and detail beside the editor, its value left as it is.
+    virtual void setMark(const QString &mark, const QString &detail = QString());
+    // Why the text the user typed is no value ("“1.5”不是整数..."); empty
+    // when the row shows a value, or none because nothing was typed.
+    virtual QString typedProblem();
 
     // Digital input/output rows.
     virtual void setFunctionId(QString id);
@@ -52,6 +62,10 @@ public:
     virtual void setBit(int bit);
     virtual void setPolarity(int word);
     virtual void setStateColor(uint word);
+
+signals:
+    // The user typed, chose or stepped on the row.
+    void edited();
 
 protected:
     // The kinds' mark: text of marker, tooltip of marker and editor.

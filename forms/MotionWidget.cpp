@@ -30,10 +30,15 @@ void MotionWidget::retranslateUi()
 
 void MotionWidget::writeJog(int code, const QPushButton *button)
 {
-    if (!PublicInfo::m_device)
+    DeviceBase *device = PublicInfo::m_device;
+    if (!device)
         return;
-    const DeviceBase::WriteOutcome outcome = PublicInfo::m_device->writeRegisterOutcome(kJogRegister, code);
-    CommandReport::check(this, tr("操作结果"), button->text(), outcome);
+    // On the link's thread, in click order; the panel stays open to clicks
+    // (a stop must never wait for a button to come back).
+    const QString name = button->text();
+    device->post(
+        this, [device, code] { return device->writeRegisterOutcome(kJogRegister, quint16(code)); },
+        [this, name](DeviceBase::WriteOutcome outcome) { CommandReport::check(this, tr("操作结果"), name, outcome); });
 }
 
 void MotionWidget::on_btn_Forward_clicked() { writeJog(0, ui->btn_Forward); }

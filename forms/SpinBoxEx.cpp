@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include "TypedValue.h"
+
 SpinBoxEx::SpinBoxEx(QWidget *parent)
     : QSpinBox(parent)
 {
@@ -12,12 +14,17 @@ SpinBoxEx::SpinBoxEx(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Typing is a choice of the user even when the number equals the one
     // kept behind an empty box (no valueChanged then).
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_known = true; });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_known = true;
+        m_showsTyped = m_keepTyped && !TypedValue::read(text, minimum(), maximum()).isValue();
+        emit edited();
+    });
 }
 
 void SpinBoxEx::setValue(int value)
 {
     m_known = true;
+    m_showsTyped = false;
     // QSpinBox renders the text again also when the number is unchanged.
     QSpinBox::setValue(value);
 }
@@ -25,12 +32,32 @@ void SpinBoxEx::setValue(int value)
 void SpinBoxEx::setUnknown()
 {
     m_known = false;
+    m_showsTyped = false;
     lineEdit()->clear();
 }
 
 bool SpinBoxEx::isKnown() const
 {
     return m_known && textHoldsValue();
+}
+
+void SpinBoxEx::setKeepsTypedText(bool keep)
+{
+    m_keepTyped = keep;
+}
+
+QString SpinBoxEx::typedProblem() const
+{
+    if (!m_showsTyped)
+        return QString();
+    return TypedValue::read(lineEdit()->text(), minimum(), maximum()).problem();
+}
+
+QString SpinBoxEx::typedProblemMark() const
+{
+    if (!m_showsTyped)
+        return QString();
+    return TypedValue::read(lineEdit()->text(), minimum(), maximum()).mark();
 }
 
 bool SpinBoxEx::textHoldsValue() const
@@ -42,6 +69,8 @@ bool SpinBoxEx::textHoldsValue() const
 
 void SpinBoxEx::dropInvalidText()
 {
+    if (m_keepTyped)
+        return;   // the text stays as typed; typedProblem says why it is no value
     if (m_known && !textHoldsValue())
         setUnknown();
 }
@@ -73,10 +102,48 @@ void SpinBoxEx::wheelEvent(QWheelEvent *event)
 void SpinBoxEx::stepBy(int steps)
 {
     m_known = true;
+    // A step starts from the number behind a text that was no value.
+    m_showsTyped = false;
     QSpinBox::stepBy(steps);
+    emit edited();
 }
 
 QString SpinBoxEx::textFromValue(int value) const
 {
-    return m_known ? QSpinBox::textFromValue(value) : QString();
+    if (!m_known)
+        return QString();
+    // The spin box renders its number after Return or leaving the box: a
+    // typed text that is no value stays as the user sees it.
+    if (m_showsTyped)
+        return lineEdit()->displayText();
+    // The plain number TypedValue reads back (the spin box's own text of
+    // INT_MIN carries group separators).
+    if (m_keepTyped)
+        return QString::number(value);
+    return QSpinBox::textFromValue(value);
+}
+
+int SpinBoxEx::valueFromText(const QString &text) const
+{
+    if (!m_keepTyped)
+        return QSpinBox::valueFromText(text);
+    const TypedValue typed = TypedValue::read(text, minimum(), maximum());
+    return typed.isValue() ? typed.value() : value();
+}
+
+QValidator::State SpinBoxEx::validate(QString &input, int &pos) const
+{
+    if (!m_keepTyped)
+        return QSpinBox::validate(input, pos);
+    // Never Invalid: a keystroke the box cannot take is shown all the same.
+    return TypedValue::read(input, minimum(), maximum()).isValue() ? QValidator::Acceptable
+                                                                   : QValidator::Intermediate;
+}
+
+void SpinBoxEx::fixup(QString &input) const
+{
+    // The spin box's own fixup drops group separators: "1,000" would
+    // become 1000, a number the user did not type.
+    if (!m_keepTyped)
+        QSpinBox::fixup(input);
 }

@@ -39,6 +39,11 @@ QString ValueMark::notConnected()
     return tr("未连接驱动器");
 }
 
+QString ValueMark::notSent()
+{
+    return tr("未发送");
+}
+
 QString ValueMark::outOfRange(qint64 value, int min, int max)
 {
     return tr("驱动器的值 %1 超出范围 %2..%3").arg(value).arg(min).arg(max);

@@ -21,6 +21,8 @@ public:
     static QString readFailed();
     // The port was closed: nothing was asked of the drive.
     static QString notConnected();
+    // The link held the request back: nothing went to the drive.
+    static QString notSent();
     static QString outOfRange(qint64 value, int min, int max);
     static QString notInList(int value);
 };

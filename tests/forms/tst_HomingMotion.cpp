@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,6 +56,42 @@ QLabel *markOf(InputWidgetEx *row)
     return row->findChild<QLabel *>("label_2");
 }
 
+// A click on a page's button, as the user makes it; returns once the page's
+// exchanges have ended and their result is shown (the page takes no click
+// meanwhile).
+void clickAndWait(FormControl *form, const QString &button)
+{
+    QSignalSpy done(form, &FormControl::linkJobsDone);
+    QPushButton *b = form->findChild<QPushButton *>(button);
+    QVERIFY2(b && b->isEnabled(), qPrintable(button));
+    b->click();
+    if (form->linkJobsRunning())
+        QVERIFY2(done.wait(60000), qPrintable(button));
+}
+
+// The page's sub-window brought to the front; returns once its read ended.
+void activateAndWait(FormControl *form)
+{
+    QSignalSpy done(form, &FormControl::linkJobsDone);
+    form->updateActivated();
+    if (form->linkJobsRunning())
+        QVERIFY(done.wait(60000));
+}
+
+// The user gives the row a value: types it, or steps through the list to
+// the entry that stands for it.
+void give(InputWidgetEx *row, int value)
+{
+    if (QComboBox *box = row->findChild<QComboBox *>()) {
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && row->value() != value; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY2(row->value() == value, qPrintable(QString::number(value)));
+        return;
+    }
+    UserInput::type(row->findChild<QSpinBox *>(), QString::number(value));
+}
+
 // One of the two pages, its rows and their parameters in id order.
 struct Page {
     std::unique_ptr<FormControl> form;
@@ -63,7 +100,8 @@ struct Page {
     QString read = QStringLiteral("pushButton_4");
     QString save;
 
-    void click(const QString &button) const { form->findChild<QPushButton *>(button)->click(); }
+    void click(const QString &button) const { clickAndWait(form.get(), button); }
+    InputWidgetEx *row(const QString &id) const { return rows.value(indexOf(id)); }
     int indexOf(const QString &id) const
     {
         for (int i = 0; i < params.size(); ++i)
@@ -172,6 +210,16 @@ private:
         return m_device->connectDevice(sim.portPath(), 115200, 1);
     }
 
+    // An exchange another page makes (through the device, on the link);
+    // returns once it ended and what it told the device has reached the pages.
+    void onLinkElsewhere(std::function<void()> work)
+    {
+        QObject context;
+        bool ended = false;
+        m_device->post(&context, [work] { work(); return true; }, [&ended](bool) { ended = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+    }
+
     // Late replies the link had seen when the case began: the case's own
     // are those beyond.
     int m_lateBefore = 0;
@@ -236,6 +284,8 @@ private slots:
     {
         m_sim.clearFaults();
         m_sim.clearRequests();
+        // Each case starts as after a connect: nothing known of the drive.
+        m_device->forgetValues();
         m_lateBefore = m_device->m_modbus->lateReplies();
     }
 
@@ -284,14 +334,15 @@ private slots:
 
     void homingStartSavesRowsThenCommands()
     {
-        FormHomingControl page;
+        Page p = makePage("homing");
+        FormControl &page = *p.form;
         BoxCatcher boxes;
         const QList<ParamMeta> group = m_device->getParamMetas("G09");
         QList<QPair<int, quint16>> expected;
-        const QList<InputWidgetEx *> rows = rowsOf(page.findChild<QWidget *>("widget"));
+        const QList<InputWidgetEx *> rows = p.rows;
         for (int i = 1; i < group.size(); ++i) {
             const int v = sampleValue(group.at(i), i);
-            rows.at(i - 1)->setValue(v);
+            give(rows.at(i - 1), v);
             expected << expectedWrites(group.at(i).getId(), v);
         }
         const QList<QPair<int, quint16>> command = expectedWrites("G09.00", 1);
@@ -302,7 +353,7 @@ private slots:
         // which writes what the drive was not known to hold, then the command.
         int late = 0;
         for (int start = 1;; ++start) {
-            page.findChild<QPushButton *>("pushButton_2")->click();   // 启动
+            p.click("pushButton_2");   // 启动
             const QList<QPair<int, quint16>> sofar = m_sim.writes();
             if (sofar.mid(sofar.size() - command.size()) == command)
                 break;
@@ -324,13 +375,13 @@ private slots:
 
         // Stop writes the command only.
         m_sim.clearRequests();
-        page.findChild<QPushButton *>("pushButton_3")->click();   // 停止
+        p.click("pushButton_3");   // 停止
         QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 0));
 
         // The drive holds what Start wrote: Save writes nothing again.
         m_sim.clearRequests();
         const int before = boxes.texts.size();
-        page.findChild<QPushButton *>("pushButton")->click();     // 保存
+        p.click("pushButton");     // 保存
         QVERIFY(m_sim.writes().isEmpty());
         QCOMPARE(boxes.texts.size(), before + 1);
     }
@@ -344,7 +395,7 @@ private slots:
                 m_device->m_paramMetas.remove(id);
         FormHomingControl page;
         QVERIFY(rowsOf(page.findChild<QWidget *>("widget")).isEmpty());
-        page.findChild<QPushButton *>("pushButton_2")->click();
+        clickAndWait(&page, "pushButton_2");
         QTRY_COMPARE(m_sim.writes(), expectedWrites("G09.00", 1));
     }
 
@@ -384,11 +435,13 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, id);
         QFETCH(int, value);
-        FormMotionControl page;
+        Page p = makePage("motion");
         BoxCatcher boxes;
-        // Rows edited but not saved are not sent with a command.
-        rowsOf(page.findChild<QWidget *>("widget_2")).first()->setValue(1234);
-        page.findChild<QPushButton *>(button)->click();
+        // A move runs on rows that show what the drive holds.
+        setDriveSamples(p);
+        readWhole(p);
+        m_sim.clearRequests();
+        p.click(button);
         // The machine can hold the request back until after the master gave up.
         QTRY_COMPARE(m_sim.writes(), expectedWrites(id, value));
         // Acknowledged: nothing to tell. Acknowledged too late: said so.
@@ -408,7 +461,7 @@ private slots:
                 m_device->m_paramMetas.remove(id);
         FormMotionControl page;
         QVERIFY(rowsOf(page.findChild<QWidget *>("widget_2")).isEmpty());
-        page.findChild<QPushButton *>("btnAbsPos")->click();
+        clickAndWait(&page, "btnAbsPos");
         QTRY_COMPARE(m_sim.writes(), expectedWrites("G16.02", 5));
     }
 
@@ -429,7 +482,7 @@ private slots:
 
         // Activation reads every row from the drive.
         setDriveSamples(p);
-        p.form->updateActivated();
+        activateAndWait(p.form.get());
         int late = 0;
         readWhole(p, &late, false);
         for (int i = 0; i < p.params.size(); ++i)
@@ -450,7 +503,7 @@ private slots:
                  qPrintable(boxes.texts.last()));
         const ParamMeta &edited = p.params.last();
         const int v = sampleValue(edited, 7);
-        p.rows.last()->setValue(v);
+        give(p.rows.last(), v);
         p.click(p.save);
         QTRY_COMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
         QTRY_COMPARE(boxes.texts.size(), 2);
@@ -541,7 +594,7 @@ private slots:
         const ParamMeta &edited = p.params.at(known);
         const int v = sampleValue(edited, known + 3);
         QVERIFY(v != sampleValue(edited, known));
-        p.rows.at(known)->setValue(v);
+        give(p.rows.at(known), v);
         p.click(p.save);
         QTRY_COMPARE(m_sim.writes(), expectedWrites(edited.getId(), v));
         QVector<quint16> after = before;
@@ -575,7 +628,7 @@ private slots:
         if (before != "none")
             p.click(p.read);
         if (before == "refused" || before == "unanswered") {
-            p.rows.first()->setValue(sampleValue(p.params.first(), 4));
+            give(p.rows.first(), sampleValue(p.params.first(), 4));
             m_sim.setPersistentFault(before == "refused" ? DriveSimulator::Fault::Exception
                                                          : DriveSimulator::Fault::Silent);
         }
@@ -611,7 +664,7 @@ private slots:
 
         m_sim.clearRequests();
         const int v = sampleValue(p.params.at(1), 6);
-        p.rows.at(1)->setValue(v);
+        give(p.rows.at(1), v);
         p.click("pushButton_2");
         QTRY_COMPARE(m_sim.writes(), expectedWrites(p.params.at(1).getId(), v) + expectedWrites("G09.00", 1));
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
@@ -649,6 +702,12 @@ private slots:
         QFETCH(int, fault);
         Page p = makePage(page);
         BoxCatcher boxes;
+        // A move goes out only on rows that show what the drive holds.
+        if (page == "motion") {
+            setDriveSamples(p);
+            readWhole(p);
+            m_sim.clearRequests();
+        }
         const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
         if (f == DriveSimulator::Fault::Held)
             TestDevices::holdReply(m_sim, m_device);
@@ -685,7 +744,7 @@ private slots:
         readWhole(p);
         const int target = p.indexOf("G08.06");
         QVERIFY(target >= 0);
-        p.rows.at(target)->setValue(100);
+        give(p.rows.at(target), 100);
         m_sim.queueFault(DriveSimulator::Fault::Exception);
         p.click(p.save);
         QTRY_COMPARE(boxes.texts.size(), 1);
@@ -705,6 +764,199 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 3);
         p.click("btnRelPos");
         QTRY_COMPARE(m_sim.writes(), expectedWrites("G08.06", 100) + expectedWrites("G16.02", 1));
+    }
+
+    // ---- two pages: what another page did to the drive stands ----------------
+
+    // Another page (the same page opened twice), or an exchange of another
+    // page's made through the device (the table's transfer, say), changes a
+    // register this page shows, or merely fails to read it. Then this page
+    // saves or starts, with no edit, with an edit made before the change
+    // (older: a read or acknowledged write supersedes it, a failure does
+    // not) or after it (the user's latest). Checked: what reaches the drive.
+    void twoPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("action");
+        for (const char *page : {"homing", "motion"})
+            for (const char *other : {"page", "device", "failed"})
+                for (const char *edit : {"none", "before", "after"})
+                    for (const char *action : {"save", "start"})
+                        QTest::addRow("%s, %s, edit %s, %s", page, other, edit, action)
+                            << page << other << edit << action;
+    }
+
+    void twoPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, other);
+        QFETCH(QString, edit);
+        QFETCH(QString, action);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        readWhole(p);
+        const QString id = page == "homing" ? QStringLiteral("G09.02") : QStringLiteral("G08.06");
+        InputWidgetEx *row = p.row(id);
+        const int first = sampleValue(meta(id), p.indexOf(id));
+        QCOMPARE(row->value(), first);
+        const int theirs = 17;
+        const int mine = 914;
+        if (edit == "before")
+            give(row, mine);
+
+        if (other == "page") {
+            Page q = makePage(page);
+            QCOMPARE(q.row(id)->value(), first);   // what the device knows
+            give(q.row(id), theirs);
+            q.click(q.save);
+            QCOMPARE(boxes.texts.size(), 1);
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
+        } else if (other == "device") {
+            onLinkElsewhere([this, id] { m_device->writeParam(id, theirs); });
+        } else {
+            m_sim.queueFault(DriveSimulator::Fault::Silent);
+            onLinkElsewhere([this, id] { m_device->readParam(id); });
+        }
+        const bool failed = other == "failed";
+        const int held = failed ? first : theirs;   // what the drive holds now
+        QCOMPARE(m_sim.reg(address(id)), quint16(held));
+        // The page follows what the device knows.
+        if (edit == "before" && failed) {
+            QCOMPARE(row->value(), mine);
+        } else if (failed) {
+            QVERIFY(!row->isKnown());
+        } else {
+            QVERIFY(row->isKnown());
+            QCOMPARE(row->value(), theirs);
+        }
+        if (edit == "after")
+            give(row, mine);
+
+        const bool mineStands = edit == "after" || (edit == "before" && failed);
+        const bool noValue = failed && !mineStands;
+        m_sim.clearRequests();
+        const int boxesBefore = boxes.texts.size();
+        QList<QPair<int, quint16>> expected;
+        bool refused = false;
+        if (action == "save") {
+            p.click(p.save);
+            if (mineStands)
+                expected = expectedWrites(id, mine);
+        } else if (page == "homing") {
+            p.click("pushButton_2");   // 启动
+            refused = noValue;
+            if (!refused)
+                expected = (mineStands ? expectedWrites(id, mine) : QList<QPair<int, quint16>>())
+                        + expectedWrites("G09.00", 1);
+        } else {
+            p.click("btnRelPos");      // 相对位置
+            refused = noValue || mineStands;
+            if (!refused)
+                expected = expectedWrites("G16.02", 1);
+        }
+        QCOMPARE(m_sim.writes(), expected);
+        QCOMPARE(m_sim.reg(address(id)), quint16(mineStands && !refused ? mine : held));
+        const bool boxShown = action == "save" || refused;
+        QCOMPARE(boxes.texts.size(), boxesBefore + (boxShown ? 1 : 0));
+        if (refused)
+            QVERIFY2(boxes.texts.last().contains(meta(id).getName()), qPrintable(boxes.texts.last()));
+        if (action == "save")
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 %1 项").arg(mineStands ? 1 : 0)),
+                     qPrintable(boxes.texts.last()));
+    }
+
+    // A move starts only on rows that show what the drive holds: a row
+    // without a value (never read, read failed), with an edit not saved, or
+    // with a typed text that is no value stops each move with a box that
+    // names it, and nothing is sent.
+    void motionStartNeedsDriveValues_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("never read") << "never read";
+        QTest::newRow("a read refused") << "refused";
+        QTest::newRow("an edit not saved") << "edit";
+        QTest::newRow("a text that is no value") << "invalid";
+        QTest::newRow("the drive's values") << "drive";
+    }
+
+    void motionStartNeedsDriveValues()
+    {
+        QFETCH(QString, state);
+        Page p = makePage("motion");
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        const QString id = QStringLiteral("G08.07");   // the pulse count
+        const int at = p.indexOf(id);
+        if (state == "refused") {
+            m_sim.queueFault(DriveSimulator::Fault::None, -1, at);
+            m_sim.queueFault(DriveSimulator::Fault::Exception);
+            p.click(p.read);
+            QVERIFY(!p.row(id)->isKnown());
+        } else if (state != "never read") {
+            readWhole(p);
+        }
+        if (state == "edit")
+            give(p.row(id), 4000);
+        if (state == "invalid")
+            UserInput::type(p.row(id)->findChild<QSpinBox *>(), "1.5");
+        m_sim.clearRequests();
+
+        const QList<QPair<QString, int>> moves = {{"btnRelPos", 1}, {"btnAbsPos", 5}, {"btnSpeed", 2}};
+        QList<QPair<int, quint16>> expected;
+        for (const auto &move : moves) {
+            p.click(move.first);
+            expected << expectedWrites("G16.02", move.second);
+        }
+        if (state == "drive") {
+            QCOMPARE(m_sim.writes(), expected);
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+            return;
+        }
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(boxes.texts.size(), moves.size());
+        for (int i = 0; i < moves.size(); ++i) {
+            const QString &text = boxes.texts.at(i);
+            const QString button = p.form->findChild<QPushButton *>(moves.at(i).first)->text();
+            QVERIFY2(text.startsWith(QStringLiteral("“%1”未发送").arg(button)), qPrintable(text));
+            QVERIFY2(text.contains(meta(id).getName()), qPrintable(text));
+            if (state == "never read")
+                QVERIFY2(text.contains(meta("G08.00").getName()), qPrintable(text));
+        }
+    }
+
+    // A read the link held back sent nothing: the rows keep what they showed
+    // and say "未发送", not that the drive failed to answer.
+    void readHeldBackSaysNotSent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("homing") << "homing";
+        QTest::newRow("motion") << "motion";
+    }
+
+    void readHeldBackSaysNotSent()
+    {
+        QFETCH(QString, page);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        readWhole(p);
+        // What the link does while "断开" closes it: every later request is held back.
+        m_moved = true;
+        m_device->m_modbus->interrupt();
+        m_sim.clearRequests();
+        p.click(p.read);
+        QCOMPARE(m_sim.requestCount(), 0);
+        for (int i = 0; i < p.rows.size(); ++i) {
+            InputWidgetEx *row = p.rows.at(i);
+            QVERIFY2(row->isKnown(), qPrintable(p.params.at(i).getId()));
+            QCOMPARE(row->value(), sampleValue(p.params.at(i), i));
+            QCOMPARE(markOf(row)->text(), ValueMark::notSent());
+        }
+        QCOMPARE(readFailures(p), 0);
+        QVERIFY(boxes.texts.isEmpty());
     }
 
     // ---- the drive connected now ---------------------------------------------
@@ -754,11 +1006,11 @@ private slots:
         QTRY_COMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 0 项，未改变 0 项")),
                  qPrintable(boxes.texts.last()));
-        if (page == "homing") {
-            p.click("pushButton_2");   // 启动
-            QTRY_COMPARE(boxes.texts.size(), 2);
-            QVERIFY2(boxes.texts.last().contains(QStringLiteral("回零未启动")), qPrintable(boxes.texts.last()));
-        }
+        // Nothing starts on rows without the drive's values.
+        p.click(page == "homing" ? QStringLiteral("pushButton_2") : QStringLiteral("btnRelPos"));
+        QTRY_COMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().contains(page == "homing" ? QStringLiteral("回零未启动") : QStringLiteral("未发送")),
+                 qPrintable(boxes.texts.last()));
         QCOMPARE(m_sim.requestCount() + m_other.requestCount(), 0);
         QCOMPARE(now.regs(0, 0x100), before);
 
@@ -821,15 +1073,16 @@ private slots:
         QSpinBox *spin = row->findChild<QSpinBox *>();
         QCOMPARE(spin->minimum(), 200);
         QCOMPARE(row->isKnown(), readBefore);
-        spin->findChild<QLineEdit *>()->selectAll();
-        QTest::keyClicks(spin, "50");
+        UserInput::type(spin, "50");
+        // As typed, also after Return; the row says why it is no value.
         QCOMPARE(spin->text(), QString("50"));
         QVERIFY(!row->isKnown());
+        QCOMPARE(markOf(row)->text(), QStringLiteral("超出范围"));
 
         m_sim.clearRequests();
         p.click(p.save);
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.last().contains(QStringLiteral("跳过")) && boxes.texts.last().contains(meta(id).getName()),
+        QVERIFY2(boxes.texts.last().contains(QStringLiteral("无效值 1 项")) && boxes.texts.last().contains(meta(id).getName()),
                  qPrintable(boxes.texts.last()));
         if (page == "homing") {
             p.click("pushButton_2");
@@ -927,7 +1180,7 @@ private slots:
             m_device->disconnectDevice();
         }
         // The user's edit.
-        p.rows.at(1)->setValue(sampleValue(p.params.at(1), 5));
+        give(p.rows.at(1), sampleValue(p.params.at(1), 5));
         const QStringList before = shown(p);
         m_sim.clearRequests();
 

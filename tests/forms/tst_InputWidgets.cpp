@@ -18,6 +18,7 @@
 #include "TestDevices.h"
 #include "TestGuard.h"
 #include "TestWheel.h"
+#include "UserInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,8 +50,23 @@ public:
 
     using FormControl::addParamRow;
     using FormControl::m_widgets;
-    using FormControl::readRows;
-    using FormControl::saveRows;
+
+    // The base's read and save run on the link: each waits for its job.
+    bool read()
+    {
+        QSignalSpy done(this, &FormControl::linkJobsDone);
+        readRows();
+        return !linkJobsRunning() || done.wait(30000);
+    }
+    SaveResult save()
+    {
+        SaveResult result;
+        QSignalSpy done(this, &FormControl::linkJobsDone);
+        saveRows([&result](const SaveResult &saved) { result = saved; });
+        if (!done.wait(30000))
+            qWarning("the save did not end");
+        return result;
+    }
 
     QVBoxLayout *layout;
     int statusCalls = 0;
@@ -58,6 +74,19 @@ public:
 
 QComboBox *comboOf(InputWidgetEx *row) { return row->findChild<QComboBox *>("comboBox"); }
 QSpinBox *spinOf(InputWidgetEx *row) { return row->findChild<QSpinBox *>("spinBox"); }
+
+// The user gives the row a value: types it, or steps through the list to
+// the entry that stands for it.
+void give(InputWidgetEx *row, int value)
+{
+    if (QComboBox *box = comboOf(row)) {
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && row->value() != value; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        return;
+    }
+    UserInput::type(spinOf(row), QString::number(value));
+}
 QString labelOf(InputWidgetEx *row) { return row->findChild<QLabel *>("label")->text(); }
 QLabel *markOf(InputWidgetEx *row) { return row->findChild<QLabel *>("label_2"); }
 
@@ -301,7 +330,7 @@ private slots:
         m_sim.setRegister(0x0020, 55);             // G01.02
         m_sim.setRegister32(0x0011, -123456);      // G15.01, two registers
 
-        page.readRows();
+        QVERIFY(page.read());
         QCOMPARE(requestAddresses(m_sim), (QList<int>{0x001E, 0x0020, 0x0011}));
         QCOMPARE(page.m_widgets.value("G01.00")->value(), 3);
         QCOMPARE(comboOf(page.m_widgets.value("G01.00"))->currentText(), QStringLiteral("3-角位闭环"));
@@ -310,14 +339,14 @@ private slots:
 
         // What was read is not written back.
         m_sim.clearRequests();
-        FormControl::SaveResult saved = page.saveRows();
+        FormControl::SaveResult saved = page.save();
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(saved.unchanged, 3);
 
-        page.m_widgets.value("G01.00")->setValue(4);
-        page.m_widgets.value("G01.02")->setValue(66);
-        page.m_widgets.value("G15.01")->setValue(70000);
-        saved = page.saveRows();
+        give(page.m_widgets.value("G01.00"), 4);
+        give(page.m_widgets.value("G01.02"), 66);
+        give(page.m_widgets.value("G15.01"), 70000);
+        saved = page.save();
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
                                      {0x001E, 4}, {0x0020, 66}, {0x0011, 0x0001}, {0x0012, 0x1170}}));
         QCOMPARE(saved.written, 3);
@@ -339,15 +368,15 @@ private slots:
         RowPage page;
         InputWidgetEx *row = page.addParamRow(page.layout, m_device->paramMetas().value("G01.02"));
         m_sim.setRegister(0x0020, 55);
-        page.readRows();
+        QVERIFY(page.read());
         QCOMPARE(row->value(), 55);
         m_sim.queueFault(DriveSimulator::Fault(fault));
-        page.readRows();
+        QVERIFY(page.read());
         QVERIFY(!row->isKnown());
         QCOMPARE(spinOf(row)->text(), QString());
         QVERIFY(!markOf(row)->text().isEmpty());
         m_sim.clearRequests();
-        const FormControl::SaveResult saved = page.saveRows();
+        const FormControl::SaveResult saved = page.save();
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(saved.skipped, QStringList{m_device->paramMetas().value("G01.02").getName()});
     }
@@ -364,7 +393,7 @@ private slots:
         m_sim.setRegister(0x001E, 3);
         m_sim.setRegister(0x0020, 55);
         m_sim.queueFault(DriveSimulator::Fault::Exception);   // G01.00: refused, marked
-        page.readRows();
+        QVERIFY(page.read());
         QVERIFY(!markOf(choice)->text().isEmpty());
         QCOMPARE(number->value(), 55);
 
@@ -374,12 +403,12 @@ private slots:
         QCOMPARE(spinOf(number)->text(), QString());
         QCOMPARE(markOf(choice)->text(), QString());
         m_sim.clearRequests();
-        FormControl::SaveResult saved = page.saveRows();
+        FormControl::SaveResult saved = page.save();
         QCOMPARE(m_sim.requestCount(), 0);
         QCOMPARE(saved.skipped.size(), 2);
 
-        number->setValue(55);
-        saved = page.saveRows();
+        give(number, 55);
+        saved = page.save();
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x0020, 55}}));
         QCOMPARE(saved.written, 1);
     }
@@ -509,6 +538,85 @@ private slots:
         QCOMPARE(spin->text(), holds ? QString("300") : QString());
         if (holds)
             QCOMPARE(spin->value(), 300);
+    }
+
+    // What the user types stays as typed. Only a plain whole number inside
+    // the limits is a value, written exactly; any other text is no value:
+    // nothing written, the row says why, and the save counts it apart.
+    void typedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("value");
+        QTest::addColumn<int>("written");
+        QTest::newRow("above max") << "60000" << false << 0;
+        QTest::newRow("at max") << "51200" << true << 51200;
+        QTest::newRow("below min") << "-1001" << false << 0;
+        QTest::newRow("at min") << "-1000" << true << -1000;
+        QTest::newRow("decimal point") << "1.5" << false << 0;
+        QTest::newRow("decimal comma") << "1,5" << false << 0;
+        QTest::newRow("group separator") << "1,000" << false << 0;
+        QTest::newRow("blank between") << "1 000" << false << 0;
+        QTest::newRow("letters") << "12a" << false << 0;
+        QTest::newRow("minus alone") << "-" << false << 0;
+        QTest::newRow("minus sign U+2212") << QString::fromUtf8("\u22125") << true << -5;
+        QTest::newRow("full-width minus") << QString::fromUtf8("\uFF0D5") << true << -5;
+        QTest::newRow("plus") << "+7" << true << 7;
+        QTest::newRow("emptied") << "\b" << false << 0;
+    }
+
+    void typedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, value);
+        QFETCH(int, written);
+        ParamMeta meta = m_device->paramMetas().value("G15.01");   // 32 bits, two registers
+        meta.m_columns["Min"] = "-1000";
+        meta.m_columns["Max"] = "51200";
+        RowPage page;
+        InputWidgetEx *row = page.addParamRow(page.layout, meta);
+        m_sim.setRegister32(0x0011, 300);
+        QVERIFY(page.read());
+        QCOMPARE(row->value(), 300);
+        m_sim.clearRequests();
+
+        // As the keyboard or an input method gives it, character by character.
+        QSpinBox *spin = spinOf(row);
+        spin->findChild<QLineEdit *>()->selectAll();
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(spin, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, spin, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(spin, Qt::Key_Return);
+        const QString shown = typed == "\b" ? QString() : typed;
+        QCOMPARE(row->isKnown(), value);
+        if (value) {
+            QCOMPARE(row->value(), written);
+            QCOMPARE(markOf(row)->text(), QString());
+            QCOMPARE(row->typedProblem(), QString());
+        } else {
+            // As typed, also after Return; marked unless merely emptied.
+            QCOMPARE(spinOf(row)->text(), shown);
+            QCOMPARE(markOf(row)->text().isEmpty(), shown.isEmpty());
+            QCOMPARE(row->typedProblem().isEmpty(), shown.isEmpty());
+            if (!shown.isEmpty())
+                QVERIFY2(markOf(row)->toolTip().contains(shown), qPrintable(markOf(row)->toolTip()));
+        }
+
+        const FormControl::SaveResult saved = page.save();
+        const QString name = m_device->paramMetas().value("G15.01").getName();
+        if (value) {
+            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x0011, quint16(quint32(written) >> 16)},
+                                                                  {0x0012, quint16(written & 0xFFFF)}}));
+            QCOMPARE(saved.written, 1);
+            QCOMPARE(m_sim.reg32(0x0011), written);
+        } else {
+            QCOMPARE(m_sim.requestCount(), 0);
+            QCOMPARE(m_sim.reg32(0x0011), 300);
+            QCOMPARE(saved.invalid, shown.isEmpty() ? QStringList() : QStringList{name});
+            QCOMPARE(saved.skipped, shown.isEmpty() ? QStringList{name} : QStringList());
+        }
     }
 
     void cleanupTestCase()

@@ -484,11 +484,14 @@ private slots:
         QWidget *io = w->m_subWindows.at(5)->widget();
 
         // By the navigation tree.
+        // The pages read on the link: the rows fill once the answers are in.
         w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
-        QCOMPARE(firstRowValue(motion), 321);
+        QTRY_COMPARE(firstRowValue(motion), 321);
+        QTRY_VERIFY(!static_cast<FormControl *>(motion)->linkJobsRunning());
         // Choosing the page that is already active reads nothing.
         m_sim.setRegister(address("G08.00"), 654);
         w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+        QVERIFY(!static_cast<FormControl *>(motion)->linkJobsRunning());
         QCOMPARE(firstRowValue(motion), 321);
 
         // By the tabs.
@@ -496,7 +499,8 @@ private slots:
         QVERIFY(tabs);
         tabs->setCurrentIndex(4);
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(4));
-        QCOMPARE(firstRowValue(homing), 5);
+        QTRY_COMPARE(firstRowValue(homing), 5);
+        QTRY_VERIFY(!static_cast<FormControl *>(homing)->linkJobsRunning());
         tabs->setCurrentIndex(5);
         QCOMPARE(io->findChild<QComboBox *>("comboBox")->currentIndex(), 7);
 

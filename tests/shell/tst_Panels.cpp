@@ -303,8 +303,9 @@ private slots:
         else
             m_sim.queueFault(DriveSimulator::Fault(fault));
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
-        m_sim.clearFaults();
+        // The write goes out on the link's thread: the fault stays until its box.
         QTRY_COMPARE(boxes.texts.size(), 1);
+        m_sim.clearFaults();
         QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
         QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
         // The machine can hold the drive back until after the master gave up on its reply.

@@ -31,5 +31,13 @@
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>无效值 %1 项（未写入）：%2</source>
+        <translation>%1 invalid (not written): %2</translation>
+    </message>
 </context>
 </TS>

@@ -35,5 +35,13 @@
         <source>回零未启动：参数没有全部写入驱动器</source>
         <translation>Homing not started: not every parameter reached the drive</translation>
     </message>
+    <message>
+        <source>回零未启动：这些参数的输入不是有效值：%1</source>
+        <translation>Homing not started: what was typed in these parameters is no valid value: %1</translation>
+    </message>
+    <message>
+        <source>回零未启动：驱动器中这些参数的值已经改变：%1</source>
+        <translation>Homing not started: the drive's values of these parameters have changed: %1</translation>
+    </message>
 </context>
 </TS>

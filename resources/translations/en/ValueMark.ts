@@ -19,5 +19,9 @@
         <source>驱动器的值 %1 不在列表中</source>
         <translation>The drive holds %1, which is not in the list</translation>
     </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
 </context>
 </TS>
