@@ -493,7 +493,12 @@ private slots:
         tabs->setCurrentIndex(4);
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(4));
         QCOMPARE(firstRowValue(homing), 5);
+        // The inputs and outputs page reads on the link's thread.
+        auto *ioPage = qobject_cast<FormIOControl *>(io);
+        QVERIFY(ioPage);
+        QSignalSpy ioRead(ioPage, &FormControl::linkJobsDone);
         tabs->setCurrentIndex(5);
+        QVERIFY(!ioPage->linkJobsRunning() || ioRead.wait(60000));
         QCOMPARE(io->findChild<QComboBox *>("comboBox")->currentIndex(), 7);
 
         // The segment page's hook does nothing: no request, no other page read.
