@@ -312,6 +312,26 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
     return r.value & 0xFFFF;
 }
 
+DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *value)
+{
+    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    if (m_modbusBusy)
+        return WriteBusy;
+    const quint64 generation = knownGeneration();
+    const ModbusResult r = m_modbus->read(address, 1);
+    recordExchange(generation, address, 1, r, quint32(r.value));
+    if (r.ok) {
+        if (value)
+            *value = r.value & 0xFFFF;
+        return WriteAcknowledged;
+    }
+    if (wasHeldBack(r))
+        return WriteNotSent;
+    if (wasNotSent(r))
+        return WriteNotConnected;
+    return isRefusal(r) ? WriteRefused : WriteUnanswered;
+}
+
 DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
 {
     QMutexLocker hold(m_modbus->link());   // as in transferParam

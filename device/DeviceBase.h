@@ -99,6 +99,10 @@ public:
     void writeRegister(quint16 address, int value, bool *ok = nullptr);
     // A register write that tells a refusal from a missing reply.
     WriteOutcome writeRegisterOutcome(quint16 address, int value);
+    // A register read that tells why it gave no word (refused, unanswered,
+    // held back, ...): WriteAcknowledged with the word in *value, else *value
+    // is left alone.
+    WriteOutcome readRegisterOutcome(quint16 address, int *value);
     // The outcome a writeParam result carries.
     static WriteOutcome outcomeOf(const ParamMeta &written);
 

@@ -1,5 +1,6 @@
 #include "ChoiceComboBox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -50,8 +51,25 @@ void ChoiceComboBox::wheelEvent(QWheelEvent *event)
 
 void ChoiceComboBox::focusOutEvent(QFocusEvent *event)
 {
-    // The open list takes the focus for a while: no choice is made yet.
-    if (event->reason() != Qt::PopupFocusReason)
+    // Only the user moving on within the window settles: not the open list
+    // or another popup taking the focus for a while, nor the window losing
+    // it to the window manager, another window or a box.
+    bool settles = false;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: {
+        // The widget that takes the focus is already the application's.
+        const QWidget *next = QApplication::focusWidget();
+        settles = next && next != this && next->window() == window();
+        break;
+    }
+    default:
+        break;
+    }
+    if (settles)
         settle();
     ComboBoxEx::focusOutEvent(event);
 }

@@ -12,12 +12,17 @@ class QWheelEvent;
 // QComboBox::activated fires for every step of the arrow keys, of typed
 // letters and of the wheel on the closed box; here those steps only move the
 // entry shown. Settled are: a click on an entry of the list (or Return in the
-// open list), and Return or leaving the box after such steps.
+// open list), and Return or the user moving the focus to another widget of
+// the same window after such steps. Focus taken by another window, a box or
+// a popup settles nothing: the user did not choose then.
 class ChoiceComboBox : public ComboBoxEx
 {
     Q_OBJECT
 public:
     explicit ChoiceComboBox(QWidget *parent = nullptr);
+
+    // The entry shown was stepped to and not settled yet.
+    bool hasUnsettledStep() const { return m_stepped; }
 
 signals:
     void choiceSettled(int index);

@@ -128,20 +128,35 @@ void FormIOControl::on_btnRead_clicked()
 
 void FormIOControl::readRows()
 {
-    DeviceBase *device = PublicInfo::m_device;
-    // Reads only: showing a value writes nothing.
-    const ParamMeta inputPolarity = device->readParam(QLatin1String(InputPolarityId));
-    const ParamMeta outputPolarity = device->readParam(QLatin1String(OutputPolarityId));
-
-    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it) {
-        auto *row = qobject_cast<InputIOCustomWidget *>(it.value());
-        if (!row)
-            continue;
-        row->showFunction(device->readParam(it.key()));
-        const QString polarity = row->polarityId();
-        if (polarity == QLatin1String(InputPolarityId))
-            row->showPolarity(inputPolarity);
-        else if (polarity == QLatin1String(OutputPolarityId))
-            row->showPolarity(outputPolarity);
-    }
+    const QStringList ids = m_widgets.keys();
+    struct Reads
+    {
+        ParamMeta inputPolarity;
+        ParamMeta outputPolarity;
+        QList<ParamMeta> functions;   // in the order of ids
+    };
+    runOnLink(
+        [ids] {
+            DeviceBase *device = PublicInfo::m_device;
+            // Reads only: showing a value writes nothing.
+            Reads reads;
+            reads.inputPolarity = device->readParam(QLatin1String(InputPolarityId));
+            reads.outputPolarity = device->readParam(QLatin1String(OutputPolarityId));
+            for (const QString &id : ids)
+                reads.functions.append(device->readParam(id));
+            return reads;
+        },
+        [this, ids](const Reads &reads) {
+            for (int i = 0; i < ids.size() && i < reads.functions.size(); ++i) {
+                auto *row = qobject_cast<InputIOCustomWidget *>(m_widgets.value(ids.at(i)));
+                if (!row)
+                    continue;
+                row->showFunction(reads.functions.at(i));
+                const QString polarity = row->polarityId();
+                if (polarity == QLatin1String(InputPolarityId))
+                    row->showPolarity(reads.inputPolarity);
+                else if (polarity == QLatin1String(OutputPolarityId))
+                    row->showPolarity(reads.outputPolarity);
+            }
+        });
 }

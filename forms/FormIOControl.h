@@ -15,8 +15,10 @@ class FormIOControl;
 // bit n of its polarity word (G10.00 inputs, G10.01 outputs) and of its state
 // word (G15.12, G15.13). The rows write only on the user's choice or click;
 // Read and activation read functions and polarities and write nothing (Read
-// says why when it cannot); what they show goes when the device forgets the
-// drive's values. The lamps follow the state words the status poller caches.
+// says why when it cannot), on the link's thread (FormControl::runOnLink);
+// the rows follow what the device knows of the drive, and what they show
+// goes when the device forgets the drive's values. The lamps follow the
+// state words the status poller caches.
 class FormIOControl : public FormControl
 {
     Q_OBJECT

@@ -35,6 +35,58 @@ InputIOCustomWidget::InputIOCustomWidget(QWidget *parent)
     // Only a choice the user settles on is written, never each entry an
     // arrow key or the wheel passes.
     connect(ui->comboBox, &ChoiceComboBox::choiceSettled, this, &InputIOCustomWidget::chooseFunction);
+    if (PublicInfo::m_device)
+        connect(PublicInfo::m_device, &DeviceBase::valuesChanged, this, &InputIOCustomWidget::followKnown);
+}
+
+template <typename Work, typename Done>
+void InputIOCustomWidget::runOnLink(Work work, Done done)
+{
+    if (m_linkJobs++ == 0)
+        setEnabled(false);
+    PublicInfo::m_device->post(this, std::move(work), [this, done](auto result) mutable {
+        done(std::move(result));
+        if (--m_linkJobs > 0)
+            return;
+        setEnabled(true);
+        emit linkJobDone();
+    });
+}
+
+bool InputIOCustomWidget::touches(const QString &id, quint16 address, int count)
+{
+    const DeviceBase *device = PublicInfo::m_device;
+    const auto it = device->m_paramMetas.constFind(id);
+    if (id.isEmpty() || it == device->m_paramMetas.constEnd())
+        return false;
+    const int first = it.value().getAddress();
+    const int words = it.value().cell(QStringLiteral("ByteNum")) == QLatin1String("4") ? 2 : 1;
+    return first < int(address) + count && int(address) < first + words;
+}
+
+void InputIOCustomWidget::followKnown(quint16 address, int count)
+{
+    if (touches(m_functionId, address, count)) {
+        const std::optional<int> known = PublicInfo::m_device->knownParam(m_functionId);
+        // An entry stepped to and not settled is the user's: only the drive's
+        // answer replaces it, not a value made unknown.
+        if (known || !ui->comboBox->hasUnsettledStep())
+            showKnownFunction();
+    }
+    // Every row of the word: a click on one row reads and writes the others' bits too.
+    if (touches(m_polarityId, address, count))
+        showKnownPolarity();
+}
+
+QString InputIOCustomWidget::readMark(const ParamMeta &read)
+{
+    const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(read);
+    // Nothing went out: no read failed.
+    if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteBusy)
+        return tr("未发送");
+    if (outcome == DeviceBase::WriteNotConnected)
+        return ValueMark::notConnected();
+    return ValueMark::readFailed();
 }
 
 InputIOCustomWidget::~InputIOCustomWidget()
@@ -85,7 +137,7 @@ void InputIOCustomWidget::showFunction(const ParamMeta &read)
     if (read.m_message.isEmpty())
         setValue(read.getValue());
     else
-        showFunctionUnknown(ValueMark::readFailed());
+        showFunctionUnknown(readMark(read));
 }
 
 void InputIOCustomWidget::showFunctionUnknown(const QString &reason)
@@ -147,7 +199,7 @@ void InputIOCustomWidget::showPolarity(const ParamMeta &read)
     if (read.m_message.isEmpty())
         setPolarity(read.getValue());
     else
-        showPolarityUnknown(ValueMark::readFailed());
+        showPolarityUnknown(readMark(read));
 }
 
 void InputIOCustomWidget::showPolarityUnknown(const QString &reason)
@@ -161,7 +213,12 @@ void InputIOCustomWidget::showKnownFunction()
     const DeviceBase *device = PublicInfo::m_device;
     const std::optional<int> known =
         device && !m_functionId.isEmpty() ? device->knownParam(m_functionId) : std::nullopt;
-    ui->comboBox->setCurrentIndex(known ? m_options.indexOf(*known) : -1);
+    // Unknown: empty, and a mark saying why the last read gave nothing stays.
+    if (!known) {
+        ui->comboBox->setCurrentIndex(-1);
+        return;
+    }
+    setValue(*known);
 }
 
 void InputIOCustomWidget::showKnownPolarity()
@@ -170,7 +227,7 @@ void InputIOCustomWidget::showKnownPolarity()
     const std::optional<int> known =
         device && !m_polarityId.isEmpty() ? device->knownParam(m_polarityId) : std::nullopt;
     if (known)
-        showCheck(ui->checkBox, bitSet(uint(*known)) ? Qt::Checked : Qt::Unchecked);
+        setPolarity(*known);
     else
         showCheck(ui->checkBox, Qt::PartiallyChecked);
 }
@@ -211,33 +268,50 @@ void InputIOCustomWidget::on_checkBox_clicked()
         showKnownPolarity();
         return;
     }
-    // The word as the drive holds it now, so the other rows' bits keep the
-    // drive's values whatever their boxes show.
-    const ParamMeta current = device->readParam(m_polarityId);
-    if (!current.m_message.isEmpty()) {
-        // No drive value to change a bit of: nothing is written.
-        showPolarity(current);
-        CommandReport::show(this, tr("操作结果"),
-                            tr("“%1”未发送：无法读取驱动器现在的值").arg(commandName(m_polarityId)));
-        return;
-    }
+    struct Click
+    {
+        ParamMeta current;    // the word read before the write
+        int word = 0;         // the word to write
+        bool sent = false;
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+        ParamMeta now;        // read again after a write not acknowledged
+    };
+    const QString id = m_polarityId;
     const int mask = (m_bit >= 0 && m_bit < kWordBits) ? (1 << m_bit) : 0;
-    int word = current.getValue() & ~mask;
-    if (wanted)
-        word |= mask;
-    if (word == current.getValue()) {
-        // The drive holds it already.
-        setPolarity(word);
-        return;
-    }
-    const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(m_polarityId, word));
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        setPolarity(word);
-        return;
-    }
-    const ParamMeta now = device->readParam(m_polarityId);
-    showPolarity(now);
-    reportWrite(m_polarityId, outcome, now.m_message.isEmpty());
+    runOnLink(
+        [device, id, mask, wanted] {
+            Click c;
+            // The word as the drive holds it now, so the other rows' bits keep
+            // the drive's values whatever their boxes show.
+            c.current = device->readParam(id);
+            if (!c.current.m_message.isEmpty())
+                return c;   // no drive value to change a bit of: nothing is written
+            c.word = c.current.getValue() & ~mask;
+            if (wanted)
+                c.word |= mask;
+            if (c.word == c.current.getValue())
+                return c;   // the drive holds it already
+            c.sent = true;
+            c.outcome = DeviceBase::outcomeOf(device->writeParam(id, c.word));
+            if (c.outcome != DeviceBase::WriteAcknowledged)
+                c.now = device->readParam(id);
+            return c;
+        },
+        [this](const Click &c) {
+            // The other rows of the word follow the device's record of it.
+            if (!c.current.m_message.isEmpty()) {
+                showPolarity(c.current);
+                CommandReport::show(this, tr("操作结果"),
+                                    tr("“%1”未发送：无法读取驱动器现在的值").arg(commandName(m_polarityId)));
+                return;
+            }
+            if (!c.sent || c.outcome == DeviceBase::WriteAcknowledged) {
+                setPolarity(c.word);
+                return;
+            }
+            showPolarity(c.now);
+            reportWrite(m_polarityId, c.outcome, c.now.m_message.isEmpty());
+        });
 }
 
 void InputIOCustomWidget::chooseFunction(int index)
@@ -255,12 +329,27 @@ void InputIOCustomWidget::chooseFunction(int index)
         showKnownFunction();
         return;
     }
-    const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(m_functionId, value));
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        ValueMark::clear(ui->comboBox);
-        return;
-    }
-    const ParamMeta now = device->readParam(m_functionId);
-    showFunction(now);
-    reportWrite(m_functionId, outcome, now.m_message.isEmpty());
+    struct Choice
+    {
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+        ParamMeta now;   // read again after a write not acknowledged
+    };
+    const QString id = m_functionId;
+    runOnLink(
+        [device, id, value] {
+            Choice c;
+            c.outcome = DeviceBase::outcomeOf(device->writeParam(id, value));
+            if (c.outcome != DeviceBase::WriteAcknowledged)
+                c.now = device->readParam(id);
+            return c;
+        },
+        [this](const Choice &c) {
+            if (c.outcome == DeviceBase::WriteAcknowledged) {
+                ValueMark::clear(ui->comboBox);
+                showKnownFunction();
+                return;
+            }
+            showFunction(c.now);
+            reportWrite(m_functionId, c.outcome, c.now.m_message.isEmpty());
+        });
 }

@@ -22,9 +22,15 @@ class InputIOCustomWidget;
 // nothing.
 //
 // What the drive holds is the device's to know (DeviceBase::knownParam); the
-// row only shows it. Both start empty (no entry, the check box half set)
-// until the drive's values are shown; a value that could not be read, or has
-// no entry, shows empty and marked.
+// row only shows it, and follows it as it changes (DeviceBase::valuesChanged,
+// whichever page or row read or wrote it): an entry stepped to and not
+// settled yet stays until a read or acknowledged write replaces it. Both
+// start empty (no entry, the check box half set) until the drive's values
+// are known; a value that could not be read, or has no entry, shows empty
+// and marked.
+//
+// The row's exchanges run on the link's thread (DeviceBase::post); the row
+// takes no click meanwhile.
 class InputIOCustomWidget : public InputWidgetEx
 {
     Q_OBJECT
@@ -66,11 +72,28 @@ public:
     static const char *const LampOn;
     static const char *const LampOff;
 
+    // Whether an exchange of this row has not ended yet.
+    bool linkJobsRunning() const { return m_linkJobs > 0; }
+
+signals:
+    // The row's last exchange has ended and its result is shown.
+    void linkJobDone();
+
 private slots:
     void on_checkBox_clicked();
     void chooseFunction(int index);
+    // What the device knows of the registers from address changed.
+    void followKnown(quint16 address, int count);
 
 private:
+    // Runs work on the link's thread and done with its result here; the row
+    // is disabled in between.
+    template <typename Work, typename Done>
+    void runOnLink(Work work, Done done);
+    // Whether the parameter's registers lie in [address, address + count).
+    static bool touches(const QString &id, quint16 address, int count);
+    // The mark of a read that gave no value.
+    static QString readMark(const ParamMeta &read);
     bool bitSet(uint word) const;
     void showFunctionUnknown(const QString &reason);
     void showPolarityUnknown(const QString &reason);
@@ -88,6 +111,7 @@ private:
     QString m_polarityId;
     QString m_stateId;
     OptionList m_options;
+    int m_linkJobs = 0;
 };
 
 #endif // INPUTIOCUSTOMWIDGET_H

@@ -3,8 +3,9 @@
 
 #include "CommandReport.h"
 #include "CsvFile.h"
+#include "KnownValues.h"
 #include "PublicInfo.h"
-#include "SpinBoxEx.h"
+#include "SegmentSpinBox.h"
 #include "ValueMark.h"
 
 #include <QFileDialog>
@@ -40,6 +41,23 @@ struct SegmentsForm::Tally
     int skipped = 0;
     QStringList failed;
     QList<DeviceBase::WriteOutcome> outcomes;
+    QStringList partlyWritten;
+    QStringList invalid;
+};
+
+// A value the user gave, to be written unless the drive is known to hold it.
+struct SegmentsForm::Planned
+{
+    int row = -1;      // -1: the mode
+    int column = 0;
+    int value = 0;
+};
+
+// One register read of an upload.
+struct SegmentsForm::Read
+{
+    DeviceBase::WriteOutcome outcome = DeviceBase::WriteUnanswered;
+    int value = 0;
 };
 
 SegmentsForm::SegmentsForm(QWidget *parent)
@@ -59,8 +77,10 @@ SegmentsForm::SegmentsForm(QWidget *parent)
         ValueMark::clear(ui->comboBox);
     });
     initSegmentsForm();
-    if (PublicInfo::m_device)
+    if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &SegmentsForm::showValuesForgotten);
+        connect(PublicInfo::m_device, &DeviceBase::valuesChanged, this, &SegmentsForm::followKnown);
+    }
 }
 
 SegmentsForm::~SegmentsForm()
@@ -84,9 +104,9 @@ void SegmentsForm::updateActivated()
 {
 }
 
-SpinBoxEx *SegmentsForm::editor(int row, int column) const
+SegmentSpinBox *SegmentsForm::editor(int row, int column) const
 {
-    return static_cast<SpinBoxEx *>(ui->tableWidget->cellWidget(row, column));
+    return static_cast<SegmentSpinBox *>(ui->tableWidget->cellWidget(row, column));
 }
 
 QString SegmentsForm::cellName(int row, int column) const
@@ -105,15 +125,15 @@ void SegmentsForm::initSegmentsForm()
     for (int r = 0; r < SegmentCount; ++r) {
         table->setItem(r, NameColumn, new QTableWidgetItem(QStringLiteral("PT%1").arg(r + 1)));
         for (int c = PulsesColumn; c <= TimeColumn; ++c) {
-            auto *box = new SpinBoxEx();
+            auto *box = new SegmentSpinBox();
             box->setRange(limits[c - 1][0], limits[c - 1][1]);
             // Empty until the drive or the user gives it a value.
             box->setUnknown();
             // A value typed, stepped or imported is the user's, and replaces
             // what the mark was about (a read shown resets both after it).
-            const auto given = [this, box, r, c] {
-                m_cellGiven[r][c - 1] = true;
-                ValueMark::clear(box);
+            const auto given = [this, r, c] {
+                if (!m_showing)
+                    cellGiven(r, c);
             };
             connect(box, QOverload<int>::of(&QSpinBox::valueChanged), box, given);
             connect(box->findChild<QLineEdit *>(), &QLineEdit::textEdited, box, given);
@@ -123,6 +143,31 @@ void SegmentsForm::initSegmentsForm()
     }
     for (int c = NameColumn; c <= TimeColumn; ++c)
         table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+}
+
+void SegmentsForm::cellGiven(int row, int column)
+{
+    m_cellGiven[row][column - 1] = true;
+    // The row says at once why typed text is no value.
+    const QString problem = typedProblem(row, column);
+    if (problem.isEmpty())
+        ValueMark::clear(editor(row, column));
+    else
+        ValueMark::set(editor(row, column), problem);
+}
+
+QString SegmentsForm::typedProblem(int row, int column) const
+{
+    const SegmentSpinBox *box = editor(row, column);
+    const QString text = box->findChild<QLineEdit *>()->text().trimmed();
+    switch (box->reading().kind) {
+    case SegmentSpinBox::Text::NotWhole:
+        return tr("“%1”不是整数，不写入").arg(text);
+    case SegmentSpinBox::Text::OutOfRange:
+        return tr("“%1”超出范围 %2..%3，不写入").arg(text).arg(box->minimum()).arg(box->maximum());
+    default:
+        return QString();
+    }
 }
 
 void SegmentsForm::showValuesForgotten()
@@ -136,108 +181,211 @@ void SegmentsForm::showValuesForgotten()
             SpinBoxEx *box = editor(r, c);
             if (!m_cellGiven[r][c - 1])
                 box->setUnknown();
-            ValueMark::clear(box);
+            if (typedProblem(r, c).isEmpty())
+                ValueMark::clear(box);
         }
 }
 
-void SegmentsForm::showModeRead(bool ok, int value)
+void SegmentsForm::followKnown(quint16 address, int count)
+{
+    const int first = address;
+    const int end = first + count;
+    const auto hit = [first, end](int reg) { return reg >= first && reg < end; };
+    if (hit(ModeRegister))
+        refreshMode();
+    for (int r = 0; r < SegmentCount; ++r) {
+        if (hit(PulsesHighBase + r) || hit(PulsesLowBase + r))
+            refreshCell(r, PulsesColumn);
+        if (hit(SpeedBase + r))
+            refreshCell(r, SpeedColumn);
+        if (hit(TimeBase + r))
+            refreshCell(r, TimeColumn);
+    }
+}
+
+void SegmentsForm::refreshMode()
+{
+    const std::optional<int> known = knownCell(PublicInfo::m_device, -1, 0);
+    if (m_modeGiven) {
+        // Made unknown is no answer of the drive: the choice stays.
+        if (!known)
+            return;
+        m_modeGiven = false;
+    }
+    QComboBox *box = ui->comboBox;
+    if (!known) {
+        box->setCurrentIndex(-1);
+        return;
+    }
+    box->setCurrentIndex(m_modes.indexOf(*known));
+    if (box->currentIndex() < 0)
+        ValueMark::set(box, ValueMark::notInList(*known));
+    else
+        ValueMark::clear(box);
+}
+
+void SegmentsForm::refreshCell(int row, int column)
+{
+    const std::optional<int> known = knownCell(PublicInfo::m_device, row, column);
+    if (m_cellGiven[row][column - 1]) {
+        // Made unknown is no answer of the drive: the user's value stays.
+        if (!known)
+            return;
+        m_cellGiven[row][column - 1] = false;
+    }
+    showKnownCell(row, column, known);
+}
+
+void SegmentsForm::showKnownCell(int row, int column, std::optional<int> known)
+{
+    SpinBoxEx *box = editor(row, column);
+    m_showing = true;
+    if (!known) {
+        // A mark (why the last read or write gave no value) stays.
+        box->setUnknown();
+    } else if (*known < box->minimum() || *known > box->maximum()) {
+        // Never the nearest limit: that is not what the drive holds.
+        box->setUnknown();
+        ValueMark::set(box, ValueMark::outOfRange(*known, box->minimum(), box->maximum()));
+    } else {
+        box->setValue(*known);
+        ValueMark::clear(box);
+    }
+    m_showing = false;
+}
+
+QString SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
+{
+    switch (outcome) {
+    case DeviceBase::WriteNotSent:
+    case DeviceBase::WriteBusy:
+        // Nothing went out: no read failed.
+        return tr("未发送");
+    case DeviceBase::WriteNotConnected:
+        return ValueMark::notConnected();
+    default:
+        return ValueMark::readFailed();
+    }
+}
+
+void SegmentsForm::showModeRead(DeviceBase::WriteOutcome outcome, int value)
 {
     QComboBox *box = ui->comboBox;
+    const bool ok = outcome == DeviceBase::WriteAcknowledged;
     m_modeGiven = false;
     box->setCurrentIndex(ok ? m_modes.indexOf(value) : -1);
     if (!ok)
-        ValueMark::set(box, ValueMark::readFailed());
+        ValueMark::set(box, readMark(outcome));
     else if (box->currentIndex() < 0)
         ValueMark::set(box, ValueMark::notInList(value));
     else
         ValueMark::clear(box);
 }
 
-void SegmentsForm::showCellRead(int row, int column, bool ok, qint64 value)
+void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value)
 {
-    SpinBoxEx *box = editor(row, column);
-    if (!ok) {
-        box->setUnknown();
-        ValueMark::set(box, ValueMark::readFailed());
-    } else if (value < box->minimum() || value > box->maximum()) {
-        // Never the nearest limit: that is not what the drive holds.
-        box->setUnknown();
-        ValueMark::set(box, ValueMark::outOfRange(value, box->minimum(), box->maximum()));
-    } else {
-        box->setValue(int(value));
-        ValueMark::clear(box);
-    }
     m_cellGiven[row][column - 1] = false;
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        showKnownCell(row, column, int(value));
+        return;
+    }
+    SpinBoxEx *box = editor(row, column);
+    m_showing = true;
+    box->setUnknown();
+    m_showing = false;
+    ValueMark::set(box, readMark(outcome));
 }
 
 void SegmentsForm::on_btnDownload_clicked()
 {
     if (!CommandReport::linkReady(this, tr("操作结果"), tr("下载")))
         return;
+    // What the page shows, taken before the link is asked.
     Tally tally;
-    downloadMode(tally);
+    QVector<Planned> plan;
+    QComboBox *modeBox = ui->comboBox;
+    if (modeBox->currentIndex() < 0)
+        ++tally.skipped;
+    else if (!m_modeGiven)
+        ++tally.unchanged;   // shows what the drive holds
+    else
+        plan.append(Planned{-1, 0, m_modes.valueAt(modeBox->currentIndex())});
     for (int r = 0; r < SegmentCount; ++r)
-        for (int c = PulsesColumn; c <= TimeColumn; ++c)
-            downloadCell(r, c, tally);
-    showDownloadResult(tally);
+        for (int c = PulsesColumn; c <= TimeColumn; ++c) {
+            SegmentSpinBox *box = editor(r, c);
+            const QString problem = typedProblem(r, c);
+            if (!problem.isEmpty()) {
+                ValueMark::set(box, problem);
+                tally.invalid << QStringLiteral("%1 “%2”").arg(cellName(r, c),
+                                                              box->findChild<QLineEdit *>()->text().trimmed());
+            } else if (!box->isKnown()) {
+                ++tally.skipped;
+            } else if (!m_cellGiven[r][c - 1]) {
+                ++tally.unchanged;   // shows what the drive holds
+            } else {
+                plan.append(Planned{r, c, box->value()});
+            }
+        }
+
+    runOnLink(
+        [plan] {
+            DeviceBase *device = PublicInfo::m_device;
+            QVector<Outcome> outcomes;
+            outcomes.reserve(plan.size());
+            for (const Planned &p : plan)
+                outcomes.append(download(device, p));
+            return outcomes;
+        },
+        [this, plan, tally](const QVector<Outcome> &outcomes) mutable {
+            for (int i = 0; i < plan.size() && i < outcomes.size(); ++i) {
+                const Planned &p = plan.at(i);
+                const Outcome &o = outcomes.at(i);
+                QWidget *box = p.row < 0 ? static_cast<QWidget *>(ui->comboBox) : editor(p.row, p.column);
+                const QString name = p.row < 0 ? ui->label->text() : cellName(p.row, p.column);
+                switch (o.result) {
+                case Result::Written:
+                case Result::Unchanged:
+                    if (o.result == Result::Written)
+                        ++tally.written;
+                    else
+                        ++tally.unchanged;
+                    if (p.row < 0) {
+                        m_modeGiven = false;
+                        ValueMark::clear(box);
+                        refreshMode();
+                    } else {
+                        m_cellGiven[p.row][p.column - 1] = false;
+                        ValueMark::clear(box);
+                        refreshCell(p.row, p.column);
+                    }
+                    break;
+                case Result::Failed:
+                    // The user's value stays, to be written again.
+                    ValueMark::set(box, CommandReport::failureText(tr("下载"), o.outcome));
+                    tally.failed << name;
+                    tally.outcomes << o.outcome;
+                    break;
+                case Result::PartlyWritten:
+                    // Neither the user's value nor the drive's: unknown until
+                    // read or written whole.
+                    m_cellGiven[p.row][p.column - 1] = false;
+                    m_showing = true;
+                    editor(p.row, p.column)->setUnknown();
+                    m_showing = false;
+                    ValueMark::set(box, tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知")
+                                            .arg(CommandReport::failureText(tr("下载"), o.outcome)));
+                    tally.partlyWritten << name;
+                    break;
+                }
+            }
+            showDownloadResult(tally);
+        });
 }
 
-void SegmentsForm::downloadMode(Tally &tally)
+std::optional<int> SegmentsForm::knownCell(const DeviceBase *device, int row, int column)
 {
-    QComboBox *box = ui->comboBox;
-    if (box->currentIndex() < 0) {
-        ++tally.skipped;
-        return;
-    }
-    DeviceBase *device = PublicInfo::m_device;
-    const int mode = m_modes.valueAt(box->currentIndex());
-    if (device->knownRegister(ModeRegister) == mode) {
-        m_modeGiven = false;
-        ++tally.unchanged;
-        return;
-    }
-    const DeviceBase::WriteOutcome outcome = device->writeRegisterOutcome(ModeRegister, mode);
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        m_modeGiven = false;
-        ValueMark::clear(box);
-        ++tally.written;
-        return;
-    }
-    ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
-    tally.failed << ui->label->text();
-    tally.outcomes << outcome;
-}
-
-void SegmentsForm::downloadCell(int row, int column, Tally &tally)
-{
-    SpinBoxEx *box = editor(row, column);
-    if (!box->isKnown()) {
-        ++tally.skipped;
-        return;
-    }
-    const int value = box->value();
-    if (knownCell(row, column) == value) {
-        m_cellGiven[row][column - 1] = false;
-        ++tally.unchanged;
-        return;
-    }
-    // The device records what the drive took, and forgets what it may or may
-    // not hold after a write without a reply.
-    const DeviceBase::WriteOutcome outcome = writeCell(row, column, value);
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        m_cellGiven[row][column - 1] = false;
-        ValueMark::clear(box);
-        ++tally.written;
-        return;
-    }
-    ValueMark::set(box, CommandReport::failureText(tr("下载"), outcome));
-    tally.failed << cellName(row, column);
-    tally.outcomes << outcome;
-}
-
-std::optional<int> SegmentsForm::knownCell(int row, int column) const
-{
-    const DeviceBase *device = PublicInfo::m_device;
+    if (row < 0)
+        return device->knownRegister(ModeRegister);
     switch (column) {
     case PulsesColumn: {
         const std::optional<int> high = device->knownRegister(quint16(PulsesHighBase + row));
@@ -253,43 +401,77 @@ std::optional<int> SegmentsForm::knownCell(int row, int column) const
     }
 }
 
-DeviceBase::WriteOutcome SegmentsForm::writeCell(int row, int column, int value)
+SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &planned)
 {
-    DeviceBase *device = PublicInfo::m_device;
-    switch (column) {
+    Outcome o;
+    // Compared with the drive connected now as the device knows it when the
+    // write would go out.
+    if (knownCell(device, planned.row, planned.column) == planned.value)
+        return o;
+    // The device records what the drive took, and forgets what it may or may
+    // not hold after a write without a reply.
+    const auto single = [device, &o](quint16 address, int value) {
+        o.outcome = device->writeRegisterOutcome(address, value);
+        o.result = o.outcome == DeviceBase::WriteAcknowledged ? Result::Written : Result::Failed;
+        return o;
+    };
+    if (planned.row < 0)
+        return single(ModeRegister, planned.value);
+    const int row = planned.row;
+    switch (planned.column) {
     case PulsesColumn: {
         // The count goes as a whole: both halves, the low one only after the
         // high one was taken.
-        const quint32 pulses = quint32(value);
-        const DeviceBase::WriteOutcome high =
-            device->writeRegisterOutcome(quint16(PulsesHighBase + row), int(pulses >> 16));
-        if (high != DeviceBase::WriteAcknowledged)
-            return high;
-        return device->writeRegisterOutcome(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
+        const quint32 pulses = quint32(planned.value);
+        const quint64 generation = device->knownValues()->generation();
+        single(quint16(PulsesHighBase + row), int(pulses >> 16));
+        if (o.result != Result::Written)
+            return o;
+        single(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
+        if (o.result == Result::Written)
+            return o;
+        // The drive holds the new high half beside a low half it may or may
+        // not have kept: the count is not known until read or written whole.
+        device->knownValues()->record(generation, quint16(PulsesLowBase + row), 1, std::nullopt);
+        o.result = Result::PartlyWritten;
+        return o;
     }
     case SpeedColumn:
-        return device->writeRegisterOutcome(quint16(SpeedBase + row), value);
+        return single(quint16(SpeedBase + row), planned.value);
     default:
-        return device->writeRegisterOutcome(quint16(TimeBase + row), value);
+        return single(quint16(TimeBase + row), planned.value);
     }
 }
 
 void SegmentsForm::showDownloadResult(const Tally &tally)
 {
     QString text;
-    if (tally.failed.isEmpty()) {
+    if (tally.failed.isEmpty() && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()) {
         text = tr("下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）")
                    .arg(tally.written).arg(tally.unchanged).arg(tally.skipped);
     } else {
-        // Every write failed the same way: say how, as for a command.
-        const bool oneWay = tally.written == 0
+        // Every write failed the same way, and nothing else is to tell: say
+        // how, as for a command.
+        const bool oneWay = tally.written == 0 && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()
                             && tally.outcomes.count(tally.outcomes.first()) == tally.outcomes.size();
         text = oneWay ? CommandReport::failureText(tr("下载"), tally.outcomes.first())
                       : tr("下载未完成");
-        text += QLatin1Char('\n')
-                + tr("写入 %1 个，失败 %2 个，未改变 %3 个，跳过 %4 个（无值）")
-                      .arg(tally.written).arg(tally.failed.size()).arg(tally.unchanged).arg(tally.skipped)
-                + QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+        QString counts = tr("写入 %1 个，失败 %2 个，未改变 %3 个，跳过 %4 个（无值）")
+                             .arg(tally.written)
+                             .arg(tally.failed.size() + tally.partlyWritten.size())
+                             .arg(tally.unchanged)
+                             .arg(tally.skipped);
+        if (!tally.invalid.isEmpty())
+            counts += tr("，无效值 %1 个").arg(tally.invalid.size());
+        text += QLatin1Char('\n') + counts;
+        if (!tally.failed.isEmpty())
+            text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+        if (!tally.partlyWritten.isEmpty())
+            text += QLatin1Char('\n')
+                    + tr("部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：%1")
+                          .arg(namedList(tally.partlyWritten));
+        if (!tally.invalid.isEmpty())
+            text += QLatin1Char('\n') + tr("无效值（不是范围内的整数，未写入）：%1").arg(namedList(tally.invalid));
     }
     CommandReport::show(this, tr("操作结果"), text);
 }
@@ -298,21 +480,39 @@ void SegmentsForm::on_btnUpload_clicked()
 {
     if (!CommandReport::linkReady(this, tr("操作结果"), tr("上传")))
         return;
-    DeviceBase *device = PublicInfo::m_device;
-    bool ok = false;
-    const int mode = device->readRegister(ModeRegister, &ok);
-    showModeRead(ok, mode);
-    for (int r = 0; r < SegmentCount; ++r) {
-        bool hiOk = false;
-        bool loOk = false;
-        const int hi = device->readRegister(quint16(PulsesHighBase + r), &hiOk);
-        const int lo = device->readRegister(quint16(PulsesLowBase + r), &loOk);
-        showCellRead(r, PulsesColumn, hiOk && loOk, qint32((quint32(hi) << 16) | quint32(lo)));
-        const int speed = device->readRegister(quint16(SpeedBase + r), &ok);
-        showCellRead(r, SpeedColumn, ok, speed);
-        const int time = device->readRegister(quint16(TimeBase + r), &ok);
-        showCellRead(r, TimeColumn, ok, time);
-    }
+    runOnLink(
+        [] {
+            DeviceBase *device = PublicInfo::m_device;
+            const auto read = [device](int address) {
+                Read r;
+                r.outcome = device->readRegisterOutcome(quint16(address), &r.value);
+                return r;
+            };
+            // The mode, then per segment: the pulses' high half, the low
+            // half, the speed and the time.
+            QVector<Read> reads;
+            reads.reserve(1 + 4 * SegmentCount);
+            reads.append(read(ModeRegister));
+            for (int r = 0; r < SegmentCount; ++r) {
+                reads.append(read(PulsesHighBase + r));
+                reads.append(read(PulsesLowBase + r));
+                reads.append(read(SpeedBase + r));
+                reads.append(read(TimeBase + r));
+            }
+            return reads;
+        },
+        [this](const QVector<Read> &reads) {
+            showModeRead(reads.at(0).outcome, reads.at(0).value);
+            for (int r = 0; r < SegmentCount; ++r) {
+                const Read &hi = reads.at(1 + 4 * r);
+                const Read &lo = reads.at(2 + 4 * r);
+                const DeviceBase::WriteOutcome pulses =
+                    hi.outcome != DeviceBase::WriteAcknowledged ? hi.outcome : lo.outcome;
+                showCellRead(r, PulsesColumn, pulses, qint32((quint32(hi.value) << 16) | quint32(lo.value)));
+                showCellRead(r, SpeedColumn, reads.at(3 + 4 * r).outcome, reads.at(3 + 4 * r).value);
+                showCellRead(r, TimeColumn, reads.at(4 + 4 * r).outcome, reads.at(4 + 4 * r).value);
+            }
+        });
 }
 
 void SegmentsForm::on_btnExport_clicked()
@@ -347,6 +547,7 @@ void SegmentsForm::on_btnImport_clicked()
     // what they show; a field that is no number in the cell's range is not
     // taken and is reported.
     QStringList refused;
+    int taken = 0;
     const int count = qMin(int(lines.size()), int(SegmentCount));
     for (int r = 0; r < count; ++r) {
         const QStringList &fields = lines.at(r);
@@ -359,7 +560,8 @@ void SegmentsForm::on_btnImport_clicked()
             const qlonglong value = field.toLongLong(&ok, 10);
             if (ok && value >= box->minimum() && value <= box->maximum()) {
                 box->setValue(int(value));
-                m_cellGiven[r][f] = true;
+                cellGiven(r, PulsesColumn + f);
+                ++taken;
             } else
                 refused << QStringLiteral("%1 \"%2\"").arg(cellName(r, PulsesColumn + f), field);
         }
@@ -368,4 +570,8 @@ void SegmentsForm::on_btnImport_clicked()
         CommandReport::show(this, tr("操作结果"),
                             tr("导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2")
                                 .arg(refused.size()).arg(namedList(refused)));
+    else if (taken == 0 && !fileName.isEmpty())
+        // An empty file, or one of blank lines and empty fields: the table
+        // is as it was, and the user is told so.
+        CommandReport::show(this, tr("操作结果"), tr("导入未采用任何数值：文件中没有数值，表格未改变"));
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-class SpinBoxEx;
+class SegmentSpinBox;
 
 namespace Ui {
 class SegmentsForm;
@@ -20,13 +20,18 @@ class SegmentsForm;
 // (only while connected); Export and Import move it to and from a CSV file
 // of one "pulses,speed,time" line per segment.
 //
-// Every cell starts empty. A download writes only cells that hold a value
-// (read, typed, stepped or imported) differing from what the device knows
-// the drive connected now to hold (DeviceBase::knownRegister), and says what
-// it wrote, left alone and could not write. When the device forgets the
-// drive's values (connect, disconnect, reload, factory reset), cells that
-// showed them go empty; values the user gave and the drive has not taken
-// stay, to be downloaded.
+// Every cell starts empty. A cell that shows the drive's value follows what
+// the device knows of it (DeviceBase::valuesChanged), whichever page read or
+// wrote it: the known value, or none. A value the user gave (typed, stepped,
+// chosen, imported) stays until it is written or a later read or
+// acknowledged write of its registers replaces it. A download writes only
+// the values the user gave that the device does not know the drive
+// connected now to hold, and says what it wrote, left alone, could not write
+// or could not take (typed text that is no value). When the device forgets
+// the drive's values (connect, disconnect, reload, factory reset), cells
+// that showed them go empty; values the user gave stay, to be downloaded.
+//
+// The exchanges run on the link's thread (FormControl::runOnLink).
 class SegmentsForm : public FormControl
 {
     Q_OBJECT
@@ -48,7 +53,7 @@ public:
     enum Column { NameColumn = 0, PulsesColumn = 1, SpeedColumn = 2, TimeColumn = 3 };
 
     // The editor of a segment (row 0..15) and column 1..3.
-    SpinBoxEx *editor(int row, int column) const;
+    SegmentSpinBox *editor(int row, int column) const;
 
 public slots:
     void updateStatus() override;
@@ -61,18 +66,38 @@ private slots:
     void on_btnImport_clicked();
     void on_btnExport_clicked();
     void showValuesForgotten();
+    // What the device knows of the registers from address changed.
+    void followKnown(quint16 address, int count);
 
 private:
     struct Tally;
+    struct Planned;
+    struct Read;
+    enum class Result { Written, Unchanged, Failed, PartlyWritten };
+    struct Outcome
+    {
+        Result result = Result::Unchanged;
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+    };
 
     QString cellName(int row, int column) const;
-    void showModeRead(bool ok, int value);
-    void showCellRead(int row, int column, bool ok, qint64 value);
-    void downloadMode(Tally &tally);
-    void downloadCell(int row, int column, Tally &tally);
-    // What the device knows the drive holds for a cell.
-    std::optional<int> knownCell(int row, int column) const;
-    DeviceBase::WriteOutcome writeCell(int row, int column, int value);
+    void showModeRead(DeviceBase::WriteOutcome outcome, int value);
+    void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value);
+    // The mark of a read that gave no value.
+    static QString readMark(DeviceBase::WriteOutcome outcome);
+    // A value the user gave, typed, stepped or imported.
+    void cellGiven(int row, int column);
+    // The mark of typed text that is no value; empty when it is one.
+    QString typedProblem(int row, int column) const;
+    // A cell or the mode as the device knows the drive's value, unless the
+    // user gave one that no read or acknowledged write has replaced.
+    void refreshCell(int row, int column);
+    void refreshMode();
+    void showKnownCell(int row, int column, std::optional<int> known);
+    // What the device knows the drive holds for a cell (row -1: the mode).
+    static std::optional<int> knownCell(const DeviceBase *device, int row, int column);
+    // One value of a download, on the link's thread.
+    static Outcome download(DeviceBase *device, const Planned &planned);
     void showDownloadResult(const Tally &tally);
 
     Ui::SegmentsForm *ui;
@@ -81,6 +106,8 @@ private:
     // not what the drive was last seen to hold: those outlive a forget.
     bool m_modeGiven = false;
     std::array<std::array<bool, 3>, SegmentCount> m_cellGiven{};
+    // Set while the page itself shows a value: no value the user gave.
+    bool m_showing = false;
 };
 
 #endif // SEGMENTSFORM_H

@@ -10,6 +10,7 @@
 #include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveSimulator.h"
+#include "FormControl.h"
 #include "FormIOControl.h"
 #include "HeldReplyRelease.h"
 #include "InputIOCustomWidget.h"
@@ -30,6 +31,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QtTest>
 
@@ -55,6 +58,38 @@ QList<InputIOCustomWidget *> rowsOf(QGroupBox *box)
 QComboBox *combo(InputIOCustomWidget *row) { return row->findChild<QComboBox *>("comboBox"); }
 QCheckBox *check(InputIOCustomWidget *row) { return row->findChild<QCheckBox *>("checkBox"); }
 QString lamp(InputIOCustomWidget *row) { return row->findChild<QLabel *>("label_2")->styleSheet(); }
+
+// Runs `act` and waits until the exchange it started on the link (if any)
+// has ended and its result is shown.
+template <typename Act>
+void untilRowDone(InputIOCustomWidget *row, Act act)
+{
+    QSignalSpy done(row, &InputIOCustomWidget::linkJobDone);
+    act();
+    if (row->linkJobsRunning() && !done.wait(60000))
+        QTest::qFail("the row's exchanges did not end", __FILE__, __LINE__);
+}
+
+template <typename Act>
+void untilPageDone(FormIOControl &page, Act act)
+{
+    QSignalSpy done(&page, &FormControl::linkJobsDone);
+    act();
+    if (page.linkJobsRunning() && !done.wait(60000))
+        QTest::qFail("the page's exchanges did not end", __FILE__, __LINE__);
+}
+
+// A user's choice of an entry, and a click on the polarity box, with what
+// they send.
+void choose(InputIOCustomWidget *row, int index)
+{
+    untilRowDone(row, [row, index] { UserInput::choose(combo(row), index); });
+}
+
+void clickPolarity(InputIOCustomWidget *row)
+{
+    untilRowDone(row, [row] { check(row)->click(); });
+}
 
 } // namespace
 
@@ -128,7 +163,7 @@ private:
     {
         int seen = 0;
         for (int read = 1;; ++read) {
-            page.findChild<QPushButton *>("btnRead")->click();
+            untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
             const int failed = readFailures(page);
             if (failed == 0)
                 break;
@@ -257,11 +292,11 @@ private slots:
     {
         FormIOControl page;
         InputIOCustomWidget *row = inputs(page).at(2);
-        UserInput::choose(combo(row), 7);
+        choose(row, 7);
         QCOMPARE(m_sim.writes(), (Writes{{address("G10.12"), 7}}));
         // Choosing what the drive holds writes nothing more.
         m_sim.clearRequests();
-        UserInput::choose(combo(row), 7);
+        choose(row, 7);
         QVERIFY(m_sim.writes().isEmpty());
     }
 
@@ -276,7 +311,7 @@ private slots:
         QCOMPARE(combo(&row)->currentIndex(), 2);
         row.setValue(1);
         QCOMPARE(combo(&row)->currentIndex(), -1);
-        UserInput::choose(combo(&row), 1);
+        choose(&row, 1);
         QCOMPARE(m_sim.writes(), (Writes{{address("G10.10"), 2}}));
     }
 
@@ -291,7 +326,7 @@ private slots:
         page.retranslateUi();
         m_device->languageText = "cn";
         QCOMPARE(combo(row)->itemText(1), QString("1-Enable"));
-        UserInput::choose(combo(row), 18);
+        choose(row, 18);
         QCOMPARE(m_sim.writes(), (Writes{{address("G10.10"), 18}}));
         page.retranslateUi();
         QCOMPARE(combo(row)->itemText(1), QString("1-使能"));
@@ -334,7 +369,7 @@ private slots:
             std::unique_ptr<HeldReplyRelease> release;
             if (fault == F::Held)
                 release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
-            page.updateActivated();
+            untilPageDone(page, [&page] { page.updateActivated(); });
         }
         m_sim.clearFaults();
         QVERIFY(m_sim.writes().isEmpty());
@@ -411,7 +446,7 @@ private slots:
             std::unique_ptr<HeldReplyRelease> release;
             if (fault == F::Held)
                 release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
-            UserInput::choose(combo(row), 7);
+            choose(row, 7);
         }
         bool readAgain = false;
         QCOMPARE(boxes.texts, QStringList{reportSeen(boxes.texts.value(0), "写入DI3功能", outcome,
@@ -453,7 +488,7 @@ private slots:
         QCOMPARE(shownCheck, busy ? Qt::Unchecked : Qt::PartiallyChecked);
         m_sim.clearRequests();
         BoxCatcher boxes;
-        UserInput::choose(combo(row), 5);
+        choose(row, 5);
         check(row)->click();
         page.findChild<QPushButton *>("btnRead")->click();
         page.updateActivated();
@@ -496,34 +531,44 @@ private slots:
         } else {
             m_device->forgetValues();
         }
+        // The device may tell the page from the link's thread.
         for (InputIOCustomWidget *r : inputs(page) + outputs(page)) {
-            QCOMPARE(combo(r)->currentIndex(), -1);
+            QTRY_COMPARE(combo(r)->currentIndex(), -1);
             QCOMPARE(check(r)->checkState(), Qt::PartiallyChecked);
         }
 
         b.clearRequests();
-        UserInput::choose(combo(row), 5);
+        choose(row, 5);
         QCOMPARE(b.writes(), (Writes{{address("G10.12"), 5}}));
         b.clearRequests();
-        UserInput::choose(combo(row), 5);
+        choose(row, 5);
         QCOMPARE(b.writes(), Writes());
         if (reconnect)
             QCOMPARE(m_sim.writes(), Writes());
     }
 
     // The arrow keys and the wheel (with focus) only move the entry shown;
-    // the entry the user settles on is written once, with Return or on
-    // leaving the box. The wheel without focus changes nothing.
+    // the entry the user settles on is written once: with Return, a click in
+    // the list, or the user moving the focus within the window. Focus taken
+    // by another window, a box or a popup settles nothing; the entry stays
+    // shown, and Return afterwards writes it. The wheel without focus
+    // changes nothing.
     void onlyTheSettledChoiceIsWritten_data()
     {
-        QTest::addColumn<bool>("enter");
-        QTest::newRow("Return") << true;
-        QTest::newRow("leaving the box") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("settles");
+        QTest::newRow("Return") << "return" << true;
+        QTest::newRow("Tab to the next box") << "tab" << true;
+        QTest::newRow("a click on another box") << "mouse" << true;
+        QTest::newRow("another window") << "window" << false;
+        QTest::newRow("a box") << "box" << false;
+        QTest::newRow("a popup") << "popup" << false;
     }
 
     void onlyTheSettledChoiceIsWritten()
     {
-        QFETCH(bool, enter);
+        QFETCH(QString, how);
+        QFETCH(bool, settles);
         FormIOControl page;
         page.show();
         QApplication::setActiveWindow(&page);
@@ -547,12 +592,48 @@ private slots:
         QVERIFY(TestWheel::turn(box));
         QCOMPARE(box->currentIndex(), 6);
         QCOMPARE(m_sim.requestCount(), 0);
-        if (enter)
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            QTest::keyClick(box, Qt::Key_Tab);
+
+        QWidget other;
+        QMessageBox message(QMessageBox::Information, "操作结果", "x", QMessageBox::Ok, &page);
+        QMenu menu(&page);
+        menu.addAction("x");
+        untilRowDone(row, [&] {
+            if (how == "return") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (how == "tab") {
+                QTest::keyClick(box, Qt::Key_Tab);
+            } else if (how == "mouse") {
+                combo(inputs(page).at(4))->setFocus(Qt::MouseFocusReason);
+            } else if (how == "window" || how == "box") {
+                QWidget *window = how == "box" ? static_cast<QWidget *>(&message) : &other;
+                window->show();
+                QApplication::setActiveWindow(window);
+                QVERIFY(QTest::qWaitForWindowActive(window));
+            } else {
+                menu.popup(page.mapToGlobal(QPoint(10, 10)));
+                QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+            }
+        });
+        if (!settles) {
+            QCOMPARE(m_sim.requestCount(), 0);
+            QCOMPARE(box->currentIndex(), 6);
+            // Back in the window, the user settles it. The window system's
+            // own activation of what was shown comes first.
+            QCoreApplication::processEvents();
+            menu.close();
+            message.close();
+            other.close();
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&page);
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QCOMPARE(m_sim.requestCount(), 0);
+            untilRowDone(row, [box] { QTest::keyClick(box, Qt::Key_Return); });
+        }
         QCOMPARE(m_sim.writes(), (Writes{{address("G10.13"), 6}}));
         QCOMPARE(m_sim.reg(address("G10.13")), quint16(6));
+        QCOMPARE(box->currentIndex(), 6);
 
         // Settled: Return and leaving again write nothing more.
         m_sim.clearRequests();
@@ -560,7 +641,110 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!row->linkJobsRunning());
         QCOMPARE(m_sim.requestCount(), 0);
+    }
+
+    // A click reads the word the drive holds now: every row of the group
+    // then shows its bit of the word read and written (or, after a refusal,
+    // read again), not only the row clicked. The other group is left alone.
+    void polarityClickRefreshesTheWord_data()
+    {
+        QTest::addColumn<F>("fault");   // on the write
+        QTest::addColumn<int>("shown");
+        QTest::newRow("written") << F::None << 0x0085;
+        QTest::newRow("refused") << F::Exception << 0x0081;
+    }
+
+    void polarityClickRefreshesTheWord()
+    {
+        QFETCH(F, fault);
+        QFETCH(int, shown);
+        FormIOControl page;
+        const QList<InputIOCustomWidget *> in = inputs(page);
+        m_sim.setRegister(address("G10.00"), 0x0000);
+        m_sim.setRegister(address("G10.01"), 0x0001);
+        readWhole(page);
+        for (InputIOCustomWidget *r : in)
+            QCOMPARE(check(r)->checkState(), Qt::Unchecked);
+        // Another program set bits 0 and 7 since.
+        m_sim.setRegister(address("G10.00"), 0x0081);
+        m_sim.clearRequests();
+        m_sim.queueFault(F::None);
+        m_sim.queueFault(fault);
+        BoxCatcher boxes;
+        clickPolarity(in.at(2));
+        m_sim.clearFaults();
+        QCOMPARE(m_sim.writes(), (fault == F::None ? Writes{{address("G10.00"), 0x0085}} : Writes()));
+        QCOMPARE(boxes.texts.size(), fault == F::None ? 0 : 1);
+        for (int i = 0; i < in.size(); ++i)
+            QCOMPARE(check(in.at(i))->checkState(), (shown >> i) & 1 ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(check(outputs(page).at(0))->checkState(), Qt::Checked);
+        QCOMPARE(check(outputs(page).at(1))->checkState(), Qt::Unchecked);
+    }
+
+    // What another page does with a row's registers through the device shows
+    // on the row; choosing the entry the drive is known to hold then writes
+    // nothing, and another entry exactly its value.
+    void rowsFollowAnotherPage_data()
+    {
+        QTest::addColumn<bool>("write");   // the other page writes 9 to DI3's function, else reads
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<int>("shown");    // DI3's entry after it; -1: none
+        QTest::newRow("write") << true << F::None << 9;
+        QTest::newRow("write unanswered") << true << F::Silent << -1;
+        QTest::newRow("read of a new value") << false << F::None << 4;
+        QTest::newRow("read unanswered") << false << F::Silent << -1;
+    }
+
+    void rowsFollowAnotherPage()
+    {
+        QFETCH(bool, write);
+        QFETCH(F, fault);
+        QFETCH(int, shown);
+        FormIOControl page;
+        InputIOCustomWidget *row = inputs(page).at(2);
+        m_sim.setRegister(address("G10.12"), 3);
+        m_sim.setRegister(address("G10.00"), 0x0000);
+        readWhole(page);
+        QCOMPARE(combo(row)->currentIndex(), 3);
+        m_sim.setRegister(address("G10.12"), 4);   // behind the device's back
+
+        const auto otherPage = [this, write](const QString &id, int value) {
+            QObject context;
+            std::optional<DeviceBase::WriteOutcome> outcome;
+            DeviceBase *device = m_device;
+            m_device->post(
+                &context,
+                [device, write, id, value] {
+                    return DeviceBase::outcomeOf(write ? device->writeParam(id, value) : device->readParam(id));
+                },
+                [&outcome](DeviceBase::WriteOutcome o) { outcome = o; });
+            if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000))
+                QTest::qFail("the other page's exchange did not end", __FILE__, __LINE__);
+            return outcome.value_or(DeviceBase::WriteUnanswered) == DeviceBase::WriteAcknowledged;
+        };
+        if (fault == F::None) {
+            QVERIFY(TestDevices::untilAnswered(m_device, [&] {
+                return otherPage("G10.12", 9) && otherPage("G10.00", 0x0004);
+            }));
+        } else {
+            m_sim.queueFault(fault);
+            otherPage("G10.12", 9);
+            m_sim.clearFaults();
+        }
+        QTRY_COMPARE(combo(row)->currentIndex(), shown);
+        if (fault == F::None)
+            QTRY_COMPARE(check(row)->checkState(), write ? Qt::Checked : Qt::Unchecked);
+
+        QTRY_VERIFY(!m_device->m_modbus->replyMayStillCome());
+        const int held = m_sim.reg(address("G10.12"));
+        m_sim.clearRequests();
+        choose(row, held);
+        QCOMPARE(m_sim.writes(), shown == held ? Writes() : (Writes{{address("G10.12"), quint16(held)}}));
+        m_sim.clearRequests();
+        choose(row, 11);
+        QCOMPARE(m_sim.writes(), (Writes{{address("G10.12"), 11}}));
     }
 
     void polarityClickChangesOnlyItsBit_data()
@@ -591,7 +775,7 @@ private slots:
             r->setPolarity(shownWord);
         m_sim.setRegister(address(id), quint16(driveWord));
         m_sim.clearRequests();
-        check(rows.at(row))->click();
+        clickPolarity(rows.at(row));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address(id), quint16(written)}}));
     }
 
@@ -642,7 +826,7 @@ private slots:
             std::unique_ptr<HeldReplyRelease> release;
             if (fault == F::Held)
                 release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
-            check(r)->click();
+            clickPolarity(r);
         }
         m_sim.clearFaults();
         bool readAgain = false;
@@ -681,7 +865,7 @@ private slots:
         // A click has no bit to change: the drive holds the word already, so
         // nothing is written.
         m_sim.setRegister(address("G10.00"), 0x1234);
-        check(&row)->click();
+        clickPolarity(&row);
         QVERIFY(m_sim.writes().isEmpty());
         QCOMPARE(check(&row)->checkState(), Qt::Unchecked);
     }

@@ -12,9 +12,11 @@
 #include "FileSizeLimit.h"
 #include "BoxCatcher.h"
 #include "HeldReplyRelease.h"
+#include "FormControl.h"
+#include "KnownValues.h"
 #include "ModbusSimplify.h"
 #include "SegmentsForm.h"
-#include "SpinBoxEx.h"
+#include "SegmentSpinBox.h"
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
@@ -102,9 +104,18 @@ private:
     bool m_onB = false;
     QTemporaryDir m_dir;
 
-    static SpinBoxEx *cell(SegmentsForm &f, int row, int column) { return f.editor(row, column); }
+    static SegmentSpinBox *cell(SegmentsForm &f, int row, int column) { return f.editor(row, column); }
     static QComboBox *mode(SegmentsForm &f) { return f.findChild<QComboBox *>("comboBox"); }
-    static void click(SegmentsForm &f, const char *name) { f.findChild<QPushButton *>(name)->click(); }
+    // A click; for Upload and Download, until the exchanges it started on
+    // the link have ended and their result is shown (a click the link cannot
+    // carry now shows its box at once).
+    static void click(SegmentsForm &f, const char *name)
+    {
+        QSignalSpy done(&f, &FormControl::linkJobsDone);
+        f.findChild<QPushButton *>(name)->click();
+        if (f.linkJobsRunning() && !done.wait(60000))
+            QTest::qFail("the page's exchanges did not end", __FILE__, __LINE__);
+    }
 
     // Download with its result box caught; the box's text.
     static QString download(SegmentsForm &f)
@@ -112,6 +123,47 @@ private:
         BoxCatcher boxes;
         click(f, "btnDownload");
         return boxes.texts.join(" | ");
+    }
+
+    // A write or read of a register as another page makes it: posted to the
+    // link, its outcome once done.
+    DeviceBase::WriteOutcome otherPage(bool write, int address, int value = 0)
+    {
+        QObject context;
+        std::optional<DeviceBase::WriteOutcome> outcome;
+        DeviceBase *device = m_device;
+        m_device->post(
+            &context,
+            [device, write, address, value] {
+                int read = 0;
+                return write ? device->writeRegisterOutcome(quint16(address), value)
+                             : device->readRegisterOutcome(quint16(address), &read);
+            },
+            [&outcome](DeviceBase::WriteOutcome o) { outcome = o; });
+        if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000))
+            QTest::qFail("the other page's exchange did not end", __FILE__, __LINE__);
+        // What the device recorded reaches the page queued, as it does here.
+        QCoreApplication::processEvents();
+        return outcome.value_or(DeviceBase::WriteUnanswered);
+    }
+
+    // As UserInput::type; a character beyond ASCII comes as an input method
+    // (or a paste) gives it.
+    static void typeText(QSpinBox *box, const QString &text)
+    {
+        box->setFocus();
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        edit->selectAll();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(box, QString(ch));
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
     }
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -488,7 +540,10 @@ private slots:
         m_sim.setPersistentFault(fault);
         const QString box = download(form);
         m_sim.clearFaults();
-        QVERIFY2(box.startsWith(CommandReport::failureText("下载", outcome) + "\n"), qPrintable(box));
+        // After three writes in a row without an answer the link holds the
+        // rest back: those failed another way.
+        const QString head = fault == F::Silent ? QString("下载未完成") : CommandReport::failureText("下载", outcome);
+        QVERIFY2(box.startsWith(head + "\n"), qPrintable(box));
         QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
         QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
                  qPrintable(box));
@@ -597,7 +652,8 @@ private slots:
         } else {
             m_device->forgetValues();
         }
-        QCOMPARE(mode(form)->currentIndex(), -1);
+        // The device may tell the page from the link's thread.
+        QTRY_COMPARE(mode(form)->currentIndex(), -1);
         QCOMPARE(emptyCount(form), kValues - 1);
         QVERIFY(!ValueMark::isSet(cell(form, 3, 2)));
         QCOMPARE(cell(form, 5, 3)->value(), 77);
@@ -621,32 +677,209 @@ private slots:
             QCOMPARE(m_sim.writes(), Writes());
     }
 
-    // Text that is no value ("-" alone) makes a cell without a value, with
-    // Return or without: nothing is written for it, not the number before.
-    void textThatIsNoValueWritesNothing_data()
+    // An editor shows what the user typed. Text that is no value the cell
+    // can take is kept as typed, with Return and after leaving the box, and
+    // marked with the reason; a download writes nothing for it (not the
+    // number before, nor a number made of part of the text) and counts it
+    // as an invalid value. The minus sign as U+2212 or full width is minus.
+    void typedText_data()
     {
-        QTest::addColumn<bool>("enter");
-        QTest::newRow("Return") << true;
-        QTest::newRow("still typing") << false;
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");   // empty: a value
+        QTest::addColumn<Writes>("writes");
+        const int r = 2;
+        QTest::newRow("speed beyond Max") << 2 << "60000" << "“60000”超出范围 0..3000，不写入" << Writes();
+        QTest::newRow("speed with a point") << 2 << "1.5" << "“1.5”不是整数，不写入" << Writes();
+        QTest::newRow("speed with a comma") << 2 << "1,5" << "“1,5”不是整数，不写入" << Writes();
+        QTest::newRow("time below Min") << 3 << "-1" << "“-1”超出范围 0..2000，不写入" << Writes();
+        QTest::newRow("minus alone") << 1 << "-" << "“-”不是整数，不写入" << Writes();
+        QTest::newRow("pulses beyond 32 bits") << 1 << "99999999999"
+                                               << "“99999999999”超出范围 -2147483648..2147483647，不写入"
+                                               << Writes();
+        QTest::newRow("pulses with U+2212") << 1 << QString::fromUtf8("\u22125") << QString()
+                                            << Writes{{0x0090 + r, 0xFFFF}, {0x00A0 + r, 0xFFFB}};
+        QTest::newRow("pulses with full-width minus") << 1 << QString::fromUtf8("\uFF0D1001") << QString()
+                                                      << Writes{{0x0090 + r, 0xFFFF}, {0x00A0 + r, 0xFC17}};
+        QTest::newRow("time at Max") << 3 << "2000" << QString() << Writes{{0x00C0 + r, 2000}};
     }
 
-    void textThatIsNoValueWritesNothing()
+    void typedText()
     {
-        QFETCH(bool, enter);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        QFETCH(Writes, writes);
+        const int row = 2;
+        fillDrive();
+        SegmentsForm form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        int late = 0;
+        uploadWhole(form, &late);
+        SegmentSpinBox *box = cell(form, row, column);
+        typeText(box, typed);
+        // Leaving the box keeps the text too.
+        form.findChild<QPushButton *>("btnUpload")->setFocus();
+        QTRY_VERIFY(!box->hasFocus());
+        m_sim.clearRequests();
+        const QString shown = download(form);
+        if (reason.isEmpty()) {
+            QVERIFY(!ValueMark::isSet(box));
+            QVERIFY2(isDownloadBox(shown, 1, kValues - 1 - emptyCount(form), emptyCount(form), late),
+                     qPrintable(shown));
+            QTRY_COMPARE(m_sim.writes(), writes);
+            return;
+        }
+        QCOMPARE(box->findChild<QLineEdit *>()->text(), typed);
+        QVERIFY(!box->isKnown());
+        QVERIFY(ValueMark::isSet(box));
+        QCOMPARE(box->toolTip(), reason);
+        QCOMPARE(m_sim.writes(), Writes());
+        // Neither unread nor skipped: an invalid value, named with its text.
+        const int empty = emptyCount(form) - 1;
+        QCOMPARE(shown, QString("下载未完成\n写入 0 个，失败 0 个，未改变 %1 个，跳过 %2 个（无值），无效值 1 个\n"
+                                "无效值（不是范围内的整数，未写入）：PT3 %3 “%4”")
+                            .arg(kValues - 1 - empty).arg(empty)
+                            .arg(form.findChild<QTableWidget *>()->horizontalHeaderItem(column)->text(), typed));
+        QCOMPARE(box->findChild<QLineEdit *>()->text(), typed);
+    }
+
+    // What another page does with the registers through the device shows
+    // here; a save with no edit then writes nothing the user did not give,
+    // and one edit writes exactly its register.
+    void anotherPageBefore_data()
+    {
+        QTest::addColumn<bool>("edited");     // PT3's speed typed (77) before
+        QTest::addColumn<bool>("write");      // the other page writes 555, else reads
+        QTest::addColumn<F>("fault");         // on the other page's exchange
+        QTest::addColumn<int>("shown");       // PT3's speed after it; -1: empty
+        QTest::addColumn<Writes>("saved");    // what a download with no edit writes
+        QTest::newRow("write") << false << true << F::None << 555 << Writes();
+        QTest::newRow("write over an edit") << true << true << F::None << 555 << Writes();
+        QTest::newRow("write unanswered") << false << true << F::Silent << -1 << Writes();
+        QTest::newRow("write unanswered over an edit") << true << true << F::Silent << 77
+                                                       << Writes{{0x00B2, 77}};
+        QTest::newRow("write refused over an edit") << true << true << F::Exception << 77
+                                                    << Writes{{0x00B2, 77}};
+        QTest::newRow("read of a new value") << false << false << F::None << 444 << Writes();
+        QTest::newRow("read of a new value over an edit") << true << false << F::None << 444 << Writes();
+        QTest::newRow("read unanswered") << false << false << F::Silent << -1 << Writes();
+    }
+
+    void anotherPageBefore()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, write);
+        QFETCH(F, fault);
+        QFETCH(int, shown);
+        QFETCH(Writes, saved);
         fillDrive();
         SegmentsForm form;
         uploadWhole(form);
-        SpinBoxEx *box = cell(form, 1, 1);
-        box->setFocus();
-        box->findChild<QLineEdit *>()->selectAll();
-        QTest::keyClicks(box, "-");
-        if (enter)
-            QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(!box->isKnown());
-        QCOMPARE(box->findChild<QLineEdit *>()->text(), QString(enter ? "" : "-"));
+        QCOMPARE(cell(form, 2, 2)->value(), 102);
+        if (edited)
+            UserInput::type(cell(form, 2, 2), "77");
+        m_sim.setRegister(0x00B2, 444);   // behind the device's back
+        if (fault == F::None) {
+            QVERIFY(TestDevices::untilAnswered(m_device, [&] {
+                return otherPage(write, 0x00B2, 555) == DeviceBase::WriteAcknowledged;
+            }));
+        } else {
+            m_sim.queueFault(fault);
+            otherPage(write, 0x00B2, 555);
+            m_sim.clearFaults();
+        }
+        if (shown < 0) {
+            QVERIFY(!cell(form, 2, 2)->isKnown());
+        } else {
+            QVERIFY(cell(form, 2, 2)->isKnown());
+            QCOMPARE(cell(form, 2, 2)->value(), shown);
+        }
+        QTRY_VERIFY(!m_device->m_modbus->replyMayStillCome());
         m_sim.clearRequests();
-        QCOMPARE(download(form), downloadDone(0, kValues - emptyCount(form), emptyCount(form)));
+        download(form);
+        QTRY_COMPARE(m_sim.writes(), saved);
+
+        UserInput::type(cell(form, 6, 2), "1234");
+        m_sim.clearRequests();
+        download(form);
+        QTRY_COMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
+    }
+
+    // A pulse count whose high half the drive took and whose low half it
+    // refused or left unanswered is partly written: the box names it, the
+    // cell shows no value and says so, and the device knows the high half
+    // only, until the count is read or written whole.
+    void halfWrittenPair_data()
+    {
+        QTest::addColumn<F>("fault");
+        QTest::addColumn<DeviceBase::WriteOutcome>("outcome");
+        QTest::addColumn<qint32>("held");   // what the drive holds after it
+        QTest::newRow("low half refused") << F::Exception << DeviceBase::WriteRefused << 131071;
+        QTest::newRow("low half unanswered") << F::Silent << DeviceBase::WriteUnanswered << 65536;
+    }
+
+    void halfWrittenPair()
+    {
+        QFETCH(F, fault);
+        QFETCH(DeviceBase::WriteOutcome, outcome);
+        QFETCH(qint32, held);
+        fillDrive();
+        m_sim.setRegister(0x0090, 0);
+        m_sim.setRegister(0x00A0, 0xFFFF);
+        SegmentsForm form;
+        uploadWhole(form);
+        QCOMPARE(cell(form, 0, 1)->value(), 65535);
+        UserInput::type(cell(form, 0, 1), "65536");
+        m_sim.clearRequests();
+        m_sim.queueFault(F::None);
+        m_sim.queueFault(fault);
+        const QString box = download(form);
+        m_sim.clearFaults();
+        QTRY_COMPARE(m_sim.writes().size(), fault == F::Exception ? 1 : 2);
+        QCOMPARE(m_sim.writes().first(), (QPair<int, quint16>(0x0090, 1)));
+        QTRY_COMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), held);
+        const QString why = CommandReport::failureText("下载", outcome);
+        QCOMPARE(box, QString("下载未完成\n写入 0 个，失败 1 个，未改变 %1 个，跳过 2 个（无值）\n"
+                              "部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：PT1 总脉冲数")
+                          .arg(kValues - 3));
+        QVERIFY(!cell(form, 0, 1)->isKnown());
+        QCOMPARE(cell(form, 0, 1)->toolTip(),
+                 QString("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
+        QCOMPARE(m_device->knownRegister(0x0090), std::optional<int>(1));
+        QCOMPARE(m_device->knownRegister(0x00A0), std::optional<int>());
+
+        // Nothing to write for it now; an upload shows what the drive holds.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(0, kValues - 3, 3));
         QCOMPARE(m_sim.writes(), Writes());
+        uploadWhole(form);
+        QCOMPARE(cell(form, 0, 1)->value(), held);
+        QVERIFY(!ValueMark::isSet(cell(form, 0, 1)));
+    }
+
+    // An import that takes nothing says so; the table stays as it was.
+    void importOfNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n\r\n");
+        QTest::newRow("empty fields") << QByteArray(",,\r\n , ,\r\n,,,\r\n");
+    }
+
+    void importOfNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile("nothing.csv", bytes);
+        SegmentsForm form;
+        cell(form, 0, 2)->setValue(7);
+        QCOMPARE(importFile(form, file("nothing.csv")),
+                 QStringList{"导入未采用任何数值：文件中没有数值，表格未改变"});
+        QCOMPARE(cell(form, 0, 2)->value(), 7);
+        QCOMPARE(emptyCount(form), kValues - 1);
     }
 
     // The wheel over a box without focus changes nothing (the table under it

@@ -501,7 +501,12 @@ private slots:
         QCOMPARE(mdi(*w)->activeSubWindow(), w->m_subWindows.at(4));
         QTRY_COMPARE(firstRowValue(homing), 5);
         QTRY_VERIFY(!static_cast<FormControl *>(homing)->linkJobsRunning());
+        // The inputs and outputs page reads on the link's thread.
+        auto *ioPage = qobject_cast<FormIOControl *>(io);
+        QVERIFY(ioPage);
+        QSignalSpy ioRead(ioPage, &FormControl::linkJobsDone);
         tabs->setCurrentIndex(5);
+        QVERIFY(!ioPage->linkJobsRunning() || ioRead.wait(60000));
         QCOMPARE(io->findChild<QComboBox *>("comboBox")->currentIndex(), 7);
 
         // The segment page's hook does nothing: no request, no other page read.

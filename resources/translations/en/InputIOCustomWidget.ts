@@ -35,5 +35,9 @@
         <source>“%1”未发送：无法读取驱动器现在的值</source>
         <translation>"%1" was not sent: what the drive holds now could not be read</translation>
     </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
 </context>
 </TS>

@@ -91,5 +91,37 @@
         <source>导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2</source>
         <translation>Import done: %1 values not taken (not a decimal integer or out of range): %2</translation>
     </message>
+    <message>
+        <source>“%1”不是整数，不写入</source>
+        <translation>&quot;%1&quot; is not a whole number; not written</translation>
+    </message>
+    <message>
+        <source>“%1”超出范围 %2..%3，不写入</source>
+        <translation>&quot;%1&quot; is outside %2..%3; not written</translation>
+    </message>
+    <message>
+        <source>未发送</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知</source>
+        <translation>Partly written: the high 16 bits were written, the low 16 bits were not (%1); the value in the drive is unknown</translation>
+    </message>
+    <message>
+        <source>，无效值 %1 个</source>
+        <translation>, %1 invalid</translation>
+    </message>
+    <message>
+        <source>部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：%1</source>
+        <translation>Partly written (high 16 bits written, low 16 bits not; the value in the drive is unknown): %1</translation>
+    </message>
+    <message>
+        <source>无效值（不是范围内的整数，未写入）：%1</source>
+        <translation>Invalid (not a whole number within the range; not written): %1</translation>
+    </message>
+    <message>
+        <source>导入未采用任何数值：文件中没有数值，表格未改变</source>
+        <translation>Import took no values: the file holds none; the table is unchanged</translation>
+    </message>
 </context>
 </TS>
