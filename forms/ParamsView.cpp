@@ -120,7 +120,7 @@ ModbusThread *ParamsView::DownloadAll()
     return startJob(job, true, summary);
 }
 
-ParamsView::WriteSummary ParamsView::downloadSavable()
+void ParamsView::downloadSavable(std::function<void(WriteSummary)> done)
 {
     qDebug() << "DownloadAllParams";
     TableWidgetEx *table = ui->tableWidget;
@@ -128,20 +128,22 @@ ParamsView::WriteSummary ParamsView::downloadSavable()
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
     }, &summary);
-    // The results are taken on the worker thread, before it ends; wait()
-    // hands them over.
-    ModbusThread thread;
-    QMap<QString, int> done;
-    QStringList failed;
-    connect(&thread, &ModbusThread::failedIds, &thread,
-            [&failed](QStringList ids) { failed = ids; }, Qt::DirectConnection);
-    connect(&thread, qOverload<QMap<QString, int>>(&ModbusThread::finished), &thread,
-            [&done](QMap<QString, int> map) { done = map; }, Qt::DirectConnection);
-    thread.setParams(job, true);
-    thread.start();
-    thread.wait();
-    applyWritten(job, done, failed, &summary);
-    return summary;
+    // The page does not wait for the writes: the failed Ids come queued just
+    // before the map, as for the page's own jobs.
+    auto *thread = new ModbusThread();
+    m_runningJobs.insert(thread, RunningJob{job, summary});
+    connect(thread, &ModbusThread::failedIds, this, [this, thread](QStringList ids) {
+        m_failedIds.insert(thread, ids);
+    });
+    connect(thread, qOverload<QMap<QString, int>>(&ModbusThread::finished), this,
+            [this, thread, done](QMap<QString, int> map) {
+                RunningJob running = m_runningJobs.take(thread);
+                applyWritten(running.values, map, m_failedIds.take(thread), &running.summary);
+                done(running.summary);
+            });
+    connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
+    thread->setParams(job, true);
+    thread->start();
 }
 
 ModbusThread *ParamsView::UploadAll()

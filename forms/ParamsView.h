@@ -44,9 +44,10 @@ public:
 
     // The download of every row of access type "Save" that the save-to-flash
     // command runs before its store command: the same rows and rule as
-    // DownloadAll, but it waits for the writes and shows no box; the caller
+    // DownloadAll, but it shows no box: `done` gets the summary once the
+    // writes have ended (a transfer of the page meanwhile); the caller
     // reports. Not while another transfer runs (see isTransferRunning).
-    WriteSummary downloadSavable();
+    void downloadSavable(std::function<void(WriteSummary)> done);
 
     // "G01.02, G03.00, ..." : the first few Ids of a list, for a message.
     static QString idList(const QStringList &ids);

@@ -249,6 +249,15 @@ private:
         return -1;
     }
 
+    // Triggers a command of the tool bar and waits for its answer (and its
+    // box, when it shows one).
+    static bool answered(MainWindow_Ex &w, QAction *command)
+    {
+        QSignalSpy done(&w, &MainWindow_Ex::commandDone);
+        command->trigger();
+        return done.wait(30000);
+    }
+
     // Connects through the tool bar and waits for the connect box and the
     // upload's box.
     void connectByToolBar(MainWindow_VQ1 &w, BoxCatcher &catcher)
@@ -828,7 +837,7 @@ private slots:
         const QVector<quint16> before = m_sim.regs(0, 0x100);
         m_sim.clearRequests();
 
-        w->m_actionSaveflash->trigger();
+        QVERIFY(answered(*w, w->m_actionSaveflash));
         QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
         QCOMPARE(m_sim.reg(address), quint16(outside));
@@ -853,7 +862,7 @@ private slots:
         m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 2);
         m_sim.clearRequests();
 
-        w->m_actionSaveflash->trigger();
+        QVERIFY(answered(*w, w->m_actionSaveflash));
         QCOMPARE(catcher.texts.size(), from + 1);
         QCOMPARE(catcher.texts.last(),
                  QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
@@ -1150,7 +1159,7 @@ private slots:
             box->close();
         });
         poll.start(20);
-        command->trigger();
+        QVERIFY(answered(*w, command));
         QVERIFY(rebuiltUnderTheBox);
         QVERIFY(survived);
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
