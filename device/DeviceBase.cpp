@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QStatusBar>
+#include <QThread>
 #include <QTranslator>
 
 #include <cerrno>
@@ -136,23 +137,28 @@ DeviceBase::~DeviceBase()
 
 bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
 {
-    m_modbus->setPortName(portName);
-    m_modbus->setBaudrate(baudrate);
-    m_modbus->setSlaveId(slaveId);
-    // An earlier drive's identity and values do not stand for whatever
-    // answers now.
-    m_deviceInfoKnown = false;
-    ++m_linkEpoch;
-    forgetValues();
+    return connectLink(portName, baudrate, slaveId).ok;
+}
 
+DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, quint16 slaveId)
+{
+    // A transfer or capture under way reads the drive connected now: it
+    // ends before another port takes its place, or it would mix both.
+    LinkChange change = endJobs(CaptureEndedByConnect);
     // Nothing may talk to the drive until it has answered: the poller stays
     // off, and it holds the link for its polls, so none can come between the
     // identity read and the close after a failure.
     m_connected = false;
+    waitJobsEnded();
+
     bool ok = false;
     {
         QMutexLocker hold(m_modbus->link());
+        m_modbus->setPortName(portName);
+        m_modbus->setBaudrate(baudrate);
+        m_modbus->setSlaveId(slaveId);
         m_connectError.clear();
+        bool opened = false;
         if (portName.trimmed().isEmpty()) {
             m_connectFailure = NoPortName;
             m_modbus->Disconnect();
@@ -177,6 +183,15 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
                 break;
             }
         } else {
+            opened = true;
+        }
+        // The old port is gone now: what was known of it, and its identity,
+        // do not stand for whatever answers here. Under the link, so no
+        // exchange can record a value between the forget and the new port.
+        m_deviceInfoKnown = false;
+        ++m_linkEpoch;
+        forgetValues();
+        if (opened) {
             // The first read of a link waits the longest: a drive that
             // answers late is learnt here, not taken as silent.
             ok = storeIdentity(m_modbus->probe(0x0000, 6));
@@ -192,16 +207,125 @@ bool DeviceBase::connectDevice(QString portName, int baudrate, quint16 slaveId)
     }
     qDebug() << "connect" << portName << baudrate << slaveId << m_connectFailure << m_connectError;
     emit send_status(ok);
-    return ok;
+    change.ok = ok;
+    change.failure = m_connectFailure;
+    change.error = m_connectError;
+    return change;
 }
 
 void DeviceBase::disconnectDevice()
 {
-    m_modbus->Disconnect();
+    disconnectLink();
+}
+
+DeviceBase::LinkChange DeviceBase::disconnectLink()
+{
+    // What is under way would only wait for a port about to close.
+    m_modbus->interrupt();
+    LinkChange change = endJobs(CaptureEndedByDisconnect);
     m_connected = false;
-    ++m_linkEpoch;
-    forgetValues();
+    waitJobsEnded();
+    {
+        QMutexLocker hold(m_modbus->link());
+        m_modbus->Disconnect();
+        m_connected = false;
+        ++m_linkEpoch;
+        forgetValues();
+    }
     emit send_status(false);
+    return change;
+}
+
+void DeviceBase::postConnect(QObject *context, QString portName, int baudrate, quint16 slaveId,
+                             std::function<void(LinkChange)> done)
+{
+    post(context, [this, portName, baudrate, slaveId]() {
+        return connectLink(portName, baudrate, slaveId);
+    }, std::move(done));
+}
+
+void DeviceBase::postDisconnect(QObject *context, std::function<void(LinkChange)> done)
+{
+    // Lock-free, so the window shows the link closing at once; the jobs
+    // queued before the close fail unsent.
+    m_modbus->interrupt();
+    const LinkChange ended = endJobs(CaptureEndedByDisconnect);
+    m_connected = false;
+    post(context, [this, ended]() {
+        LinkChange change = disconnectLink();
+        change.endedTransfer = change.endedTransfer || ended.endedTransfer;
+        change.endedCapture = change.endedCapture || ended.endedCapture;
+        return change;
+    }, std::move(done));
+}
+
+DeviceBase::LinkChange DeviceBase::endJobs(CaptureEnd why)
+{
+    m_endReason = why;
+    ++m_jobEpoch;
+    LinkChange change;
+    change.endedTransfer = m_batchJobs > 0;
+    change.endedCapture = m_captureRunning;
+    return change;
+}
+
+namespace {
+// Set on a batch job's thread while it runs: a connect or disconnect made
+// from within the job (a receiver of its log lines) must not wait for it.
+thread_local bool tl_inBatchJob = false;
+} // namespace
+
+void DeviceBase::waitJobsEnded()
+{
+    const int own = tl_inBatchJob ? 1 : 0;
+    const bool onCapture = m_scopeThread && QThread::currentThread() == m_scopeThread;
+    QMutexLocker lock(&m_jobsMutex);
+    // Each one ends at its next exchange; the bound only covers a wake-up
+    // that came before the wait.
+    while (m_batchJobs > own || (m_captureRunning && !onCapture))
+        m_jobsWake.wait(&m_jobsMutex, 50);
+}
+
+void DeviceBase::wakeJobWaiters()
+{
+    QMutexLocker lock(&m_jobsMutex);
+    m_jobsWake.wakeAll();
+}
+
+quint64 DeviceBase::beginBatchJob()
+{
+    tl_inBatchJob = true;
+    ++m_batchJobs;
+    // Read after the count went up: a connect that found no job running
+    // has already raised the epoch this job starts from.
+    return m_jobEpoch;
+}
+
+void DeviceBase::endBatchJob()
+{
+    tl_inBatchJob = false;
+    --m_batchJobs;
+    wakeJobWaiters();
+}
+
+bool DeviceBase::pauseLink(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (m_modbus->interrupted())
+            return false;
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return true;
+        QThread::msleep(quint32(qMin<qint64>(left, 10)));
+    }
+}
+
+bool DeviceBase::notSent(const ModbusResult &r)
+{
+    // A write the port did not take sent nothing either (a port that hung up).
+    return wasNotSent(r) || (!r.ok && r.msg == QLatin1String("write failed"));
 }
 
 bool DeviceBase::connectState()
@@ -738,13 +862,14 @@ bool DeviceBase::singleSample(int channel1, int channel2, int interval)
     // stream buffer.
     if (!claimLink())
         return false;
+    m_captureNotSent = CaptureFailed;
     // The start command last, and only once the drive has taken the set-up:
     // a capture of other channels would pass for the ones asked.
-    m_startRefused = !(m_modbus->write16(m_regChannel1, channel1).ok
-                       && m_modbus->write16(m_regChannel2, channel2).ok
-                       && m_modbus->write16(m_regInterval, interval).ok
-                       && m_modbus->write16(m_regMode, 0).ok);
-    if (!m_startRefused && isRefusal(m_modbus->write16(m_regState, 1)))
+    m_startRefused = !(setupWrite(m_regChannel1, channel1).ok
+                       && setupWrite(m_regChannel2, channel2).ok
+                       && setupWrite(m_regInterval, interval).ok
+                       && setupWrite(m_regMode, 0).ok);
+    if (!m_startRefused && isRefusal(setupWrite(m_regState, 1)))
         m_startRefused = true;
     m_singleMode = true;
     startScopeThread();
@@ -756,6 +881,7 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
 {
     if (!claimLink())
         return false;
+    m_captureNotSent = CaptureFailed;
     m_frameTarget = count;
     m_frameCount = 0;
     m_singleMode = false;
@@ -764,9 +890,9 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     m_captureEpoch = m_linkEpoch;
     // The start only once the drive has taken the set-up: a stream of other
     // channels would pass for the ones asked.
-    m_startRefused = !(m_modbus->write16(m_regChannel1, channel1).ok
-                       && m_modbus->write16(m_regChannel2, channel2).ok
-                       && m_modbus->write16(m_regCount, count).ok);
+    m_startRefused = !(setupWrite(m_regChannel1, channel1).ok
+                       && setupWrite(m_regChannel2, channel2).ok
+                       && setupWrite(m_regCount, count).ok);
     if (m_startRefused) {
         startScopeThread();
         return true;
@@ -774,10 +900,14 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     // The drive starts sending right after its reply to this one: from here
     // on nothing but the capture reads the line.
     const quint16 on = 1;
+    const quint64 generation = knownGeneration();
     const ModbusResult started = m_modbus->startStream(m_regMode, on);
+    recordExchange(generation, m_regMode, 1, started, on);
     if (!started.ok) {
-        if (isRefusal(started)) {
+        if (isRefusal(started) || notSent(started)) {
             m_startRefused = true;
+            if (notSent(started))
+                m_captureNotSent = notSentEnd();
         } else {
             // Late, corrupt or missing: what the exchange read is the front
             // of the stream, and the reply may still come before the frames.
@@ -793,6 +923,26 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     return true;
 }
 
+ModbusResult DeviceBase::setupWrite(quint16 address, int value)
+{
+    // The flag is up, so not through writeRegister; but the drive's values
+    // change all the same, and the record must follow (a built family
+    // keeps parameters on these registers).
+    const quint64 generation = knownGeneration();
+    const ModbusResult r = m_modbus->write16(address, value);
+    recordExchange(generation, address, 1, r, quint32(value));
+    if (notSent(r) && m_captureNotSent == CaptureFailed)
+        m_captureNotSent = notSentEnd();
+    return r;
+}
+
+DeviceBase::CaptureEnd DeviceBase::notSentEnd() const
+{
+    if (captureAborted())
+        return CaptureEnd(m_endReason.load());
+    return m_modbus->interrupted() ? CaptureEndedByDisconnect : CaptureNotSent;
+}
+
 bool DeviceBase::claimLink()
 {
     // The flag goes up before the set-up writes (which therefore bypass
@@ -801,7 +951,12 @@ bool DeviceBase::claimLink()
     // flag while it holds the link, so the claim waits for a poll under way.
     QMutexLocker hold(m_modbus->link());
     bool idle = false;
-    return m_modbusBusy.compare_exchange_strong(idle, true);
+    if (!m_modbusBusy.compare_exchange_strong(idle, true))
+        return false;
+    // A connect or disconnect from here on ends this capture.
+    m_captureJobEpoch = m_jobEpoch;
+    m_captureRunning = true;
+    return true;
 }
 
 void DeviceBase::startScopeThread()
@@ -832,35 +987,55 @@ void DeviceBase::stopScopeThread()
     m_scopeThread->wait();
     // Stopped from outside, the last step did not clear the flag.
     m_modbusBusy = false;
+    m_captureRunning = false;
+    wakeJobWaiters();
 }
 
 void DeviceBase::endCapture(bool completed)
 {
+    endCapture(completed ? CaptureComplete : CaptureFailed);
+}
+
+void DeviceBase::endCapture(CaptureEnd why)
+{
     if (m_scopeThread)
         m_scopeThread->stop();
+    // A connect or disconnect that asked it to end says why, whatever the
+    // step ran into meanwhile.
+    if (why != CaptureComplete && captureAborted())
+        why = CaptureEnd(m_endReason.load());
     // Once the flag is clear a new capture may start and take over the
     // thread pointer and the stream fields: nothing below touches them.
+    m_captureRunning = false;
     m_modbusBusy = false;
+    wakeJobWaiters();
     // After the flag: a receiver may start the next capture at once.
-    emit sampleEnded(completed);
+    emit captureEnded(why);
+    emit sampleEnded(why == CaptureComplete);
 }
 
 bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
 {
     // A block that fails is asked for again, at most twice: one lost reply
-    // should not cost the whole capture. A request the master held back
-    // (an earlier reply may still come) went nothing out and is no try.
+    // should not cost the whole capture. A request that could not go out
+    // (port closed or gone, held back, link closing) ends it.
     for (int attempt = 0; attempt < 3;) {
+        if (captureAborted())
+            break;
         const ModbusResult r = m_modbus->read(address, kSampleBlock);
         if (r.ok && r.bytes.size() == 2 * kSampleBlock) {
             *data = r.bytes;
             return true;
         }
         qDebug() << "scope: block read failed" << address << r.msg;
+        // Nothing went out: asking again would only repeat that.
+        if (notSent(r)) {
+            m_captureNotSent = notSentEnd();
+            break;
+        }
         if (m_scopeThread && m_scopeThread->isStopped())
             break;
-        if (r.msg != QLatin1String(ModbusSimplify::DriveSilentMessage))
-            ++attempt;
+        ++attempt;
     }
     return false;
 }
@@ -868,10 +1043,17 @@ bool DeviceBase::readSampleBlock(quint16 address, QByteArray *data)
 // scope: WorkThread
 void DeviceBase::WorkThread()
 {
+    if (captureAborted()) {
+        qDebug() << "scope: ended by a connect or disconnect";
+        if (m_singleMode)
+            emit sendData(QList<ChannelData>());
+        endCapture(CaptureEnd(m_endReason.load()));
+        return;
+    }
     if (m_singleMode && m_startRefused) {
         qDebug() << "scope: the drive did not take the capture's set-up";
         emit sendData(QList<ChannelData>());
-        endCapture(false);
+        endCapture(m_captureNotSent);
         return;
     }
     if (m_singleMode) {
@@ -879,8 +1061,18 @@ void DeviceBase::WorkThread()
         // the state register to 2 once its buffer is full.
         bool full = false;
         for (;;) {
-            if (m_modbus->read(m_regState, 1).value == 2) {
+            if (captureAborted())
+                break;
+            const ModbusResult r = m_modbus->read(m_regState, 1);
+            if (r.ok && r.value == 2) {
                 full = true;
+                break;
+            }
+            // A request that cannot go out now will not later either: the
+            // capture ends at the first, not at its time-out.
+            if (notSent(r)) {
+                qDebug() << "scope: the state poll could not be sent" << r.msg;
+                m_captureNotSent = notSentEnd();
                 break;
             }
             if (m_scopeClock.hasExpired(m_singleTimeoutMs)
@@ -909,16 +1101,20 @@ void DeviceBase::WorkThread()
                 data.clear();
             }
         } else {
-            qDebug() << "scope: single capture timed out";
+            qDebug() << "scope: single capture timed out or could not poll";
         }
+        // A capture a connect or disconnect ended reports none of what it
+        // read: the drive it came from is no longer the one connected.
+        if (captureAborted())
+            data.clear();
         emit sendData(data);
-        endCapture(complete);
+        endCapture(complete && !captureAborted() ? CaptureComplete : m_captureNotSent);
         return;
     }
 
     if (m_startRefused) {
         qDebug() << "scope: the drive did not take the stream's set-up or start";
-        endCapture(false);
+        endCapture(m_captureNotSent);
         return;
     }
     const QByteArray bytes = m_modbus->ReadBytes();
@@ -926,7 +1122,7 @@ void DeviceBase::WorkThread()
         // The port was reopened: what comes now does not follow on from
         // what came before.
         qDebug() << "scope: the link was reconnected during the stream";
-        endCapture(false);
+        endCapture(m_modbus->interrupted() ? CaptureEndedByDisconnect : CaptureEndedByConnect);
         return;
     }
     if (!bytes.isEmpty())

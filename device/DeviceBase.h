@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -74,15 +75,45 @@ public:
     enum ConnectFailure { ConnectOk, NoPortName, PortNotFound, PortDenied, PortInUse, PortNotOpened, DriveSilent };
     Q_ENUM(ConnectFailure)
 
+    // Why a capture ended (captureEnded). NotSent: a request of the
+    // capture could not go out (port closed or gone, link held back); the
+    // two Ended… values: a disconnect or a connect ended it.
+    enum CaptureEnd { CaptureComplete, CaptureFailed, CaptureNotSent, CaptureEndedByDisconnect,
+                      CaptureEndedByConnect };
+    Q_ENUM(CaptureEnd)
+
+    // What a connect or disconnect did: its outcome, and the batch transfer
+    // or capture it ended before it changed the port.
+    struct LinkChange
+    {
+        bool ok = false;
+        ConnectFailure failure = ConnectOk;
+        QString error;
+        bool endedTransfer = false;
+        bool endedCapture = false;
+    };
+
     DeviceBase();
     ~DeviceBase() override;
 
     // Connection and identity. A connect that fails leaves the port closed
-    // and the device not connected.
+    // and the device not connected. Both end a running batch transfer or
+    // capture first and wait for it, and forget what is known only once
+    // the new port has replaced the old: they block, for the link's thread
+    // and for tests. The window uses the posted forms below.
     bool connectDevice(QString portName, int baudrate, quint16 slaveId);
     ConnectFailure connectFailure() const { return m_connectFailure; }
     QString connectError() const { return m_connectError; }
     void disconnectDevice();
+    // The window's connect: runs on the link's thread after the jobs posted
+    // before it; `done` gets the outcome on context's thread.
+    void postConnect(QObject *context, QString portName, int baudrate, quint16 slaveId,
+                     std::function<void(LinkChange)> done);
+    // The window's disconnect. At once, without a lock: the exchange under
+    // way ends, every later one fails unsent, the device is not connected,
+    // and a running batch transfer or capture is told to end. Then the port
+    // is closed on the link's thread and `done` gets what was ended.
+    void postDisconnect(QObject *context, std::function<void(LinkChange)> done);
     bool connectState();
     bool readDeviceInfo();
 
@@ -129,6 +160,19 @@ public:
     void post(QObject *context, Work work, Done done);
     // Jobs posted and not yet done.
     int pendingJobs() const;
+    // A fixed wait of a posted job (the drive finishing a command): false
+    // when a disconnect cut it short.
+    bool pauseLink(int ms);
+
+    // Batch transfers (ModbusThread) register while they run, so that a
+    // connect or disconnect can end them. begin returns the mark to test
+    // with batchJobEnded before each exchange.
+    quint64 beginBatchJob();
+    void endBatchJob();
+    bool batchJobEnded(quint64 mark) const { return m_jobEpoch != mark; }
+    // Whether a result of an exchange says it could not go out at all
+    // (port closed or gone, held back, the link closing).
+    static bool notSent(const ModbusResult &r);
 
     // The parameters this family's windows write as commands from their
     // buttons (start, stop, homing, ...). A transfer of values never writes
@@ -196,6 +240,15 @@ public:
     // frames from before and after the gap.
     std::atomic<quint64> m_linkEpoch{0};
     quint64 m_captureEpoch = 0;
+    // Counts the ends a connect or disconnect asked of the running batch
+    // transfers and capture, and why the last one did (a CaptureEnd).
+    std::atomic<quint64> m_jobEpoch{0};
+    std::atomic<int> m_endReason{CaptureFailed};
+    quint64 m_captureJobEpoch = 0;   // m_jobEpoch when the capture started
+    // A capture's thread runs (from its start to its endCapture).
+    std::atomic<bool> m_captureRunning{false};
+    // Set by a capture request that could not go out.
+    CaptureEnd m_captureNotSent = CaptureFailed;
     int m_frameCount = 0;
     int m_frameTarget = 0;
     ScopeThread *m_scopeThread = nullptr;
@@ -245,6 +298,8 @@ signals:
     // a stream that never started has sent nothing). A single capture that
     // gave up has sent an empty list.
     void sampleEnded(bool completed);
+    // Why it ended (a CaptureEnd), emitted just before sampleEnded.
+    void captureEnded(int reason);
     // Every known value was forgotten (connect, disconnect, reload, factory
     // reset): what a page shows of the drive no longer stands. Emitted on
     // the thread that forgot them.
@@ -293,6 +348,22 @@ private:
     std::optional<quint32> knownWords(quint16 address, int count) const;
     ConnectFailure m_connectFailure = ConnectOk;
     QString m_connectError;
+    LinkChange connectLink(QString portName, int baudrate, quint16 slaveId);
+    LinkChange disconnectLink();
+    // Asks the running batch transfers and capture to end (why: a
+    // CaptureEnd) and tells which ran; waitJobsEnded then waits for them.
+    LinkChange endJobs(CaptureEnd why);
+    void waitJobsEnded();
+    std::atomic<int> m_batchJobs{0};
+    QMutex m_jobsMutex;
+    QWaitCondition m_jobsWake;
+    void wakeJobWaiters();
+    // A capture's set-up write, recorded like any other write.
+    ModbusResult setupWrite(quint16 address, int value);
+    // Why a capture whose request could not go out ends.
+    CaptureEnd notSentEnd() const;
+    // A connect or disconnect asked the running capture to end.
+    bool captureAborted() const { return m_jobEpoch != m_captureJobEpoch; }
     // Reads a parameter's register(s) and decodes them by the record's width.
     ParamMeta transferParam(const QString &id, bool write, int value);
     QString settingsPath() const;
@@ -304,6 +375,7 @@ private:
     bool claimLink();
     void startScopeThread();
     void endCapture(bool completed);
+    void endCapture(CaptureEnd why);
     // One block of a sample buffer, tried again when it fails; false when
     // it could not be read whole.
     bool readSampleBlock(quint16 address, QByteArray *data);

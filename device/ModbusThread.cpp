@@ -32,10 +32,18 @@ void ModbusThread::run()
     QStringList busy;
     QStringList notConnected;
 
+    // A connect or disconnect ends the job: the Ids not yet done are not
+    // sent, and count as such (the port they were for is closed or replaced).
+    const quint64 mark = device ? device->beginBatchJob() : 0;
     const QStringList ids = m_map.keys();
     for (const QString &id : ids) {
         if (!device) {
             failed.append(id);
+            continue;
+        }
+        if (device->batchJobEnded(mark)) {
+            failed.append(id);
+            notConnected.append(id);
             continue;
         }
         if (m_mode && m_check && !m_check(id))
@@ -51,11 +59,17 @@ void ModbusThread::run()
             failed.append(id);
         if (record.m_message == QLatin1String(DeviceBase::BusyMessage))
             busy.append(id);
-        else if (record.m_message == QLatin1String(DeviceBase::NotSentMessage))
+        else if (record.m_message == QLatin1String(DeviceBase::NotSentMessage)
+                 || (record.m_message == QLatin1String(DeviceBase::HeldBackMessage)
+                     && device->batchJobEnded(mark)))
             notConnected.append(id);
     }
 
     emit unsentIds(busy, notConnected);
     emit failedIds(failed);
     emit finished(done);
+    // After the results: a connect waiting for this job posts its own
+    // answer behind them.
+    if (device)
+        device->endBatchJob();
 }

@@ -20,11 +20,13 @@ typedef QMap<QString, int> ParamValueMap;
 //    just before finished(), also when the list is empty.
 //  - unsentIds(busy, notConnected): of those, the Ids for which nothing
 //    went to the drive because the oscilloscope held the link, or because
-//    the port was closed; emitted just before failedIds.
+//    the port was closed (also by a connect or disconnect that ended the
+//    job: the Ids it had not done yet); emitted just before failedIds.
 //  - finished(QMap<QString,int>): only the Ids that succeeded, with the value
 //    read (read job) or the drive's answer (write job). Failed Ids are left
 //    out, so a page filling rows from the map keeps those rows as they were.
-// Every Id is attempted, even after failures.
+// Every Id is attempted, even after failures, unless a connect or disconnect
+// ends the job.
 class ModbusThread : public QThread
 {
     Q_OBJECT

@@ -39,7 +39,7 @@ ScopeForm::ScopeForm(QWidget *parent)
     if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, SIGNAL(sendData(QList<ChannelData>)), this,
                 SLOT(recvData(QList<ChannelData>)));
-        connect(PublicInfo::m_device, SIGNAL(sampleEnded(bool)), this, SLOT(recvEnded(bool)));
+        connect(PublicInfo::m_device, SIGNAL(captureEnded(int)), this, SLOT(recvEnded(int)));
     }
 
     connect(ui->pushButton, SIGNAL(clicked()), m_waveform, SLOT(rezoom()));
@@ -85,7 +85,8 @@ bool ScopeForm::readyToStart()
     DeviceBase *device = PublicInfo::m_device;
     if (!device || !device->m_connected)
         return false;
-    if (!device->m_modbusBusy)
+    // A start still on its way to the drive counts as running.
+    if (!device->m_modbusBusy && !m_starting)
         return true;
     showCaptureRunning();
     return false;
@@ -101,8 +102,10 @@ void ScopeForm::on_btnSingle_clicked()
     if (!readyToStart())
         return;
     initWaveForm();
-    if (!PublicInfo::m_device->singleSample(kChannel1Code, kChannel2Code, ui->numInterval->value()))
-        showCaptureRunning();
+    const int interval = ui->numInterval->value();
+    startCapture([interval](DeviceBase *device) {
+        return device->singleSample(kChannel1Code, kChannel2Code, interval);
+    });
 }
 
 void ScopeForm::on_btnMulti_clicked()
@@ -110,16 +113,44 @@ void ScopeForm::on_btnMulti_clicked()
     if (!readyToStart())
         return;
     initWaveForm();
-    if (!PublicInfo::m_device->multiSample(kChannel1Code, kChannel2Code, ui->numSample->value()))
-        showCaptureRunning();
+    const int count = ui->numSample->value();
+    startCapture([count](DeviceBase *device) {
+        return device->multiSample(kChannel1Code, kChannel2Code, count);
+    });
 }
 
-void ScopeForm::recvEnded(bool completed)
+void ScopeForm::startCapture(std::function<bool(DeviceBase *)> start)
+{
+    // The set-up writes are exchanges with the drive: on the link's thread.
+    DeviceBase *device = PublicInfo::m_device;
+    m_starting = true;
+    device->post(this, [device, start]() { return start(device); }, [this](bool started) {
+        m_starting = false;
+        if (!started)
+            showCaptureRunning();
+    });
+}
+
+void ScopeForm::recvEnded(int reason)
 {
     // A capture that gave up delivers nothing (or, from a stream, less than
     // asked): the plot alone would not tell the user.
-    if (!completed)
+    switch (reason) {
+    case DeviceBase::CaptureComplete:
+        break;
+    case DeviceBase::CaptureNotSent:
+        CommandReport::show(this, tr("示波器"), tr("采样已中止：请求无法发送（串口已关闭或通讯中断）"));
+        break;
+    case DeviceBase::CaptureEndedByDisconnect:
+        CommandReport::show(this, tr("示波器"), tr("采样已中止：已断开连接"));
+        break;
+    case DeviceBase::CaptureEndedByConnect:
+        CommandReport::show(this, tr("示波器"), tr("采样已中止：已重新连接驱动器"));
+        break;
+    default:
         CommandReport::show(this, tr("示波器"), tr("采样失败，未收到驱动器的完整数据"));
+        break;
+    }
 }
 
 void ScopeForm::recvData(QList<ChannelData> data)

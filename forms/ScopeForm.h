@@ -4,12 +4,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 #include "ChannelData.h"
 
 namespace Ui {
 class ScopeForm;
 }
 
+class DeviceBase;
 class QComboBox;
 class Waveform;
 
@@ -28,8 +31,9 @@ public:
 
 public slots:
     void recvData(QList<ChannelData> data);
-    // The end of a capture; one that gave up is reported to the user.
-    void recvEnded(bool completed);
+    // The end of a capture (a DeviceBase::CaptureEnd); one that did not
+    // complete is reported to the user, with why.
+    void recvEnded(int reason);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -45,6 +49,10 @@ private:
     // plot and start nothing.
     bool readyToStart();
     void showCaptureRunning();
+    // Posts a capture start to the link; `start` runs there.
+    void startCapture(std::function<bool(DeviceBase *)> start);
+    // A start posted and not answered yet.
+    bool m_starting = false;
     static void fillColors(QComboBox *box);
 
     Ui::ScopeForm *ui;

@@ -64,8 +64,13 @@ void FaultWidget::applyDeviceLabels()
 void FaultWidget::on_pushButton_clicked()
 {
     // Some drives keep another parameter on this register (the built
-    // family's encoder lines): there the command is not sent.
-    const DeviceBase::WriteOutcome outcome =
-        DriveCommands::writeRegister(PublicInfo::m_device, kAlarmClearRegister, 1);
-    CommandReport::check(this, tr("操作结果"), tr("报警清除"), outcome);
+    // family's encoder lines): there the command is not sent. The button
+    // waits for the answer, so a second click cannot send it twice.
+    DeviceBase *device = PublicInfo::m_device;
+    ui->pushButton->setEnabled(false);
+    device->post(this, [device]() { return DriveCommands::writeRegister(device, kAlarmClearRegister, 1); },
+                 [this](DeviceBase::WriteOutcome outcome) {
+                     ui->pushButton->setEnabled(true);
+                     CommandReport::check(this, tr("操作结果"), tr("报警清除"), outcome);
+                 });
 }

@@ -265,6 +265,8 @@ void MainWindow_Ex::connectCommandActions()
     connect(m_actionReadflash, SIGNAL(triggered(bool)), this, SLOT(triggered_readflash(bool)));
     connect(m_actionSaveflash, SIGNAL(triggered(bool)), this, SLOT(triggered_saveflash(bool)));
     connect(m_actionResetflash, SIGNAL(triggered(bool)), this, SLOT(triggered_resetflash(bool)));
+    // New actions after a rebuild follow a command still running.
+    showCommandState();
 }
 
 void MainWindow_Ex::addLeftMenu(QBoxLayout *layout, void (LeftMenuWidget::*setUp)())
@@ -429,34 +431,48 @@ void MainWindow_Ex::threadfinished()
 void MainWindow_Ex::triggered_Connect(bool checked)
 {
     Q_UNUSED(checked)
+    if (!beginCommand())
+        return;
     if (m_settingsReplaced) {
         m_settingsReplaced = false;
         showResult(tr("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2")
                        .arg(m_baudrate).arg(m_slaveId));
     }
-    DeviceBase *device = PublicInfo::m_device;
-    const bool connected = device->connectDevice(m_portName, m_baudrate, m_slaveId);
-    m_linkPort = m_portName;
-    m_linkBaud = m_baudrate;
-    m_linkSlave = m_slaveId;
-    m_linkFailure = device->connectFailure();
-    m_linkError = device->connectError();
-    m_linkState = connected ? LinkConnected : LinkFailed;
-    showLinkState();
-    QString message = linkText();
-    // With no parameter an upload would read nothing and still report that
-    // it completed.
-    if (connected && m_paramsView && device->paramMetas().isEmpty()) {
-        message += QLatin1Char('\n') + tr("参数文件中没有参数，未读取参数");
-    } else if (connected && m_paramsView) {
-        m_paramsView->on_btnSelectAll_clicked();
-        // Every row, whatever page is shown: the connect forgot what the
-        // rows held, and a group page's upload would leave the others empty.
-        m_paramsView->UploadAll();
-    }
-    // The upload runs on its own thread while the box is open.
-    showResult(message);
-    qDebug() << "portName" << message;
+    const QString port = m_portName;
+    const int baud = m_baudrate;
+    const quint16 slave = m_slaveId;
+    const int disconnects = m_disconnects;
+    PublicInfo::m_device->postConnect(this, port, baud, slave,
+                                      [this, port, baud, slave, disconnects](DeviceBase::LinkChange change) {
+        if (m_disconnects != disconnects) {
+            // "断开" came first: its label and box stand.
+            showResult(tr("%1 连接已被断开命令中止").arg(port));
+            endCommand();
+            return;
+        }
+        m_linkPort = port;
+        m_linkBaud = baud;
+        m_linkSlave = slave;
+        m_linkFailure = change.failure;
+        m_linkError = change.error;
+        m_linkState = change.ok ? LinkConnected : LinkFailed;
+        showLinkState();
+        QString message = endedText(linkText(), change.endedTransfer, change.endedCapture);
+        // With no parameter an upload would read nothing and still report
+        // that it completed.
+        if (change.ok && m_paramsView && PublicInfo::m_device->paramMetas().isEmpty()) {
+            message += QLatin1Char('\n') + tr("参数文件中没有参数，未读取参数");
+        } else if (change.ok && m_paramsView) {
+            m_paramsView->on_btnSelectAll_clicked();
+            // Every row, whatever page is shown: the connect forgot what the
+            // rows held, and a group page's upload would leave the others empty.
+            m_paramsView->UploadAll();
+        }
+        // The upload runs on its own thread while the box is open.
+        showResult(message);
+        qDebug() << "portName" << message;
+        endCommand();
+    });
 }
 
 void MainWindow_Ex::triggered_Disconnect(bool checked)
@@ -467,10 +483,53 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
     // replaced; with none open, the one the settings name.
     if (!device->m_connected || m_linkState != LinkConnected)
         m_linkPort = m_portName;
-    device->disconnectDevice();
+    ++m_disconnects;
+    // At once: what is under way ends unsent and the window shows the link
+    // closed; the port closes on the link's thread, and the box opens then.
+    const QString port = m_linkPort;
+    device->postDisconnect(this, [this, port](DeviceBase::LinkChange change) {
+        showResult(endedText(tr("%1 已断开").arg(port), change.endedTransfer, change.endedCapture));
+        emit commandDone();
+    });
     m_linkState = LinkDisconnected;
     showLinkState();
-    showResult(linkText());
+    if (m_statusLabel)
+        showCommState();
+}
+
+QString MainWindow_Ex::endedText(const QString &text, bool transfer, bool capture)
+{
+    QStringList lines{text};
+    if (transfer)
+        lines << tr("已中止正在进行的参数传输");
+    if (capture)
+        lines << tr("已中止正在进行的采样");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool MainWindow_Ex::beginCommand()
+{
+    if (m_commandRunning) {
+        showResult(tr("正在执行上一个命令，请等待其结束后再试"));
+        return false;
+    }
+    m_commandRunning = true;
+    showCommandState();
+    return true;
+}
+
+void MainWindow_Ex::endCommand()
+{
+    m_commandRunning = false;
+    showCommandState();
+    emit commandDone();
+}
+
+void MainWindow_Ex::showCommandState()
+{
+    for (QAction *action : {m_actionConnect, m_actionReadflash, m_actionSaveflash, m_actionResetflash})
+        if (action)
+            action->setEnabled(!m_commandRunning);
 }
 
 void MainWindow_Ex::triggered_readflash(bool checked)
@@ -478,6 +537,16 @@ void MainWindow_Ex::triggered_readflash(bool checked)
     Q_UNUSED(checked)
     commandThenUpload(0, familyTr("读取掉电参数"), tr("读取掉电参数成功"));
 }
+
+namespace {
+// A power-down command's answer: how the drive took the write, and whether
+// its time to finish ran out (false: a disconnect cut it short).
+struct FlashAnswer
+{
+    DeviceBase::WriteOutcome outcome = DeviceBase::WriteUnanswered;
+    bool waited = false;
+};
+} // namespace
 
 void MainWindow_Ex::triggered_saveflash(bool checked)
 {
@@ -498,19 +567,28 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         showResult(blocked);
         return;
     }
+    if (!beginCommand())
+        return;
+    auto store = [this, device, command]() {
+        device->post(this, [device]() {
+            FlashAnswer answer;
+            answer.outcome = DriveCommands::writeRegister(device, CommandRegister, 1);
+            if (answer.outcome == DeviceBase::WriteAcknowledged)
+                answer.waited = device->pauseLink(int(kFlashWaitMs));
+            return answer;
+        }, [this, command](FlashAnswer answer) {
+            if (answer.outcome != DeviceBase::WriteAcknowledged)
+                showResult(CommandReport::failureText(command, answer.outcome));
+            else if (!answer.waited)
+                showResult(tr("%1：等待驱动器完成时已断开连接").arg(command));
+            else
+                showResult(tr("保存掉电参数成功"));
+            endCommand();
+        });
+    };
     // The store command must reach the drive after the last downloaded
     // parameter, and only when every one of them was taken: it would make a
     // half-written set the drive's power-on values.
-    auto store = [this, device, command] {
-        const DeviceBase::WriteOutcome outcome =
-            DriveCommands::writeRegister(device, CommandRegister, 1);
-        if (outcome != DeviceBase::WriteAcknowledged) {
-            showResult(CommandReport::failureText(command, outcome));
-            return;
-        }
-        QThread::msleep(kFlashWaitMs);
-        showResult(tr("保存掉电参数成功"));
-    };
     if (!m_paramsView) {
         store();
         return;
@@ -521,6 +599,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
             showResult(tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
                            .arg(download.failed.size())
                            .arg(ParamsView::idList(download.failed)));
+            endCommand();
             return;
         }
         // An edit that is no value was not written: storing now would pass
@@ -529,6 +608,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
             showResult(tr("保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令")
                            .arg(download.invalid.size())
                            .arg(ParamsView::invalidList(download)));
+            endCommand();
             return;
         }
         store();
@@ -555,36 +635,62 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
 {
     if (transferRunning())
         return;
-    const DeviceBase::WriteOutcome outcome =
-        DriveCommands::writeRegister(PublicInfo::m_device, CommandRegister, command);
-    // A refused or unsent command changed nothing: nothing to wait for or
-    // read. Without a reply the drive may have done it: read what it holds.
-    if (outcome != DeviceBase::WriteAcknowledged && outcome != DeviceBase::WriteUnanswered) {
-        showResult(CommandReport::failureText(name, outcome));
+    if (!beginCommand())
         return;
-    }
-    // The drive's values are now the stored or the factory ones (or may be):
-    // nothing read before stands.
-    PublicInfo::m_device->forgetValues();
-    QThread::msleep(kFlashWaitMs);
-    if (m_paramsView)
-        m_paramsView->UploadAll();
-    showResult(outcome == DeviceBase::WriteAcknowledged ? message
-                                                        : CommandReport::failureText(name, outcome));
+    DeviceBase *device = PublicInfo::m_device;
+    device->post(this, [device, command]() {
+        FlashAnswer answer;
+        answer.outcome = DriveCommands::writeRegister(device, CommandRegister, command);
+        // A refused or unsent command changed nothing: nothing to wait for
+        // or read. Without a reply the drive may have done it.
+        if (answer.outcome == DeviceBase::WriteAcknowledged
+            || answer.outcome == DeviceBase::WriteUnanswered) {
+            // The drive's values are now the stored or the factory ones (or
+            // may be): nothing read before stands.
+            device->forgetValues();
+            answer.waited = device->pauseLink(int(kFlashWaitMs));
+        }
+        return answer;
+    }, [this, name, message](FlashAnswer answer) {
+        if (answer.outcome != DeviceBase::WriteAcknowledged
+            && answer.outcome != DeviceBase::WriteUnanswered) {
+            showResult(CommandReport::failureText(name, answer.outcome));
+        } else if (!answer.waited) {
+            showResult(tr("%1：等待驱动器完成时已断开连接").arg(name));
+        } else {
+            // Read what the drive holds now.
+            if (m_paramsView)
+                m_paramsView->UploadAll();
+            showResult(answer.outcome == DeviceBase::WriteAcknowledged
+                           ? message
+                           : CommandReport::failureText(name, answer.outcome));
+        }
+        endCommand();
+    });
 }
 
 void MainWindow_Ex::triggered_clearpos(bool checked)
 {
     Q_UNUSED(checked)
-    CommandReport::check(this, tr("操作结果"), familyTr("清除位置"),
-                         DriveCommands::writeParam(PublicInfo::m_device, QStringLiteral("G16.06"), 1));
+    sendCommandParam(QStringLiteral("G16.06"), familyTr("清除位置"));
 }
 
 void MainWindow_Ex::triggered_clearalm(bool checked)
 {
     Q_UNUSED(checked)
-    CommandReport::check(this, tr("操作结果"), familyTr("清除报警"),
-                         DriveCommands::writeParam(PublicInfo::m_device, QStringLiteral("G16.05"), 1));
+    sendCommandParam(QStringLiteral("G16.05"), familyTr("清除报警"));
+}
+
+void MainWindow_Ex::sendCommandParam(const QString &id, const QString &name)
+{
+    if (!beginCommand())
+        return;
+    DeviceBase *device = PublicInfo::m_device;
+    device->post(this, [device, id]() { return DriveCommands::writeParam(device, id, 1); },
+                 [this, name](DeviceBase::WriteOutcome outcome) {
+                     CommandReport::check(this, tr("操作结果"), name, outcome);
+                     endCommand();
+                 });
 }
 
 void MainWindow_Ex::recv_finished(QString portName)

@@ -67,6 +67,11 @@ public:
     void openInto(const QRect &available);
     void setVisible(bool visible) override;
 
+signals:
+    // A command of the tool bar (or "断开") has had its answer, and its
+    // result box, if any, was closed.
+    void commandDone();
+
 protected slots:
     virtual QToolBar *initToolBar();
     virtual void initSubWindow();
@@ -106,8 +111,24 @@ protected:
     // still followed by the upload, since the drive may have carried it out.
     // `name` names the command in those reports.
     void commandThenUpload(int command, const QString &name, const QString &message);
+    // One write of a command parameter (clear position, clear alarm), its
+    // refusal or failure reported in a box named `name`.
+    void sendCommandParam(const QString &id, const QString &name);
     // True (and the user told to wait) while a parameter transfer runs.
     bool transferRunning();
+    // A command of the tool bar runs on the link until its answer came:
+    // meanwhile the others are disabled, and one triggered anyway is
+    // refused with a box ("断开" stays: it ends what runs). begin is false
+    // (and the user told) while one runs.
+    bool beginCommand();
+    void endCommand();
+    void showCommandState();
+    bool m_commandRunning = false;
+    // Counts the disconnect clicks: a connect answered after one was ended
+    // by it.
+    int m_disconnects = 0;
+    // What a connect or disconnect ended, as lines for its box.
+    static QString endedText(const QString &text, bool transfer, bool capture);
     // Adds a page to the document area as a sub-window and appends it to
     // m_subWindows. Closing the sub-window (its tab, Ctrl+F4) only hides it:
     // the window keeps using its pages.

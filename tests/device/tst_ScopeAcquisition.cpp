@@ -71,6 +71,7 @@ class Collector : public QObject
 public:
     QList<QList<ChannelData>> batches;
     QList<bool> ended;
+    QList<int> reasons;   // DeviceBase::CaptureEnd, in order
 
     QList<ChannelData> all() const
     {
@@ -83,6 +84,7 @@ public:
 public slots:
     void onData(QList<ChannelData> data) { batches.append(data); }
     void onEnded(bool completed) { ended.append(completed); }
+    void onReason(int reason) { reasons.append(reason); }
 };
 
 class tst_ScopeAcquisition : public QObject
@@ -116,6 +118,9 @@ private slots:
     void captureSetupNotTaken_data();
     void captureSetupNotTaken();
     void reconnectDuringStream();
+    void captureAcrossAReconnect_data();
+    void captureAcrossAReconnect();
+    void captureWhosePortVanishes();
     void quitStopsTheThreads();
 
 private:
@@ -146,6 +151,7 @@ void tst_ScopeAcquisition::init()
     QVERIFY(connect(m_dev.get(), SIGNAL(sendData(QList<ChannelData>)), m_got.get(),
                     SLOT(onData(QList<ChannelData>))));
     QVERIFY(connect(m_dev.get(), SIGNAL(sampleEnded(bool)), m_got.get(), SLOT(onEnded(bool))));
+    QVERIFY(connect(m_dev.get(), SIGNAL(captureEnded(int)), m_got.get(), SLOT(onReason(int))));
 }
 
 void tst_ScopeAcquisition::cleanup()
@@ -700,6 +706,95 @@ void tst_ScopeAcquisition::reconnectDuringStream()
     const QList<ChannelData> got = m_got->all();
     QVERIFY(got.size() < 2000);
     verifyFramesInOrder(got, got.size());
+}
+
+// A capture running when another drive is connected ends before the new
+// port replaces the old one, and says so: nothing of the first drive is
+// reported (a single capture delivers no samples, a stream only the frames
+// that came before), and the second drive gets no request of the capture.
+void tst_ScopeAcquisition::captureAcrossAReconnect_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("single, waiting for the buffer") << "waiting";
+    QTest::newRow("single, reading the buffer") << "reading";
+    QTest::newRow("stream") << "stream";
+}
+
+void tst_ScopeAcquisition::captureAcrossAReconnect()
+{
+    QFETCH(QString, mode);
+    // At 9600 baud the buffer takes seconds to read: the connect comes in
+    // the middle of it.
+    connectSim(mode == "reading" ? 9600 : 115200);
+    if (mode == "stream")
+        m_sim->setLineSpeed(115200);
+    m_sim->setCaptureNeverCompletes(mode == "waiting");
+    DriveSimulator second;
+    QVERIFY(second.start());
+    second.setRegisters(0x0000, {1, 2, 3, 4, 5, 6});
+    second.setCaptureWaveforms(QVector<quint16>(2000, 7), QVector<quint16>(2000, 8));
+
+    if (mode == "stream") {
+        QVERIFY(m_dev->multiSample(4, 6, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_got->batches.isEmpty(), 30000);
+    } else {
+        QVERIFY(m_dev->singleSample(4, 6, 1));
+        // Taken by the drive, as any write is, so known until the connect.
+        QCOMPARE(m_dev->knownRegister(0x0050), std::optional<int>(4));
+        QCOMPARE(m_dev->knownRegister(0x0055), std::optional<int>(0));
+        const int wanted = mode == "reading" ? 0x00C8 : 0x0053;
+        QTRY_VERIFY_WITH_TIMEOUT(readsOf(m_sim->requests()).contains(qMakePair(wanted, mode == "reading" ? 100 : 1)),
+                                 30000);
+    }
+    second.clearRequests();
+    QVERIFY(m_dev->connectDevice(second.portPath(), 115200, 1));
+
+    // Ended before the connect returned, and said so.
+    QVERIFY(!m_dev->m_modbusBusy);
+    QTRY_COMPARE(m_got->ended, QList<bool>{false});
+    QCOMPARE(m_got->reasons, QList<int>{DeviceBase::CaptureEndedByConnect});
+    if (mode == "stream") {
+        const QList<ChannelData> got = m_got->all();
+        QVERIFY(got.size() < 20000);
+        verifyFramesInOrder(got, got.size());
+    } else {
+        QCOMPARE(m_got->batches.size(), 1);
+        QVERIFY(m_got->batches[0].isEmpty());
+    }
+    // The second drive was asked its identity only; nothing is known of it
+    // that the first drive answered.
+    QCOMPARE(readsOf(second.requests()), (QList<QPair<int, int>>{{0x0000, 6}}));
+    QCOMPARE(m_dev->knownRegister(0x0050), std::nullopt);
+    QCOMPARE(second.capturesStarted() + second.streamsStarted(), 0);
+    m_dev->disconnectDevice();
+}
+
+// The port goes away during a capture: it ends at the first request that
+// cannot be sent, and says so, instead of polling until its time-out.
+void tst_ScopeAcquisition::captureWhosePortVanishes()
+{
+    connectSim();
+    m_sim->setCaptureNeverCompletes(true);
+    m_dev->m_singleTimeoutMs = 600000;
+    std::atomic<bool> gone{false};
+    std::atomic<int> sentAfter{0};
+    connect(m_dev->m_modbus, &ModbusSimplify::send_modbus, m_got.get(),
+            [&](const QString &line) {
+                if (gone && line.startsWith(QLatin1String("sendbytes:")))
+                    ++sentAfter;
+            },
+            Qt::DirectConnection);
+
+    QVERIFY(m_dev->singleSample(4, 6, 1));
+    QVERIFY(m_sim->waitForRequests(10));
+    gone = true;
+    m_sim->stop();
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_got->ended, QList<bool>{false}, 60000);
+    QCOMPARE(m_got->reasons, QList<int>{DeviceBase::CaptureNotSent});
+    QVERIFY(!m_dev->m_modbusBusy);
+    // The poll under way when the port went, and the one that could not go.
+    QVERIFY2(sentAfter <= 2, qPrintable(QString::number(sentAfter)));
 }
 
 // A set-up write of a capture the drive did not take (refused, or no reply)

@@ -237,7 +237,8 @@ private slots:
         ScopeForm form;
         form.show();
         QTest::mouseClick(child<QPushButton>(&form, "btnSingle"), Qt::LeftButton);
-        QVERIFY(m_device->m_modbusBusy);
+        // The start goes out on the link's thread.
+        QTRY_VERIFY(m_device->m_modbusBusy);
         child<QComboBox>(&form, "ChannelColor1")->setCurrentIndex(3);
 
         BoxCatcher catcher;

@@ -124,6 +124,15 @@ private:
 
     void store(const QString &key, const QString &value) { IniSettings(settingsPath()).write(key, value); }
 
+    // Triggers a command of the tool bar and waits for its answer (and its
+    // box, when it shows one).
+    static bool answered(MainWindow_Ex &w, QAction *command)
+    {
+        QSignalSpy done(&w, &MainWindow_Ex::commandDone);
+        command->trigger();
+        return done.wait(30000);
+    }
+
     void use(DeviceBase *device)
     {
         PublicInfo::m_device = device;
@@ -287,9 +296,7 @@ private slots:
         m_sim.clearRequests();
 
         BoxCatcher catcher;
-        w->m_actionSaveflash->trigger();
-        // The download runs on the batch thread; the box follows the store.
-        QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 30000);
+        QVERIFY(answered(*w, w->m_actionSaveflash));
         QVERIFY2(catcher.texts.contains(QStringLiteral("保存掉电参数成功")), qPrintable(catcher.texts.join(" | ")));
 
         QList<QPair<int, quint16>> expected;
@@ -334,7 +341,7 @@ private slots:
         QVERIFY(action);
         BoxCatcher catcher;
         const int late = m_r->m_modbus->lateReplies();
-        action->trigger();
+        QVERIFY(answered(*w, action));
         // The machine can hold the drive back until after the master gave up on its reply.
         QTRY_COMPARE(m_sim.requestCount(), 1);
         // A refused command changed nothing on the drive.
@@ -426,9 +433,7 @@ private slots:
         QCOMPARE(DeviceBase::outcomeOf(m_r->writeParam("G09.02", 777)), DeviceBase::WriteAcknowledged);
         m_sim.clearRequests();
 
-        const int boxes = catcher.texts.size();
-        w->m_actionSaveflash->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
+        QVERIFY(answered(*w, w->m_actionSaveflash));
         QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
         QCOMPARE(m_sim.reg(address("G10.10")), quint16(18));
@@ -546,7 +551,7 @@ private slots:
         // renders it as.
         QAction *clearAlarm = toolBarAction(*w, QCoreApplication::translate("MainWindow_VQR", "清除报警"));
         QVERIFY(clearAlarm);
-        clearAlarm->trigger();
+        QVERIFY(answered(*w, clearAlarm));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address("G16.05"), 1}}));
 
         chinese->trigger();

@@ -46,6 +46,7 @@
 #include <QTranslator>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -86,6 +87,22 @@ int indexOf(const QList<Frame> &frames, int function, int address, int value)
             return i;
     return -1;
 }
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    std::atomic<int> paints{0};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -247,6 +264,15 @@ private:
             if (t->cellText(r, t->m_idIndex) == id)
                 return r;
         return -1;
+    }
+
+    // Triggers a command of the tool bar and waits for its answer (and its
+    // box, when it shows one).
+    static bool answered(MainWindow_Ex &w, QAction *command)
+    {
+        QSignalSpy done(&w, &MainWindow_Ex::commandDone);
+        command->trigger();
+        return done.wait(30000);
     }
 
     // Connects through the tool bar and waits for the connect box and the
@@ -843,9 +869,7 @@ private slots:
         const QVector<quint16> before = m_sim.regs(0, 0x100);
         m_sim.clearRequests();
 
-        const int boxes = catcher.texts.size();
-        w->m_actionSaveflash->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
+        QVERIFY(answered(*w, w->m_actionSaveflash));
         QCOMPARE(catcher.texts.last(), QStringLiteral("保存掉电参数成功"));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{MainWindow_Ex::CommandRegister, 1}}));
         QCOMPARE(m_sim.reg(address), quint16(outside));
@@ -870,8 +894,8 @@ private slots:
         m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 2);
         m_sim.clearRequests();
 
-        w->m_actionSaveflash->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 1, 30000);
+        QVERIFY(answered(*w, w->m_actionSaveflash));
+        QCOMPARE(catcher.texts.size(), from + 1);
         QCOMPARE(catcher.texts.last(),
                  QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
         QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());
@@ -1167,7 +1191,7 @@ private slots:
             box->close();
         });
         poll.start(20);
-        command->trigger();
+        QVERIFY(answered(*w, command));
         QVERIFY(rebuiltUnderTheBox);
         QVERIFY(survived);
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
@@ -1182,6 +1206,85 @@ private slots:
         QCOMPARE(w->findChildren<QAction *>().size(), actions);
         QCOMPARE(w->statusBar()->findChildren<QWidget *>().size(), barWidgets);
         QVERIFY(m_device->m_connected);
+    }
+
+    // The window's event loop runs while the drive holds back its reply to
+    // a read posted to the link: the drive answers only once a queued call
+    // was served, a timer fired and the window repainted on the GUI thread.
+    void eventLoopRunsWhileTheDriveHoldsAReply()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+        PaintCounter painted(w->m_connectLabel);
+        std::atomic<bool> served{false};
+        std::atomic<bool> ticked{false};
+        std::atomic<bool> aliveWhileHeld{false};
+        const quint16 g0101 = quint16(m_device->m_paramMetas.value("G01.01").getAddress());
+        m_sim.setReadHook([&](int addr, int) {
+            if (addr != g0101)
+                return;
+            // Bounded, so a window that waited on this read fails the test
+            // rather than hanging it.
+            QElapsedTimer held;
+            held.start();
+            while (!(served && ticked && painted.paints > 0) && !held.hasExpired(20000))
+                QThread::msleep(1);
+            aliveWhileHeld = served && ticked && painted.paints > 0;
+        });
+        bool answered = false;
+        m_device->post(w.get(), [device = m_device]() { return device->readParam("G01.01"); },
+                       [&answered](ParamMeta) { answered = true; });
+        QMetaObject::invokeMethod(w.get(), [&served] { served = true; }, Qt::QueuedConnection);
+        QTimer::singleShot(20, w.get(), [&ticked] { ticked = true; });
+        w->m_connectLabel->update();
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        m_sim.setReadHook({});
+        QVERIFY(aliveWhileHeld);
+        QVERIFY(catcher.texts.isEmpty());
+    }
+
+    // "断开" during an upload from a drive that stopped answering: the window
+    // shows the link closed at once and waits for nothing; the upload ends
+    // without sending its remaining reads and says they were not read, and
+    // the disconnect's box says it ended the transfer.
+    void disconnectEndsAnUploadAtOnce()
+    {
+        auto w = shownWindow();
+        BoxCatcher catcher;
+        connectByToolBar(*w, catcher);
+        checkConnected(*w, catcher, 0);
+        const int from = catcher.texts.size();
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        m_sim.clearRequests();
+        QVERIFY(w->m_paramsView->UploadAll());
+        QVERIFY(m_sim.waitForRequests(1));
+
+        PaintCounter painted(w.get());
+        int servedAt = -1;
+        QMetaObject::invokeMethod(w.get(), [&] { servedAt = catcher.texts.size(); }, Qt::QueuedConnection);
+        w->update();
+        w->m_actionDisconnect->trigger();
+        // At once, before any answer.
+        QVERIFY(!m_device->m_connected);
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 已断开").arg(m_sim.portPath()));
+        QCOMPARE(w->m_statusLabel->text(), QStringLiteral("通信状态：未连接"));
+        QCOMPARE(catcher.texts.size(), from);
+
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 2, 30000);
+        // The event loop ran before the answers came.
+        QCOMPARE(servedAt, from);
+        QVERIFY(painted.paints > 0);
+        QStringList boxes = catcher.texts.mid(from);
+        QVERIFY2(boxes.removeOne(QStringLiteral("%1 已断开\n已中止正在进行的参数传输").arg(m_sim.portPath())),
+                 qPrintable(catcher.texts.join(" | ")));
+        // Only the read under way may have gone out; the rest were not sent.
+        static const QRegularExpression ended(QStringLiteral("^(?:操作未完成：([0-9]+) 个参数通讯失败\n)?"
+                                                             "操作未完成：([0-9]+) 个参数未读取，未连接驱动器$"));
+        const QRegularExpressionMatch m = ended.match(boxes.first());
+        QVERIFY2(m.hasMatch(), qPrintable(boxes.first()));
+        QVERIFY(m.captured(1).toInt() <= 3);
+        QVERIFY(m_sim.requestCount() <= 3);
     }
 
     void settingsAppliedWhileConnected()

@@ -158,6 +158,9 @@ private slots:
         FaultWidget panel;
         BoxCatcher catcher;
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
+        // The answer comes from the link's thread; the button waits for it.
+        QTRY_COMPARE(catcher.texts.size(), 1);
+        QVERIFY(button(panel, "pushButton")->isEnabled());
         QCOMPARE(catcher.texts, QStringList{text});
         QCOMPARE(catcher.titles, QStringList{title});
         QCOMPARE(m_sim.requestCount(), 0);
@@ -188,9 +191,13 @@ private slots:
         FaultWidget panel;
         BoxCatcher catcher;
         const int late = m_device->m_modbus->lateReplies();
+        // The button is off until its answer came, as a user sees it.
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
-        QVERIFY(m_sim.waitForRequests(1));
+        QVERIFY(!button(panel, "pushButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button(panel, "pushButton")->isEnabled(), 30000);
+        QCOMPARE(m_sim.requestCount(), 1);
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(button(panel, "pushButton")->isEnabled(), 30000);
         QVERIFY(m_sim.waitForRequests(2));
         // A drive the machine holds back may act on a write after the master gave up on it.
         QTRY_COMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());

@@ -75,5 +75,25 @@
         <source>保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令</source>
         <translation>Save power-off parameters failed: %1 invalid value(s) not written (%2); the save command was not sent</translation>
     </message>
+    <message>
+        <source>%1 连接已被断开命令中止</source>
+        <translation>%1: the connect was ended by the disconnect</translation>
+    </message>
+    <message>
+        <source>已中止正在进行的参数传输</source>
+        <translation>The parameter transfer under way was ended.</translation>
+    </message>
+    <message>
+        <source>已中止正在进行的采样</source>
+        <translation>The capture under way was ended.</translation>
+    </message>
+    <message>
+        <source>正在执行上一个命令，请等待其结束后再试</source>
+        <translation>The previous command is still running. Try again when it has ended.</translation>
+    </message>
+    <message>
+        <source>%1：等待驱动器完成时已断开连接</source>
+        <translation>%1: disconnected while waiting for the drive to finish</translation>
+    </message>
 </context>
 </TS>

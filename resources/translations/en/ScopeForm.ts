@@ -59,5 +59,17 @@
         <source>采样失败，未收到驱动器的完整数据</source>
         <translation>Capture failed: the drive's data did not arrive complete.</translation>
     </message>
+    <message>
+        <source>采样已中止：请求无法发送（串口已关闭或通讯中断）</source>
+        <translation>Capture ended: a request could not be sent (the port is closed or the link is down).</translation>
+    </message>
+    <message>
+        <source>采样已中止：已断开连接</source>
+        <translation>Capture ended: disconnected.</translation>
+    </message>
+    <message>
+        <source>采样已中止：已重新连接驱动器</source>
+        <translation>Capture ended: a drive was connected anew.</translation>
+    </message>
 </context>
 </TS>
