@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -387,19 +388,21 @@ private:
 template <typename Work, typename Done>
 void DeviceBase::post(QObject *context, Work work, Done done)
 {
-    using Result = std::decay_t<decltype(work())>;
-    auto result = std::make_shared<std::optional<Result>>();
-    // The relay lives on the caller's thread. The job deletes it (queued) once
-    // the result is in; its destruction hands the result over, and Qt drops
-    // that call when context was deleted meanwhile.
+    // The relay lives on the caller's thread and is deleted there, by the
+    // call that hands the result over: the job never touches an object the
+    // window may have deleted. The guard is only read on that thread too.
     QObject *relay = new QObject();
-    QObject::connect(relay, &QObject::destroyed, context, [result, done]() mutable {
-        if (*result)
-            done(std::move(**result));
-    });
-    enqueueJob([result, relay, work]() mutable {
-        *result = work();
-        relay->deleteLater();
+    QPointer<QObject> guard(context);
+    enqueueJob([relay, guard, work, done]() mutable {
+        auto result = std::make_shared<std::decay_t<decltype(work())>>(work());
+        QMetaObject::invokeMethod(
+            relay,
+            [relay, guard, done, result]() mutable {
+                delete relay;
+                if (guard)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
     });
 }
 

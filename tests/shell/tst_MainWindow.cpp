@@ -377,7 +377,7 @@ private slots:
         auto w = shownWindow();
         BoxCatcher catcher;
         m_sim.clearRequests();
-        w->m_actionConnect->trigger();
+        QVERIFY(answered(*w, w->m_actionConnect));
         QCOMPARE(catcher.texts, QStringList{QStringLiteral("%1 连接成功\n参数文件中没有参数，未读取参数")
                                                 .arg(m_sim.portPath())});
         QVERIFY(!w->m_paramsView->isTransferRunning());
