@@ -294,7 +294,9 @@ void TableWidgetEx::hideColumns()
 
 void TableWidgetEx::setResizeModes()
 {
-    const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex};
+    // The values take the room they need; the names take the rest.
+    const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex,
+                          m_setValueIndex, m_curValueIndex};
     for (int column : fitted)
         if (column >= 0)
             horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
