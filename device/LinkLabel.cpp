@@ -1,6 +1,8 @@
 #include "LinkLabel.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QtMath>
 
 LinkLabel::LinkLabel(const QString &url, QWidget *parent)
     : QLabel(parent)
@@ -34,7 +36,8 @@ int LinkLabel::chrome() const
 QSize LinkLabel::sizeHint() const
 {
     QSize size = QLabel::sizeHint();
-    size.setWidth(chrome() + fontMetrics().horizontalAdvance(m_url));
+    // The eliding measures in fractions of a pixel: room for the last one.
+    size.setWidth(chrome() + qCeil(QFontMetricsF(font()).horizontalAdvance(m_url)) + 1);
     return size;
 }
 

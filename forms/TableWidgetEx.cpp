@@ -89,6 +89,9 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                     ComboBoxEx *combo = new ComboBoxEx(this);
                     combo->addItems(options.split(QLatin1Char('|')));
                     combo->view()->setFixedWidth(500);
+                    // The column is as wide as its editors: the box follows
+                    // its entries into the other language.
+                    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                     combo->setCurrentIndex(-1);
                     // The table's own settings block the box's signals:
                     // what changes it now is the user.
