@@ -183,6 +183,14 @@ private slots:
         QCOMPARE(first->x(), x);
     }
 
+    // Whether the drive answered every read of the last poll.
+    static bool pollAnswered()
+    {
+        DeviceBase *device = PublicInfo::m_device;
+        const bool second = qobject_cast<Device_VQR *>(device) != nullptr;
+        return device->m_modbusResult1.ok && (!second || device->m_modbusResult2.ok);
+    }
+
     // Polls once and shows the result, as the window's timer does. The
     // machine can hold a reply back past its window: that poll fails and
     // the bar keeps what it showed, so the poll is made again.
@@ -271,24 +279,14 @@ private slots:
         };
 
         int late = 0; // late replies already taken as evidence
-        const QString first = device->m_statusItems.first()->label()->text();
-        poll(w.get(), [&] { return device->m_statusItems.first()->label()->text() != first; }, late);
+        poll(w.get(), [&] { return pollAnswered(); }, late);
         check(QStringLiteral("at 0"));
         if (QTest::currentTestFailed())
             return;
         for (const auto &step : growingValues()) {
             m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
             m_sim.setRegisters(step.first, step.second);
-            const QString before = device->m_statusItems.first()->label()->toolTip();
-            QString all;
-            for (StatusItem *item : qAsConst(device->m_statusItems))
-                all += item->label()->text();
-            poll(w.get(), [&] {
-                QString now;
-                for (StatusItem *item : qAsConst(device->m_statusItems))
-                    now += item->label()->text();
-                return now != all;
-            }, late);
+            poll(w.get(), [&] { return pollAnswered(); }, late);
             check(QStringLiteral("register 0x%1 = %2").arg(step.first, 4, 16, QLatin1Char('0'))
                       .arg(step.second.first()));
             if (QTest::currentTestFailed())
