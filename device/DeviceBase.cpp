@@ -752,21 +752,15 @@ void DeviceBase::initStatusBar(QStatusBar *statusBar)
     {
         const char *key;
         QString name;
-        StatusPayload::Range range;   // as updateStatus decodes it
     };
     const QList<Entry> items = {
-        {"0x0011", tr("给定位置"), StatusPayload::S32},
-        {"0x0013", tr("反馈位置"), StatusPayload::S32},
-        {"0x0015", tr("位置误差"), StatusPayload::S32},
-        {"0x0016", tr("给定速度"), StatusPayload::S16Div8},
-        {"0x0017", tr("反馈速度"), StatusPayload::S16Div8},
-        {"0x0018", tr("母线电压"), StatusPayload::U16Div100},
-        {"0x0019", tr("运行电流"), StatusPayload::U16},
-        {"0x001A", tr("当前角度"), StatusPayload::U16},
+        {"0x0011", tr("给定位置")}, {"0x0013", tr("反馈位置")}, {"0x0015", tr("位置误差")},
+        {"0x0016", tr("给定速度")}, {"0x0017", tr("反馈速度")}, {"0x0018", tr("母线电压")},
+        {"0x0019", tr("运行电流")}, {"0x001A", tr("当前角度")},
     };
     releaseStatusItems();
     for (const Entry &entry : items)
-        addStatusItem(entry.key, entry.name, QString(), entry.range);
+        addStatusItem(entry.key, entry.name, QString());
     for (const Entry &entry : items)
         statusBar->addWidget(m_statusItems.value(entry.key)->label(), 0);
 }
@@ -783,11 +777,9 @@ void DeviceBase::releaseStatusItems()
     m_statusItems.clear();
 }
 
-void DeviceBase::addStatusItem(const QString &key, const QString &name, const QString &options,
-                               const StatusPayload::Range &range)
+void DeviceBase::addStatusItem(const QString &key, const QString &name, const QString &options)
 {
     StatusItem *item = new StatusItem(name, options);
-    item->setRange(range.lowest, range.highest);
     item->setParent(this);
     m_statusItems.insert(key, item);
 }

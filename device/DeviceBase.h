@@ -272,10 +272,8 @@ protected:
     // Status-bar rebuilds replace every item: the old ones go (their labels
     // belong to the status bar, which the window empties itself).
     void releaseStatusItems();
-    // A new status item owned by the device, filed under key, with room for
-    // the values its decoding gives.
-    void addStatusItem(const QString &key, const QString &name, const QString &options,
-                       const StatusPayload::Range &range);
+    // A new status item owned by the device, filed under key.
+    void addStatusItem(const QString &key, const QString &name, const QString &options);
     // The name a status parameter shows in the current language. A row
     // without a name in that language (the built family's status rows have
     // no EnName) shows its Chinese name, in this program's translation where

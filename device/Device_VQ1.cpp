@@ -29,18 +29,6 @@ QStringList Device_VQ1::getGroupTitles()
     return FamilySupport::groupTitles(m_paramMetas, FamilySupport::groupRange(9));
 }
 
-// The values updateStatus gives each item.
-StatusPayload::Range Device_VQ1::statusRange(const QString &id)
-{
-    if (id == "G15.01" || id == "G15.02" || id == "G15.03")
-        return StatusPayload::S32;
-    if (id == "G15.04" || id == "G15.05")
-        return StatusPayload::S16;
-    if (id == "G15.06")
-        return StatusPayload::U16Div100;
-    return StatusPayload::U16;
-}
-
 void Device_VQ1::initStatusBar(QStatusBar *statusBar)
 {
     releaseStatusItems();
@@ -49,8 +37,7 @@ void Device_VQ1::initStatusBar(QStatusBar *statusBar)
         if (meta.getId() == "G15.00")
             continue;
         qDebug() << meta.getId() << meta.getName();
-        addStatusItem(meta.getId(), statusItemName(meta), meta.getOptions(),
-                      statusRange(meta.getId()));
+        addStatusItem(meta.getId(), statusItemName(meta), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }

@@ -16,9 +16,6 @@ public:
     QStringList getGroupTitles() override;
     void readStatus() override;
     void updateStatus() override;
-
-private:
-    static StatusPayload::Range statusRange(const QString &id);
 };
 
 #endif // DEVICE_VQ1_H

@@ -27,18 +27,6 @@ QStringList Device_VQR::getGroupTitles()
     return FamilySupport::groupTitles(m_paramMetas, FamilySupport::groupRange(7));
 }
 
-// The values updateStatus gives each item.
-StatusPayload::Range Device_VQR::statusRange(const QString &id)
-{
-    if (id == "G15.01" || id == "G15.02" || id == "G15.03")
-        return StatusPayload::S32;
-    if (id == "G15.04" || id == "G15.05")
-        return StatusPayload::S16Div8;
-    if (id == "G15.06")
-        return StatusPayload::U16Div100;
-    return StatusPayload::U16;
-}
-
 void Device_VQR::initStatusBar(QStatusBar *statusBar)
 {
     releaseStatusItems();
@@ -50,8 +38,7 @@ void Device_VQR::initStatusBar(QStatusBar *statusBar)
             continue;
         const ParamMeta &meta = metas.at(i);
         qDebug() << meta.getId();
-        addStatusItem(meta.getId(), statusItemName(meta), meta.getOptions(),
-                      statusRange(meta.getId()));
+        addStatusItem(meta.getId(), statusItemName(meta), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }

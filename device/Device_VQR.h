@@ -19,9 +19,6 @@ public slots:
     void initStatusBar(QStatusBar *statusBar) override;
     void updateStatus() override;
     void readStatus() override;
-
-private:
-    static StatusPayload::Range statusRange(const QString &id);
 };
 
 #endif // DEVICE_VQR_H

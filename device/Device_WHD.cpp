@@ -28,16 +28,6 @@ QStringList Device_WHD::getGroupTitles()
     return FamilySupport::groupTitles(m_paramMetas, FamilySupport::groupRange(8));
 }
 
-// The values updateStatus gives each item.
-StatusPayload::Range Device_WHD::statusRange(const QString &id)
-{
-    if (id == "G15.04" || id == "G15.05")
-        return StatusPayload::S16Div8;
-    if (id == "G15.06")
-        return StatusPayload::U16Div100;
-    return StatusPayload::U16;
-}
-
 void Device_WHD::initStatusBar(QStatusBar *statusBar)
 {
     releaseStatusItems();
@@ -47,7 +37,7 @@ void Device_WHD::initStatusBar(QStatusBar *statusBar)
         if (id == "G15.01" || id == "G15.02" || id == "G15.03")
             continue;
         qDebug() << id;
-        addStatusItem(id, statusItemName(meta), meta.getOptions(), statusRange(id));
+        addStatusItem(id, statusItemName(meta), meta.getOptions());
     }
     FamilySupport::addItemsAndTrailer(statusBar, m_statusItems);
 }

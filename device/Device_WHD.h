@@ -17,9 +17,6 @@ public slots:
     void readStatus() override;
     void updateStatus() override;
     void initDeviceNode() override;
-
-private:
-    static StatusPayload::Range statusRange(const QString &id);
 };
 
 #endif // DEVICE_WHD_H

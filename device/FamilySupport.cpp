@@ -128,10 +128,6 @@ void FamilySupport::addItemsAndTrailer(QStatusBar *bar, const QMap<QString, Stat
 {
     for (StatusItem *item : items)
         bar->addWidget(item->label(), 0);
-    // How far a label may shorten its name depends on the other items of the
-    // bar, which are all there only now.
-    for (StatusItem *item : items)
-        item->label()->updateGeometry();
 
     QWidget *spacer = new QWidget();
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

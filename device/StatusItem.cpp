@@ -2,18 +2,28 @@
 
 #include "StatusLabel.h"
 
-#include <limits>
+#include <QCoreApplication>
 
 StatusItem::StatusItem(QString name, QString options)
     : m_name(name)
 {
     m_label = new StatusLabel();
-    m_label->setParts(name, QStringLiteral("null"), true);
+    const QString shortForm = shortName(name);
+    m_label->setName(name, shortForm.isEmpty() ? name : shortForm);
+    m_label->setValue(QStringLiteral("null"), true);
     // An option text without "|" is a plain description, not a list of names.
     if (!options.isEmpty() && options.contains("|"))
         m_valueNames = options.split("|", Qt::KeepEmptyParts);
-    // Until told otherwise, room for any value.
-    reserveRoom(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+QString StatusItem::shortName(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QByteArray key = name.toUtf8();
+    const QString translated = QCoreApplication::translate("StatusShortNames", key.constData());
+    // Without an entry the lookup gives the name back.
+    return translated == name ? QString() : translated;
 }
 
 QLabel *StatusItem::label() const
@@ -26,28 +36,20 @@ QString StatusItem::name() const
     return m_name;
 }
 
+QString StatusItem::shownName() const
+{
+    return m_label->shownName();
+}
+
 QStringList StatusItem::valueNames() const
 {
     return m_valueNames;
 }
 
-void StatusItem::setRange(int lowest, int highest)
-{
-    reserveRoom(lowest, highest);
-}
-
-void StatusItem::reserveRoom(int lowest, int highest)
-{
-    // A value without a name shows as a number.
-    QStringList shown = m_valueNames;
-    shown << QStringLiteral("null") << QString::number(lowest) << QString::number(highest);
-    m_label->setValueRoom(shown);
-}
-
 void StatusItem::setValue(int value)
 {
     if (value >= 0 && value < m_valueNames.size())
-        m_label->setParts(m_name, m_valueNames.at(value));
+        m_label->setValue(m_valueNames.at(value));
     else
-        m_label->setParts(m_name, QString::number(value));
+        m_label->setValue(QString::number(value));
 }

@@ -11,6 +11,10 @@ class StatusLabel;
 // One live value in the status bar: "name:value", or "name:text of the value"
 // where the catalogue gives option texts. The label is created here without
 // parent; the status bar becomes its owner when the label is added to it.
+//
+// The bar shows the short form of the name where the translation catalogue
+// gives one (context "StatusShortNames", keyed by the whole name in the
+// current language), else the whole name; the whole name is the tooltip.
 class StatusItem : public QObject
 {
     Q_OBJECT
@@ -19,20 +23,19 @@ public:
 
     QLabel *label() const;
     QString name() const;
+    // The name the bar shows: the short form, or the whole name.
+    QString shownName() const;
     QStringList valueNames() const;
 
     void setValue(int value);
-    // The lowest and highest value the item is given: its label keeps room
-    // for the widest of them (and of its value names) from the start, so it
-    // neither widens nor shortens its name as the value changes.
-    void setRange(int lowest, int highest);
+
+    // The short form the catalogue gives for a whole name; empty when none.
+    static QString shortName(const QString &name);
 
 private:
     StatusLabel *m_label = nullptr;
     QStringList m_valueNames;
     QString m_name;
-
-    void reserveRoom(int lowest, int highest);
 };
 
 #endif // STATUSITEM_H

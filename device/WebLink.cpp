@@ -1,6 +1,7 @@
 #include "WebLink.h"
 
 #include "IniSettings.h"
+#include "LinkLabel.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,11 +22,5 @@ QString WebLink::address()
 
 QLabel *WebLink::createLabel()
 {
-    const QString url = address();
-    QLabel *label = new QLabel(QString("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-                                   | Qt::LinksAccessibleByKeyboard);
-    label->setOpenExternalLinks(true);
-    return label;
+    return new LinkLabel(address());
 }

@@ -17,7 +17,8 @@ public:
     // The stored address, or the default (then written back so it can be edited).
     static QString address();
 
-    // A label showing the address as a link that opens in the desktop's browser.
+    // A label showing the address as a link that opens in the desktop's
+    // browser; in a short bar it elides the address (LinkLabel).
     static QLabel *createLabel();
 };
 

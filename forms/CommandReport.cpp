@@ -120,3 +120,17 @@ void CommandReport::show(QWidget *parent, const QString &title, const QString &t
     fitTitle(&box);
     box.exec();
 }
+
+void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    fitTitle(&box);
+    if (parent) {
+        const QRect window = parent->window()->frameGeometry();
+        const QSize size = box.sizeHint();
+        // Centred in the upper half: a box centred on the window opens below it.
+        const int top = window.top() + qMax(0, (window.height() / 2 - size.height()) / 2);
+        box.move(window.center().x() - size.width() / 2, top);
+    }
+    box.exec();
+}

@@ -44,6 +44,9 @@ public:
     // The same box for a text of the caller's: every information box of
     // the program is shown here, wide enough for its title.
     static void show(QWidget *parent, const QString &title, const QString &text);
+    // The same box in the upper half of the parent's window, clear of a box
+    // that opens centred on it meanwhile (the upload a connect starts).
+    static void showAbove(QWidget *parent, const QString &title, const QString &text);
 
 private:
     // WriteNotConnected or WriteBusy when nothing can go out now, else

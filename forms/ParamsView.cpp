@@ -469,6 +469,11 @@ void ParamsView::retranslateUi()
 {
     ui->tableWidget->refreshLanguage();
     ui->retranslateUi(this);
+    // The form's texts are the all-parameters page's: a group page keeps its own.
+    if (!(m_node.m_type == Node::ParamsPage && m_node.m_id == 0)) {
+        ui->btnSelectAll->setText(tr("页全选"));
+        ui->btnSelectNone->setText(tr("页全不选"));
+    }
     setWindowTitle(tr("参数列表"));
     refreshColumnsName();
     refreshOptions();

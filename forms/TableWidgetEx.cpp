@@ -102,6 +102,9 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                     ComboBoxEx *combo = new ComboBoxEx(this);
                     combo->addItems(options.split(QLatin1Char('|')));
                     combo->view()->setFixedWidth(500);
+                    // The column is as wide as its editors: the box follows
+                    // its entries into the other language.
+                    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                     combo->setCurrentIndex(-1);
                     // The table's own settings block the box's signals:
                     // what changes it now is the user.
@@ -308,7 +311,9 @@ void TableWidgetEx::hideColumns()
 
 void TableWidgetEx::setResizeModes()
 {
-    const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex};
+    // The values take the room they need; the names take the rest.
+    const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex,
+                          m_setValueIndex, m_curValueIndex};
     for (int column : fitted)
         if (column >= 0)
             horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);

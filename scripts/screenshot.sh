@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the program under Xvfb, connected to the simulated
-# drive (build/bin/drivesim), after its first status refresh.
+# drive (build/bin/drivesim), after its first status refresh, on a 1366 x 768
+# screen.
 #
 #   bash scripts/screenshot.sh            builds first, then shoots
 #   BUILD_DIR=path bash scripts/screenshot.sh   uses an existing build folder
@@ -54,7 +55,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     xdotool mousemove "$((X + 24))" "$((Y + 45))" click 1
     close_box 10 || { echo "no result box after connecting" >&2; exit 1; }
     close_box 30 || true # the upload's box
-    close_box 2 || true  # the two may come in either order, one over the other
+    close_box 2 || true  # the two may come in either order
     sleep 2.5            # let the status bar and lamps refresh
     xwd -silent -id "$win" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
     exit 0
@@ -120,6 +121,6 @@ Text=$language
 INI
 
 mkdir -p docs
-xvfb-run -a --server-args="-screen 0 1400x860x24" \
+xvfb-run -a --server-args="-screen 0 1366x768x24" \
     bash "$root/scripts/screenshot.sh" --inner "$work" "$root/$picture" "$language"
 echo "saved $picture"

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QPixmap>
 #include <QUrl>
 
 AboutForm::AboutForm(QWidget *parent)
@@ -13,6 +14,20 @@ AboutForm::AboutForm(QWidget *parent)
 {
     ui->setupUi(this);
     ui->label_6->setWordWrap(true);
+    // The address keeps every line it wraps to: its row does not shrink below it.
+    QSizePolicy wrapped = ui->label_6->sizePolicy();
+    wrapped.setVerticalPolicy(QSizePolicy::Minimum);
+    wrapped.setHeightForWidth(true);
+    ui->label_6->setSizePolicy(wrapped);
+    // The logo in its own proportions, within the label's largest size.
+    const QPixmap logo(QStringLiteral(":/logo.png"));
+    if (!logo.isNull()) {
+        const QPixmap scaled = logo.scaled(ui->label_3->maximumSize(), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation);
+        ui->label_3->setScaledContents(false);
+        ui->label_3->setPixmap(scaled);
+        ui->label_3->setFixedSize(scaled.size());
+    }
 
     // The same address as the status bar's link, kept in setup.ini.
     const QString address = WebLink::address();

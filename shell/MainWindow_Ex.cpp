@@ -14,6 +14,7 @@
 #include "ParamsView.h"
 #include "PublicInfo.h"
 #include "SerialSetting.h"
+#include "StatusItem.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -372,13 +373,14 @@ void MainWindow_Ex::addStatusItems(QStatusBar *statusBar, const char *tag)
     label->setStates({familyTr("通信状态：正常"), familyTr("通信状态：异常"),
                       familyTr("通信状态：未连接")});
     m_statusLabel = label;
-    showCommState();
     statusBar->addWidget(m_statusLabel, 0);
     if (tag)
         qDebug() << tag << 1;
     PublicInfo::m_device->initStatusBar(statusBar);
     if (tag)
         qDebug() << tag << 2;
+    // The new items too.
+    showCommState();
 }
 
 void MainWindow_Ex::showCommState()
@@ -396,6 +398,10 @@ void MainWindow_Ex::showCommState()
         label->setState(familyTr("通信状态：未连接"));
         label->setStyleSheet(QLatin1String(kGrey));
     }
+    // Values that no reply has just confirmed stay in the bar, greyed.
+    const bool fresh = device->m_connected && replied;
+    for (StatusItem *item : qAsConst(device->m_statusItems))
+        item->label()->setEnabled(fresh);
 }
 
 QToolBar *MainWindow_Ex::initToolBar()
@@ -460,16 +466,21 @@ void MainWindow_Ex::triggered_Connect(bool checked)
         QString message = endedText(linkText(), change.endedTransfer, change.endedCapture);
         // With no parameter an upload would read nothing and still report
         // that it completed.
-        if (change.ok && m_paramsView && PublicInfo::m_device->paramMetas().isEmpty()) {
+        const bool uploading = change.ok && m_paramsView && !PublicInfo::m_device->paramMetas().isEmpty();
+        if (change.ok && m_paramsView && !uploading) {
             message += QLatin1Char('\n') + tr("参数文件中没有参数，未读取参数");
-        } else if (change.ok && m_paramsView) {
+        } else if (uploading) {
             m_paramsView->on_btnSelectAll_clicked();
             // Every row, whatever page is shown: the connect forgot what the
             // rows held, and a group page's upload would leave the others empty.
             m_paramsView->UploadAll();
         }
-        // The upload runs on its own thread while the box is open.
-        showResult(message);
+        // The upload runs on its own thread while the box is open; its own
+        // box opens centred on the window, this one above it.
+        if (uploading)
+            CommandReport::showAbove(this, tr("操作结果"), message);
+        else
+            showResult(message);
         qDebug() << "portName" << message;
         endCommand();
     });

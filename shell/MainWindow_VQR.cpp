@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QMdiSubWindow>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace {
@@ -47,6 +48,21 @@ MainWindow_VQR::MainWindow_VQR(QWidget *parent)
     connect(ui->actionChinese, SIGNAL(triggered()), this, SLOT(on_action_triggered()));
     m_toolBar = buildFrame(ui->mdiArea, ui->statusbar, "initLeftWidget 1", "initLeftWidget 2",
                            "MainWindow_VQR");
+    fitTabs();
+}
+
+void MainWindow_VQR::fitTabs()
+{
+    // Seven pages: where the area is too narrow for their whole titles (in
+    // English) the tabs share it, eliding their titles, rather than hide
+    // some behind scroll arrows; the whole title is the tooltip.
+    auto *tabs = ui->mdiArea->findChild<QTabBar *>();
+    if (!tabs)
+        return;
+    tabs->setElideMode(Qt::ElideRight);
+    tabs->setUsesScrollButtons(false);
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabToolTip(i, tabs->tabText(i));
 }
 
 MainWindow_VQR::~MainWindow_VQR()
@@ -162,6 +178,7 @@ void MainWindow_VQR::applyLanguage(const char *tag)
     ui->retranslateUi(this);
     retranslatePages(tag);
     retranslateUi();
+    fitTabs();
 }
 
 void MainWindow_VQR::retranslateUi()

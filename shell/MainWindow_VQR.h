@@ -51,6 +51,8 @@ private:
     // Retranslates the whole window with the catalogue now installed.
     void applyLanguage(const char *tag);
     QMdiSubWindow *addControlPage(FormControl *page);
+    // Tabs that share the area, titles elided with the whole as tooltip.
+    void fitTabs();
 
     Ui::MainWindow_VQR *ui;
     QToolBar *m_toolBar = nullptr;

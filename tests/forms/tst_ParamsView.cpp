@@ -1438,14 +1438,14 @@ private slots:
         QVERIFY(t->isColumnHidden(t->m_nameIndex));
         QCOMPARE(t->horizontalHeaderItem(t->m_curValueIndex)->text(), QStringLiteral("Present value"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Parameters list"));
-        // The form's own texts, on a group page too.
-        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("Select all"));
+        // The form's own texts; a group page keeps its select texts.
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("Select all on page "));
         QCOMPARE(button(view, "btnUpload")->text(), QStringLiteral("Upload"));
 
         switchLanguage(view, false);
         QCOMPARE(combo(t, "G01.00")->itemText(3), QStringLiteral("4-矢量闭环"));
         QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
-        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("全选"));
+        QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("页全选"));
         QVERIFY(t->isColumnHidden(t->m_enNameIndex));
     }
 

@@ -347,9 +347,13 @@ private slots:
         QVERIFY(label(about, "labelURL")->text().contains(QLatin1String(WebLink::DefaultAddress)));
         about.show();
         QLabel *logo = label(about, "label_3");
-        QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(logo->hasScaledContents());
+        const QPixmap shown = logo->pixmap(Qt::ReturnByValue);
+        QVERIFY(!shown.isNull());
         QVERIFY(logo->width() <= 160 && logo->height() <= 160);
+        // In the picture's own proportions, as large as the label allows.
+        const QSize picture = QPixmap(":/logo.png").size();
+        QCOMPARE(logo->size(), shown.size());
+        QCOMPARE(shown.size(), picture.scaled(160, 160, Qt::KeepAspectRatio));
     }
 
     void aboutWindowShowsEveryLine_data()

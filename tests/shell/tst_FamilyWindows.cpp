@@ -24,6 +24,7 @@
 #include "SegmentsForm.h"
 #include "SerialSetting.h"
 #include "StatusItem.h"
+#include "LinkLabel.h"
 #include "StatusLabel.h"
 #include "StatusThread.h"
 #include "TestDevices.h"
@@ -681,9 +682,13 @@ private slots:
         const QRect inWindow(link->mapTo(w.get(), QPoint(0, 0)), link->size());
         QVERIFY2(w->rect().contains(inWindow), qPrintable(QString("%1,%2 %3x%4").arg(inWindow.x())
                      .arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
-        QVERIFY(link->width() >= link->sizeHint().width());
+        // Whole, or elided with the whole address as its tooltip.
+        auto *linkLabel = qobject_cast<LinkLabel *>(link);
+        QVERIFY(linkLabel);
+        QCOMPARE(link->toolTip(), linkLabel->url());
+        QVERIFY(link->fontMetrics().horizontalAdvance(linkLabel->shownText()) <= link->contentsRect().width());
 
-        // A short item gives up part of its name, never its value.
+        // Every item shows its value whole beside its whole name or its short form.
         for (StatusItem *item : qAsConst(m_r->m_statusItems)) {
             auto *label = qobject_cast<StatusLabel *>(item->label());
             QVERIFY(label);
@@ -697,9 +702,9 @@ private slots:
         }
     }
 
-    // At 1366 px in English the twelve items cannot all show their whole
-    // names: each shortened name still reads unlike every other item's, the
-    // value stays whole, and every item carries its whole text as tooltip.
+    // In English the R family's items show the short forms the catalogue
+    // gives them, each unlike every other, whole; the whole name is the
+    // tooltip.
     void rEnglishStatusItemsStayDistinct()
     {
         use(m_r);
@@ -714,22 +719,17 @@ private slots:
         QCOMPARE(m_r->m_statusItems.size(), 12);
 
         QStringList names;
-        int shortened = 0;
         for (StatusItem *item : qAsConst(m_r->m_statusItems)) {
             auto *label = qobject_cast<StatusLabel *>(item->label());
             const QString text = label->text();
-            QVERIFY2(text.startsWith(item->name() + ':'), qPrintable(text));
-            QCOMPARE(label->toolTip(), text);
-            const QString tail = text.mid(item->name().size());
-            const QString shown = label->shownText();
-            QVERIFY2(shown.endsWith(tail) && shown.size() > tail.size(), qPrintable(shown));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
-                     qPrintable(shown));
-            names << shown.left(shown.size() - tail.size());
-            shortened += shown != text;
+            const QString tail = text.mid(item->shownName().size());
+            QVERIFY2(text.startsWith(item->shownName() + ':'), qPrintable(text));
+            QVERIFY2(!StatusItem::shortName(item->name()).isEmpty(), qPrintable(item->name()));
+            QCOMPARE(item->shownName(), StatusItem::shortName(item->name()));
+            QCOMPARE(label->toolTip(), item->name() + tail);
+            QCOMPARE(label->shownText(), text);
+            names << item->shownName();
         }
-        // The bar is too narrow for the whole names: some are shortened.
-        QVERIFY(shortened > 0);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 

@@ -1,7 +1,8 @@
 // The status bar of every family's main window against a simulated drive:
 // the communication label's link state in both languages before and after
-// connecting, status items that keep their width and name as their values
-// grow, and an English bar in which every item has an English name.
+// connecting, status items whose names read whole and stay as their values
+// grow, values greyed once no reply confirms them, and an English bar in
+// which every item has an English name.
 
 #include "BoxCatcher.h"
 #include "DeviceBase.h"
@@ -28,7 +29,7 @@
 #include <QTranslator>
 #include <QtTest/QtTest>
 
-#include <limits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -118,6 +119,8 @@ private slots:
         m_devices.insert("brushless", new Device_WHD());
         QFile::remove(besideProgram("WHD7214QE_v1.0.csv"));
 
+        // The font of a desktop: the bar's fit is checked at 1366 px.
+        TestScreens::useDesktopFont();
         QVERIFY(m_translator.load(m_devices.first()->translateFile));
         for (DeviceBase *device : qAsConst(m_devices)) {
             // The tests poll themselves.
@@ -180,102 +183,151 @@ private slots:
         QCOMPARE(first->x(), x);
     }
 
-    void itemKeepsItsPlaceAsItsValueGrows_data()
+    // Whether the drive answered every read of the last poll.
+    static bool pollAnswered()
+    {
+        DeviceBase *device = PublicInfo::m_device;
+        const bool second = qobject_cast<Device_VQR *>(device) != nullptr;
+        return device->m_modbusResult1.ok && (!second || device->m_modbusResult2.ok);
+    }
+
+    // Polls once and shows the result, as the window's timer does. The
+    // machine can hold a reply back past its window: that poll fails and
+    // the bar keeps what it showed, so the poll is made again.
+    void poll(MainWindow_Ex *w, const std::function<bool()> &shown, int &late)
+    {
+        DeviceBase *device = PublicInfo::m_device;
+        device->readStatus();
+        QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
+        settled(w);
+        for (int again = 1; again < 3 && !shown() && TestDevices::lateRepliesCover(device, 1, late);
+             ++again, ++late) {
+            device->readStatus();
+            QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
+            settled(w);
+        }
+    }
+
+    // The registers of each item's value and the register contents, each
+    // set in turn with the others at 0, up to the widest texts the item
+    // can show.
+    static QList<QPair<int, QVector<quint16>>> growingValues()
+    {
+        const quint16 lo = 0x8000; // the high word of the lowest 32-bit number
+        return {
+            {0x0010, {7, 65535}},                        // fault state
+            {0x0011, {0x0000, 31600}}, {0x0011, {lo, 0}},  // command position (and the error)
+            {0x0013, {0x0012, 0xD687}}, {0x0013, {lo, 0}}, // feedback position (and the error)
+            {0x0015, {65535}},                             // error sub-code
+            {0x0016, {800}}, {0x0016, {0x8000}},           // command speed
+            {0x0017, {800}}, {0x0017, {0x8000}},           // feedback speed
+            {0x0018, {2499}}, {0x0018, {65535}},           // bus voltage
+            {0x0019, {65535}},                             // node number
+            {0x001A, {1}}, {0x001A, {2}}, {0x001A, {3}}, {0x001A, {65535}}, // working mode
+            {0x001C, {1}}, {0x001C, {65535}},              // run state
+            {0x001D, {1}}, {0x001D, {65535}},              // run direction
+        };
+    }
+
+    void namesStayAsValuesGrow_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");          // of the window; 0: as it opens
-        QTest::addColumn<bool>("roomy");         // room for every item's widest value
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("address");        // of the value's register
-        QTest::addColumn<QList<int>>("values");  // in the register, in turn
-        QTest::addColumn<QStringList>("shown");  // the item's value, in turn
-        const QList<int> positions{0, 31600, -1234567, std::numeric_limits<qint32>::min(), 5};
-        const QStringList positionTexts{"0", "31600", "-1234567", "-2147483648", "5"};
-        QTest::newRow("built, English") << "built" << "en" << 0 << false << "G15.02" << 0x0013
-                                        << positions << positionTexts;
-        QTest::newRow("built, Chinese") << "built" << "cn" << 0 << true << "G15.02" << 0x0013
-                                        << positions << positionTexts;
-        // Speeds in 1/8 units.
-        QTest::newRow("brushless, English") << "brushless" << "en" << 1366 << true << "G15.05" << 0x0017
-                                            << QList<int>{0, 800, -32768, 8}
-                                            << QStringList{"0", "100", "-4096", "1"};
-        // In English the bars do not give every item its widest value's room
-        // (the R family's twelve not even on a full-HD screen): once a value
-        // has been shown, its room stays, and values coming again move
-        // nothing.
-        QTest::newRow("R, English, 1366") << "R" << "en" << 1366 << false << "G15.02" << 0x0013
-                                          << QList<int>{0, 31600, -1234567, 5}
-                                          << QStringList{"0", "31600", "-1234567", "5"};
-        QTest::newRow("R, English, full HD") << "R" << "en" << TestScreens::FullHd.width() - 16 << false
-                                             << "G15.02" << 0x0013 << positions << positionTexts;
+        for (const char *family : {"built", "R", "brushless"}) {
+            QTest::addRow("%s, Chinese", family) << family << "cn";
+            QTest::addRow("%s, English", family) << family << "en";
+        }
     }
 
-    // A value changing under a resting mouse moves nothing: the item keeps
-    // its width and its name, and the value stays whole.
-    void itemKeepsItsPlaceAsItsValueGrows()
+    // At 1366 px every item shows its whole name or the short form chosen
+    // for it, all of it, beside its whole value; the name stays as it is
+    // while the values grow from 0 to the widest each item can show, and
+    // the window keeps its width.
+    void namesStayAsValuesGrow()
     {
         QFETCH(QString, family);
         QFETCH(QString, language);
-        QFETCH(int, width);
-        QFETCH(bool, roomy);
-        QFETCH(QString, key);
-        QFETCH(int, address);
-        QFETCH(QList<int>, values);
-        QFETCH(QStringList, shown);
         auto w = shownWindow(family, language);
-        if (width > 0) {
-            w->showNormal();
-            w->resize(width, 740);
-        }
+        w->showNormal();
+        w->resize(1366, 740);
         DeviceBase *device = PublicInfo::m_device;
         QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
-        auto *label = qobject_cast<StatusLabel *>(device->m_statusItems.value(key)->label());
-        QVERIFY(label);
+        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
+
+        QMap<QString, QString> names;
+        for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
+            const QString whole = it.value()->name();
+            const QString shortForm = StatusItem::shortName(whole);
+            const QString shown = it.value()->shownName();
+            QVERIFY2(shown == (shortForm.isEmpty() ? whole : shortForm), qPrintable(shown));
+            names.insert(it.key(), shown);
+        }
+        auto check = [&](const QString &when) {
+            for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
+                auto *label = qobject_cast<StatusLabel *>(it.value()->label());
+                QVERIFY(label);
+                const QString text = label->shownText();
+                const QString where = QStringLiteral("%1, %2: \"%3\"").arg(when, it.key(), text);
+                QVERIFY2(text == names.value(it.key()) + ':' + label->text().section(':', 1),
+                         qPrintable(where));
+                QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+                         qPrintable(where));
+                QVERIFY2(label->toolTip() == it.value()->name() + ':' + label->text().section(':', 1),
+                         qPrintable(where));
+            }
+            QVERIFY2(w->width() == 1366, qPrintable(QStringLiteral("%1: %2 px").arg(when).arg(w->width())));
+        };
 
         int late = 0; // late replies already taken as evidence
-        auto show = [&](int i) {
-            if (address == 0x0013)
-                m_sim.setRegister32(address, values.at(i));
-            else
-                m_sim.setRegister(address, quint16(values.at(i)));
-            device->readStatus();
-            QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
-            settled(w.get());
-            // The machine can hold the reply back past its window: that poll
-            // fails, the item keeps the value before, and the next poll is made.
-            for (int poll = 1; poll < 3 && !label->shownText().endsWith(':' + shown.at(i))
-                               && TestDevices::lateRepliesCover(device, 1, late);
-                 ++poll, ++late) {
-                device->readStatus();
-                QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
-                settled(w.get());
-            }
-            const QString text = label->shownText();
-            QVERIFY2(text.endsWith(':' + shown.at(i)), qPrintable(text));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
-                     qPrintable(text));
-        };
-        if (!roomy) {
-            for (int i = 0; i < values.size(); ++i)
-                show(i);
+        poll(w.get(), [&] { return pollAnswered(); }, late);
+        check(QStringLiteral("at 0"));
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &step : growingValues()) {
+            m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
+            m_sim.setRegisters(step.first, step.second);
+            poll(w.get(), [&] { return pollAnswered(); }, late);
+            check(QStringLiteral("register 0x%1 = %2").arg(step.first, 4, 16, QLatin1Char('0'))
+                      .arg(step.second.first()));
+            if (QTest::currentTestFailed())
+                return;
         }
-        QString name;
-        QRect place;
-        for (int i = 0; i < values.size(); ++i) {
-            show(i);
-            const QString text = label->shownText();
-            const QString current = text.chopped(shown.at(i).size() + 1);
-            if (i == 0) {
-                name = current;
-                place = label->geometry();
-                QVERIFY(!name.isEmpty());
-                continue;
-            }
-            QCOMPARE(current, name);
-            QCOMPARE(label->geometry(), place);
-        }
-        QCOMPARE(w->width(), width > 0 ? width : w->width());
+    }
+
+    // Values no reply confirms any more stay in the bar, greyed: while the
+    // drive does not answer, and once disconnected.
+    void staleValuesAreGreyed()
+    {
+        auto w = shownWindow("R", "en");
+        DeviceBase *device = PublicInfo::m_device;
+        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegister32(0x0011, 12400);
+        QLabel *position = device->m_statusItems.value("G15.01")->label();
+        int late = 0;
+        poll(w.get(), [&] { return position->text().endsWith(":12400"); }, late);
+        QVERIFY(position->text().endsWith(":12400"));
+        for (StatusItem *item : qAsConst(device->m_statusItems))
+            QVERIFY(item->label()->isEnabled());
+
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        device->readStatus();
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+        m_sim.clearFaults();
+        QCOMPARE(w->m_statusLabel->text(), QString("Communication status: abnormal"));
+        QVERIFY(position->text().endsWith(":12400"));
+        for (StatusItem *item : qAsConst(device->m_statusItems))
+            QVERIFY(!item->label()->isEnabled());
+
+        // The drive answers again: the next poll confirms the values. A
+        // reply to a request the master gave up on may still come first
+        // and spoil one exchange of that poll.
+        for (int second = 0; second < 2 && !position->isEnabled(); ++second)
+            poll(w.get(), [&] { return position->isEnabled(); }, late);
+        QVERIFY(position->isEnabled());
+        device->disconnectDevice();
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+        QVERIFY(position->text().endsWith(":12400"));
+        QVERIFY(!position->isEnabled());
     }
 
     void englishBarHasEnglishNames_data()
@@ -297,6 +349,7 @@ private slots:
             const QString text = item->label()->text();
             QVERIFY2(!item->name().trimmed().isEmpty() && !text.startsWith(':'), qPrintable(text));
             QVERIFY2(!hasChinese(text), qPrintable(text));
+            QVERIFY2(!hasChinese(item->label()->toolTip()), qPrintable(item->label()->toolTip()));
         }
         for (QLabel *label : w->statusBar()->findChildren<QLabel *>())
             if (label->isVisible())

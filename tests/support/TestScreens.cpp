@@ -1,5 +1,6 @@
 #include "TestScreens.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest/QtTest>
@@ -17,6 +18,13 @@ void checkOpened(QWidget *window, const QSize &form, const QRect &area, bool fit
              .arg(normal.y()).arg(normal.width()).arg(normal.height())));
     if (fits)
         QCOMPARE(normal.size(), form);
+}
+
+void useDesktopFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    QApplication::setFont(font);
 }
 
 void checkShownInside(QWidget *window)

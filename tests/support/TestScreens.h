@@ -19,6 +19,12 @@ extern const QRect FullHd;
 // the geometry it returns to inside the area. QtTest failures as usual.
 void checkOpened(QWidget *window, const QSize &form, const QRect &area, bool fits);
 
+// The font a desktop gives the program: the platform theme's family at
+// 9 points (the test platform's own fallback is 12 points, a size no 1366 px
+// desktop gives its windows). For the checks that a window reads whole at a
+// screen's size; call it before the window is made.
+void useDesktopFont();
+
 // Shows the window on the test platform's screen and checks that the whole
 // window, frame included, lies inside that screen's available area.
 void checkShownInside(QWidget *window);
