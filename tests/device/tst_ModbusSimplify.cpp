@@ -108,7 +108,7 @@ private slots:
     void windowComesBackDownInTime();
     void timingNeverMisreads_data();
     void timingNeverMisreads();
-    void failedWriteEndsTheExchange();
+    void hungUpPortFailsUnsent();
     void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
@@ -330,9 +330,11 @@ void tst_ModbusSimplify::badReplies_data()
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("fullWindow"); // all 51 reads used
 
+    // A corrupt frame or another slave's answers nothing: the window waits
+    // on for this request's own reply.
     QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true;
-    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << false;
-    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << false;
+    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true;
+    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true;
     QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false;
     QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true;
 }
@@ -365,7 +367,7 @@ void tst_ModbusSimplify::badReplies()
         else
             QVERIFY(link.lastReads() >= 51);
     } else {
-        // A complete (if wrong) reply ends the poll before the window is out.
+        // The drive's refusal ends the poll before the window is out.
         QVERIFY(link.lastReads() < 51);
     }
     if (fault == DriveSimulator::Fault::Silent)
@@ -638,22 +640,39 @@ void tst_ModbusSimplify::windowComesBackDownInTime()
     QVERIFY2(link.master.lateAllowanceMs() < grown / 4, qPrintable(QString::number(link.master.lateAllowanceMs())));
 }
 
-// A request that cannot be written (the drive's end of the line is gone)
-// ends the exchange with its own message, without waiting for a reply.
-void tst_ModbusSimplify::failedWriteEndsTheExchange()
+// A request that cannot be written (the drive's end of the line hung up)
+// ends the exchange at once as not sent, and the master reports the port
+// lost: later requests fail unsent without touching the line, until a
+// connect opens a port again.
+void tst_ModbusSimplify::hungUpPortFailsUnsent()
 {
     Link link;
     QVERIFY(link.start());
+    QSignalSpy lost(&link.master, &ModbusSimplify::portHungUp);
     QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
+    QVERIFY(!link.master.portLost());
     link.sim.stop();
     link.log.clear();
 
-    const ModbusResult r = link.master.read(0x0000, 1);
+    const ModbusResult r = link.master.write16(0x0022, 1);
     verifyRejected(r);
-    QCOMPARE(r.msg, QStringLiteral("write failed"));
+    QCOMPARE(r.msg, QString(ModbusSimplify::PortLostMessage));
+    QVERIFY(link.master.portLost());
+    QCOMPARE(lost.count(), 1);
     QVERIFY(!link.master.connectState());
     QCOMPARE(link.log.size(), 1);
     QVERIFY(link.log.first().startsWith(QStringLiteral("sendbytes:")));
+
+    const ModbusResult again = link.master.read(0x0000, 1);
+    QCOMPARE(again.msg, QString(ModbusSimplify::PortLostMessage));
+    QCOMPARE(link.log.size(), 1);
+    QCOMPARE(lost.count(), 1);
+
+    QVERIFY(link.sim.start());
+    link.master.setPortName(link.sim.portPath());
+    QVERIFY(link.master.Connect());
+    QVERIFY(!link.master.portLost());
+    QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
 }
 
 // Address 0 is a broadcast: every drive on the bus would act on a write.
