@@ -108,6 +108,10 @@ public slots:
     // How much longer than the wire time the master now waits for a reply,
     // from the lateness of the drive's replies (0 for a drive in time).
     int lateAllowanceMs();
+    // How late a reply may come and still be told from the next request's:
+    // a request without reply holds the line this long (2 s at least; more
+    // while the drive has lately been seen that late).
+    int horizonMs() const { return m_horizonMs; }
 
 public:
     // The failure of an exchange that found the port closed: nothing was sent.
