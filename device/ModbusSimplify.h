@@ -98,8 +98,7 @@ public slots:
     // number (0 after an open that worked).
     int openError();
     // Whether a request sent without its reply may still be answered: until
-    // then the next request waits for the line (or, with a drive taken as
-    // gone, fails unsent).
+    // then the next request waits for the line.
     bool replyMayStillCome();
     // Replies that came only after their request had been reported as
     // unanswered, since the link was made: the drive answered, later than
@@ -118,8 +117,9 @@ public:
     static const char *const PortClosedMessage;
     // The failure of a request not sent because the link is being closed.
     static const char *const InterruptedMessage;
-    // The failure of a request held back because an earlier one's reply may
-    // still come from a drive that has stopped answering: nothing was sent.
+    // The failure of a request held back because the line never fell quiet
+    // for an earlier one's reply (it babbled past the horizon): nothing was
+    // sent, and the link is free again.
     static const char *const DriveSilentMessage;
     // The failure of a request whose bytes could not be written because the
     // port hung up (or had before): nothing went to the drive.
