@@ -948,11 +948,11 @@ void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
     QStringList seen;
     g_seen = &seen;
     g_next = qInstallMessageHandler(keepLine);
-    const ModbusResult r = link.master.read(0x0040, 1);
+    const ModbusResult r = link.answered([&] { return link.master.read(0x0040, 1); });
     qInstallMessageHandler(g_next);
     g_seen = nullptr;
     QVERIFY2(r.ok, qPrintable(r.msg));
-    QCOMPARE(seen.filter(QStringLiteral("dropped")).size(), 1);
+    QCOMPARE(seen.filter(QStringLiteral("stray bytes")).size(), 1);
     QVERIFY2(seen.filter(QStringLiteral("ms late")).isEmpty(), qPrintable(seen.join('\n')));
 }
 
