@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -79,6 +82,31 @@ pid_t lockHolder(const QByteArray &file)
 bool processAlive(pid_t pid)
 {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The lock files this process holds. The device object lives until the
+// program ends and is not destroyed, so its port is never closed: the
+// locks go at exit, not left for the next program to find stale.
+std::mutex g_locksMutex;
+std::vector<QByteArray> g_locks;
+
+void removeLocksAtExit()
+{
+    std::lock_guard<std::mutex> lock(g_locksMutex);
+    for (const QByteArray &file : g_locks)
+        if (lockHolder(file) == ::getpid())
+            ::unlink(file.constData());
+    g_locks.clear();
+}
+
+void rememberLock(const QByteArray &file, bool held)
+{
+    static const bool registered = std::atexit(removeLocksAtExit) == 0;
+    Q_UNUSED(registered)
+    std::lock_guard<std::mutex> lock(g_locksMutex);
+    g_locks.erase(std::remove(g_locks.begin(), g_locks.end(), file), g_locks.end());
+    if (held)
+        g_locks.push_back(file);
 }
 
 } // namespace
@@ -189,6 +217,7 @@ bool SerialDevice::takeLockFile(const QString &name)
         const bool known = linked && ::stat(file.constData(), &st) == 0;
         ::unlink(temp.constData());
         if (linked) {
+            rememberLock(file, true);
             m_lockPath = path;
             m_lockInode = known ? quint64(st.st_ino) : 0;
             return true;
@@ -216,6 +245,7 @@ void SerialDevice::releaseLockFile()
     if (::stat(file.constData(), &st) == 0 && (m_lockInode == 0 || quint64(st.st_ino) == m_lockInode)
         && lockHolder(file) == ::getpid())
         ::unlink(file.constData());
+    rememberLock(file, false);
     m_lockPath.clear();
     m_lockInode = 0;
 }
