@@ -418,12 +418,59 @@ int main(int argc, char *argv[])
         {"lateness 100-900 ms", 50, 115200, [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{100, 900, 0, 0, 0, 1}); }},
         {"lateness 100-900 ms, 10% none", 50, 115200,
          [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{100, 900, 0, 0, 10, 1}); }},
+        // 1-4 stray bytes, 100 ms of silence, then the real reply.
+        {"noise then reply, 5%, seed 1", 300, 115200,
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 0, 0, 0, 0, 1, 5}); }},
+        {"noise then reply, 5%, seed 2", 300, 115200,
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 0, 0, 0, 0, 2, 5}); }},
+        {"noise then reply, 5%, 19200 baud", 300, 19200,
+         [](DriveSimulator &d) { d.setTiming(DriveSimulator::Timing{0, 0, 0, 0, 0, 1, 5}); }},
+        // A lost reply, then a stray byte every 10 ms for 20 s.
+        {"babbling line after a lost reply", 40, 115200,
+         [](DriveSimulator &d) {
+             d.queueFault(DriveSimulator::Fault::None, -1, 4);
+             d.queueFault(DriveSimulator::Fault::Babble, 20000);
+         }},
+        {"one reply 2100 ms late (the 5th)", 40, 115200,
+         [](DriveSimulator &d) {
+             d.queueFault(DriveSimulator::Fault::None, -1, 4);
+             d.queueFault(DriveSimulator::Fault::Late, 2100);
+         }},
     };
     for (const Case &c : cases) {
         for (bool own : {true, false}) {
             const TimingRun r = timingRun(sim, own, c.reads, c.baud, c.setup);
             printf("  %-44s %-10s %6d %7d %8d %11d %10.1f\n", own ? c.name : "", own ? "this" : "libmodbus",
                    r.reads, r.failed, r.misread, r.unanswered, r.meanMs);
+            fflush(stdout);
+        }
+    }
+
+    // k replies lost in a row, then the drive answers: the reads that fail
+    // until the first good one (at most k + 2 wanted), and how long it took.
+    printf("\nReplies lost in a row, then answered: reads until the first good one\n");
+    printf("  %-6s %-10s %7s %8s %12s\n", "lost", "master", "failed", "misread", "ms to good");
+    for (int k = 1; k <= 5; ++k) {
+        for (bool own : {true, false}) {
+            freshDrive(sim, 115200);
+            OneRegisterReader reader(sim, own, 115200);
+            for (int i = 0; i < 8; ++i)
+                reader.read(kNamed + i);
+            sim.queueFault(DriveSimulator::Fault::Silent, -1, k);
+            int failed = 0, misread = 0;
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < 200; ++i) {
+                const int address = kNamed + i % 8;
+                const int value = reader.read(address);
+                if (value == address)
+                    break;
+                if (value < 0)
+                    ++failed;
+                else
+                    ++misread;
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            printf("  %-6d %-10s %7d %8d %12.0f\n", k, own ? "this" : "libmodbus", failed, misread, ms);
             fflush(stdout);
         }
     }

@@ -51,6 +51,10 @@ public:
     bool write(const char *data, int len);
     void write(const QByteArray &bytes);
 
+    // The device is gone: the last read or write failed as on a hung-up
+    // line (EIO and the like).
+    bool hungUp() const { return SerialDevice::isHangUp(m_handle.ioError()); }
+
     void clear(int directions = 3);
     void clearError();
     int error() const;

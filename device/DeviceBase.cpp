@@ -50,7 +50,8 @@ bool wasHeldBack(const ModbusResult &r)
 // reply.
 bool wasNotSent(const ModbusResult &r)
 {
-    return !r.ok && (r.msg == QLatin1String(ModbusSimplify::PortClosedMessage) || wasHeldBack(r));
+    return !r.ok && (r.msg == QLatin1String(ModbusSimplify::PortClosedMessage)
+                     || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r));
 }
 
 const char *failureMessage(const ModbusResult &r)
@@ -77,6 +78,12 @@ DeviceBase::DeviceBase()
     // Automatic connection: lines logged on the worker threads arrive queued
     // on the GUI thread, where the monitor listens.
     connect(m_modbus, SIGNAL(send_modbus(QString)), this, SLOT(recv_modbus(QString)));
+    // A port that hung up is no connection any more: the windows say so.
+    connect(m_modbus, &ModbusSimplify::portHungUp, this, [this]() {
+        // Queued: a reconnect meanwhile has a port of its own.
+        if (m_modbus->portLost() && m_connected.exchange(false))
+            emit send_status(false);
+    });
 
     m_linkWorker = new LinkWorker();
     m_linkWorker->start();

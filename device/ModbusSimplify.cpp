@@ -15,6 +15,7 @@
 const char *const ModbusSimplify::PortClosedMessage = "port closed";
 const char *const ModbusSimplify::DriveSilentMessage = "not sent: drive silent";
 const char *const ModbusSimplify::InterruptedMessage = "not sent: link closing";
+const char *const ModbusSimplify::PortLostMessage = "not sent: port lost";
 
 namespace {
 
@@ -29,13 +30,14 @@ const int kAcceptLateMs = 2000;
 const int kMaxHorizonMs = 10000;
 // The first read of a link waits this long beyond the wire time.
 const int kProbeLateMs = 1000;
-// Once this many requests in a row got nothing back (each after the line had
-// been silent past the one before), the drive is taken as gone: a request
-// waits at most kSilentWaitMs for the line to settle, then fails without
-// being sent, so a page read with no drive stays short. Two lost replies in
-// a row still cost only their own reads.
-const int kGoneAfter = 3;
-const int kSilentWaitMs = 100;
+// After this many requests in a row got nothing at all back (the first of
+// them waited out the whole horizon), the drive is taken as gone: a request
+// without reply then holds the line only for the lateness the drive has
+// shown, at least kQuickWaitMs.
+const int kQuickAfter = 2;
+const int kQuickWaitMs = 300;
+// Requests given up on this long ago can no longer be answered.
+const int kForgetAfterMs = 2 * kMaxHorizonMs;
 // Bytes are one frame while they follow each other closer than this.
 const int kQuietGapMs = 20;
 // Replies remembered for the lateness the window allows.
@@ -59,15 +61,6 @@ bool isExceptionFrame(const QByteArray &reply)
     return reply.size() >= 5 && (quint8(reply.at(1)) & 0x80) && crcMatches(reply.left(5));
 }
 
-// A reply that needs no further waiting: complete with its CRC right, or an
-// exception reply.
-bool replyComplete(const QByteArray &reply, int expectedLength)
-{
-    if (isExceptionFrame(reply))
-        return true;
-    return reply.size() >= expectedLength && crcMatches(reply.left(expectedLength));
-}
-
 // Length of the reply that answers a request (frame without CRC).
 int expectedReplyLength(const QByteArray &request)
 {
@@ -76,6 +69,60 @@ int expectedReplyLength(const QByteArray &request)
     if (quint8(request.at(1)) == ReadHoldingRegisters && request.size() >= 6)
         return 2 * be16(request, 4) + 5;
     return 8;
+}
+
+// Length of the frame that starts at `at`, by its header: 0 when the
+// bytes there begin no frame the master knows, -1 when too few have come
+// to tell.
+int frameLength(const QByteArray &b, int at)
+{
+    const int left = b.size() - at;
+    if (left < 2)
+        return -1;
+    const quint8 fc = quint8(b.at(at + 1));
+    if (fc & 0x80)
+        return 5;
+    switch (fc) {
+    case ReadHoldingRegisters:
+        return left < 3 ? -1 : 5 + quint8(b.at(at + 2));
+    case WriteSingleRegister:
+    case WriteMultipleRegisters:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+struct Frame
+{
+    int at;
+    int length;
+};
+
+// The whole frames (CRC right) in what came, in order; the bytes between
+// them are noise. *need: the bytes the earliest frame still under way
+// lacks (0 when none is), so that no more than it is read.
+QList<Frame> framesIn(const QByteArray &b, int *need = nullptr)
+{
+    QList<Frame> frames;
+    int wanted = 0;
+    int at = 0;
+    while (at < b.size()) {
+        const int length = frameLength(b, at);
+        if (length > 0 && at + length <= b.size() && crcMatches(b.mid(at, length))) {
+            frames.append(Frame{at, length});
+            at += length;
+            continue;
+        }
+        if (wanted == 0 && length < 0)
+            wanted = 3 - (b.size() - at);
+        else if (wanted == 0 && length > 0 && at + length > b.size())
+            wanted = at + length - b.size();
+        ++at;
+    }
+    if (need)
+        *need = qMax(0, wanted);
+    return frames;
 }
 
 } // namespace
@@ -133,11 +180,14 @@ bool ModbusSimplify::Connect()
     }
     delete m_serialPort;
     m_serialPort = new CSerialPort;
-    // A new line: nothing sent on the old one can answer here.
+    // A new line: nothing sent on the old one can answer here, and what
+    // the old drive's lateness taught does not hold for this one.
     m_pending.reset();
-    m_forgottenAt = -1;
+    m_forgotten.clear();
     m_silentStreak = 0;
     m_lateReplies = 0;
+    m_portLost = false;
+    resetLateness();
     m_serialPort->setPortName(m_portName);
     m_serialPort->setBaudRate(m_baudrate, 3);
     m_serialPort->setDataBits(8);
@@ -163,7 +213,7 @@ bool ModbusSimplify::Disconnect()
         m_serialPort->clearError();
     }
     m_pending.reset();
-    m_forgottenAt = -1;
+    m_forgotten.clear();
     m_silentStreak = 0;
     return true;
 }
@@ -250,7 +300,7 @@ int ModbusSimplify::openError()
 bool ModbusSimplify::replyMayStillCome()
 {
     QMutexLocker lock(&m_mutex);
-    return m_pending && m_clock.elapsed() < m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
+    return m_pending && m_clock.elapsed() < m_pending->sentAt + m_pending->baseMs + lineHoldMs();
 }
 
 int ModbusSimplify::lateReplies()
@@ -305,6 +355,10 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         *failure = QLatin1String(InterruptedMessage);
         return QByteArray();
     }
+    if (m_portLost) {
+        *failure = QLatin1String(PortLostMessage);
+        return QByteArray();
+    }
     // Address 0 is a broadcast: every drive on the bus would act on it and
     // none would answer. The tool talks to one drive only.
     if (request.isEmpty() || quint8(request.at(0)) == 0) {
@@ -323,14 +377,22 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     // this one's.
     if (!settleLine()) {
         *failure = QLatin1String(m_interrupted ? InterruptedMessage : DriveSilentMessage);
-        qDebug() << "not sent: the drive has not answered the requests before";
+        qDebug() << "not sent: the line did not settle after the request before";
+        return QByteArray();
+    }
+    if (m_portLost) {
+        *failure = QLatin1String(PortLostMessage);
         return QByteArray();
     }
 
+    const QByteArray plain = request;
     request.append(Crc16::crcBytes(request));
     const int baud = m_serialPort->baudRate();
     const int baseMs = replyWindowMs(baud, request.size(), expectedLength);
     const int windowMs = baseMs + (mode == Mode::Probe ? kProbeLateMs : m_lateMs.load());
+    // Right after a request given up on, its reply may still come in this
+    // window: listen to all of it, and take the last answer.
+    const bool atRisk = !m_forgotten.isEmpty() && mode != Mode::StreamStart;
     QThread::msleep(1);
     QElapsedTimer clock;
     clock.start();
@@ -342,28 +404,52 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     emit send_modbus(sent);
 
     if (!written) {
-        // Nothing (or only part) went out: no reply to wait for.
-        *failure = QStringLiteral("write failed");
-        qDebug() << "write failed";
+        // Nothing (or only part of a frame, which no drive acts on) went
+        // out: no reply to wait for.
+        if (m_serialPort->hungUp()) {
+            markPortLost();
+            *failure = QLatin1String(PortLostMessage);
+            qDebug() << "write failed: port lost";
+        } else {
+            *failure = QStringLiteral("write failed");
+            qDebug() << "write failed";
+        }
         qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
         return QByteArray();
     }
 
-    QByteArray reply;
+    QByteArray got;          // everything this window read
     int reads = 0;
     qint64 lastByteAt = -1;
-    // Take no more than the reply: what follows stays queued, so a drive
-    // that starts streaming right after its reply loses no stream bytes.
+    int need = 0;            // what a frame under way still lacks
+    QList<Frame> frames;
+    int answer = -1;         // the last frame that answers this request
+    qint64 answeredAt = -1;
+    auto examine = [&]() {
+        frames = framesIn(got, &need);
+        answer = -1;
+        for (int i = 0; i < frames.size(); ++i)
+            if (answers(got.mid(frames.at(i).at, frames.at(i).length), plain))
+                answer = i;
+        if (answer >= 0 && answeredAt < 0)
+            answeredAt = lastByteAt;
+    };
+    // Take no more than the frame under way: what follows stays queued, so
+    // a drive that starts streaming right after its reply loses no bytes.
     auto take = [&]() {
         char chunk[1024];
-        const int n = m_serialPort->read(chunk, qMin(expectedLength - reply.size(), int(sizeof chunk)));
+        const int want = need > 0 ? need : expectedLength;
+        const int n = m_serialPort->read(chunk, qMin(want, int(sizeof chunk)));
         if (n > 0) {
-            reply.append(chunk, n);
+            got.append(chunk, n);
             lastByteAt = m_clock.elapsed();
+            examine();
+        } else if (m_serialPort->hungUp()) {
+            markPortLost();
         }
     };
-    auto done = [&]() { return reply.size() >= expectedLength || isExceptionFrame(reply); };
-    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs) && !m_interrupted) {
+    auto done = [&]() { return answer >= 0 && !atRisk; };
+    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs) && !m_interrupted && !m_portLost) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
         take();
@@ -373,10 +459,32 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     }
     // What came during the last pause still counts: on a busy machine that
     // pause can be long.
-    if (!done())
+    if (!done() && !m_portLost)
         take();
+    if (answer < 0 && need > 0) {
+        // A frame under way when the window closed is still this request's
+        // (nothing else is in flight): let it finish, within a frame's time
+        // however the line babbles.
+        QElapsedTimer quiet;
+        quiet.start();
+        QElapsedTimer extra;
+        extra.start();
+        while (answer < 0 && need > 0 && quiet.elapsed() < kQuietGapMs && extra.elapsed() < baseMs
+               && !m_interrupted && !m_portLost) {
+            QThread::msleep(1);
+            const int before = got.size();
+            take();
+            if (got.size() > before)
+                quiet.restart();
+        }
+        if (answer >= 0)
+            qDebug() << "reply completed after its window:" << toSpacedHex(got);
+    }
 
-    QByteArray logged = reply;
+    QByteArray reply = answer >= 0 ? got.mid(frames.at(answer).at, frames.at(answer).length) : got;
+    // The log shows the reply as expected: the frame taken (or what came)
+    // brought to the expected length.
+    QByteArray logged = (answer >= 0 ? reply : got).left(expectedLength);
     if (logged.size() < expectedLength)
         logged.append(QByteArray(expectedLength - logged.size(), '\0'));
     const QString received = QStringLiteral("recvbytes:%1,尝试次数：%2").arg(toSpacedHex(logged)).arg(reads);
@@ -387,41 +495,43 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         // What follows belongs to the stream; the capture sorts it out. None
         // of it is a reply to a request the line gave up on.
         m_silentStreak = 0;
-        m_forgottenAt = -1;
+        m_forgotten.clear();
         qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
         return reply;
     }
 
-    if (!reply.isEmpty() && !replyComplete(reply, expectedLength)) {
-        // A reply under way when the window closed is still this request's
-        // (nothing else is in flight): let it finish, then judge it.
-        QElapsedTimer quiet;
-        quiet.start();
-        while (!done() && quiet.elapsed() < kQuietGapMs && !m_interrupted) {
-            QThread::msleep(1);
-            const int before = reply.size();
-            take();
-            if (reply.size() > before)
-                quiet.restart();
-        }
-        if (replyComplete(reply, expectedLength))
-            qDebug() << "reply completed after its window:" << toSpacedHex(reply);
+    // Whole frames before the answer, or that answer nothing here, are late
+    // replies to requests given up on.
+    const int others = frames.size() - (answer >= 0 ? 1 : 0);
+    for (int i = 0; i < others; ++i) {
+        ++m_lateReplies;
+        if (!m_forgotten.isEmpty())
+            learn(lastByteAt - m_forgotten.takeFirst(), baseMs);
     }
+    if (others > 0)
+        qDebug() << "late replies in the window dropped:" << others << toSpacedHex(got);
 
-    if (reply.isEmpty()) {
-        // Its reply may still be under way: nothing else goes out until it
-        // has come or can no longer come.
-        m_pending = Pending{sentAt, baseMs};
-        ++m_silentStreak;
-    } else {
-        // Corrupt or not, the drive answered this request.
+    if (answer >= 0) {
+        m_pending.reset();
         m_silentStreak = 0;
-        m_forgottenAt = -1;
-        if (replyComplete(reply, expectedLength)) {
-            const qint64 replyMs = lastByteAt - sentAt;
-            if (mode == Mode::Probe)
-                m_recent.clear();
-            learn(replyMs, baseMs);
+        // The whole window was heard and held no other frame: the replies
+        // given up on are lost.
+        if (atRisk && others == 0)
+            m_forgotten.clear();
+        learn(answeredAt - sentAt, baseMs);
+    } else {
+        // No answer to this request came (nothing, noise, a corrupt frame
+        // or another request's): its reply may still be under way, and
+        // nothing else goes out until it has come or can no longer come.
+        m_pending = Pending{sentAt, baseMs};
+        if (got.isEmpty())
+            ++m_silentStreak;
+        else
+            m_silentStreak = 0;
+        // A frame that was no answer tells why the request failed.
+        for (const Frame &f : frames) {
+            reply = got.mid(f.at, f.length);
+            break;
         }
     }
 
@@ -429,64 +539,113 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     return reply;
 }
 
+bool ModbusSimplify::answers(const QByteArray &frame, const QByteArray &request) const
+{
+    if (request.size() < 2)
+        return false;
+    const Modbus_RWType type = Modbus_RWType(quint8(request.at(1)));
+    const QString why = judge(type, frame, request);
+    // The drive's refusal of this request answers it as well.
+    return why.isEmpty() || (why.startsWith(QLatin1String("exception")));
+}
+
+void ModbusSimplify::markPortLost()
+{
+    if (!m_portLost.exchange(true)) {
+        qDebug() << "port lost:" << m_portName;
+        emit portHungUp();
+    }
+}
+
+int ModbusSimplify::seenLateMs() const
+{
+    int longest = 0;
+    for (int ms : m_recent)
+        longest = qMax(longest, ms);
+    return longest + longest / 4 + kTurnaroundMs;
+}
+
+int ModbusSimplify::lineHoldMs() const
+{
+    if (m_silentStreak >= kQuickAfter)
+        return qMin(m_horizonMs.load(), qMax(kQuickWaitMs, seenLateMs()));
+    return m_horizonMs;
+}
+
+bool ModbusSimplify::settleWith(int count, qint64 lastByteAt)
+{
+    m_lateReplies += count;
+    // Replies come in the order the requests went out: first those the
+    // line gave up on, then the one in flight.
+    while (count > 0 && !m_forgotten.isEmpty()) {
+        learn(lastByteAt - m_forgotten.takeFirst(), m_pending->baseMs);
+        --count;
+    }
+    if (count == 0)
+        return false;
+    learn(lastByteAt - m_pending->sentAt, m_pending->baseMs);
+    m_pending.reset();
+    return true;
+}
+
 bool ModbusSimplify::settleLine()
 {
+    const qint64 now0 = m_clock.elapsed();
+    while (!m_forgotten.isEmpty() && now0 - m_forgotten.first() > kForgetAfterMs)
+        m_forgotten.removeFirst();
     if (!m_pending) {
         // Nothing can still be answered: whatever waits in the queue is a
         // stray (the end of a stream, noise, a reply later than any accepted).
         dropUntilQuiet(QStringLiteral("stray bytes"));
         return true;
     }
-    const qint64 giveUpAt = m_silentStreak >= kGoneAfter ? m_clock.elapsed() + kSilentWaitMs : -1;
+    QByteArray late;
+    qint64 lastByteAt = -1;
     for (;;) {
-        const qint64 deadline = m_pending->sentAt + m_pending->baseMs + m_horizonMs.load();
-        const qint64 giveUp = giveUpAt >= 0 ? qMin(deadline, giveUpAt) : deadline;
-        QByteArray late;
-        qint64 lastByteAt = -1;
-        for (;;) {
-            if (m_interrupted)
-                return false;
-            const QByteArray chunk = m_serialPort->readAll();
-            const qint64 now = m_clock.elapsed();
-            if (!chunk.isEmpty()) {
-                late.append(chunk);
-                lastByteAt = now;
-            } else if (!late.isEmpty() && now - lastByteAt >= kQuietGapMs) {
-                break;   // the late reply is whole
-            } else if (late.isEmpty() && now >= giveUp) {
-                break;
-            }
-            QThread::msleep(1);
-        }
-        if (!late.isEmpty() && m_forgottenAt >= 0) {
-            // The request the line gave up on may have been answered after
-            // all, later than any reply accepted so far: take it for that
-            // one's, the reading that can mislead no later request. This
-            // request's own reply may still come.
-            const qint64 lateMs = lastByteAt - m_forgottenAt;
-            qDebug() << "reply later than the horizon dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
-            learn(lateMs, m_pending->baseMs);
-            ++m_lateReplies;
-            m_forgottenAt = -1;
-            m_silentStreak = 0;
-            continue;
-        }
-        if (!late.isEmpty()) {
-            const qint64 lateMs = lastByteAt - m_pending->sentAt;
-            qDebug() << "late reply dropped:" << toSpacedHex(late) << "after" << lateMs << "ms";
-            learn(lateMs, m_pending->baseMs);
-            ++m_lateReplies;
+        if (m_interrupted)
+            return false;
+        const QByteArray chunk = m_serialPort->readAll();
+        const qint64 now = m_clock.elapsed();
+        if (chunk.isEmpty() && m_serialPort->hungUp()) {
+            markPortLost();
             m_pending.reset();
+            return true;   // the caller fails it unsent
+        }
+        if (!chunk.isEmpty()) {
+            late.append(chunk);
+            lastByteAt = now;
             m_silentStreak = 0;
+            int need = 0;
+            const QList<Frame> frames = framesIn(late, &need);
+            if (!frames.isEmpty()) {
+                qDebug() << "late reply dropped:" << toSpacedHex(late) << "after"
+                         << lastByteAt - m_pending->sentAt << "ms";
+                const bool settled = settleWith(frames.size(), lastByteAt);
+                late = late.mid(frames.last().at + frames.last().length);
+                if (settled) {
+                    // Let what belongs to that frame (noise, the rest of a
+                    // burst) go too.
+                    dropUntilQuiet(QStringLiteral("bytes after a late reply"));
+                    return true;
+                }
+            }
+        }
+        const qint64 deadline = m_pending->sentAt + m_pending->baseMs + lineHoldMs();
+        if (now >= deadline) {
+            m_forgotten.append(m_pending->sentAt);
+            m_pending.reset();
+            if (lastByteAt >= 0 && now - lastByteAt < kQuietGapMs) {
+                // The line never fell quiet for it: give that reply up and
+                // free the link, but do not send into the babble.
+                qDebug() << "line not quiet for" << now - (deadline - lineHoldMs()) << "ms; request not sent";
+                return false;
+            }
+            // Quiet as long as any reply may be late: it is lost.
+            qDebug() << "reply lost; line quiet for" << now - m_forgotten.last() << "ms";
             return true;
         }
-        if (m_clock.elapsed() < deadline)
-            return false;
-        // Silent as long as any reply may be late: it is lost.
-        qDebug() << "reply lost; line silent for" << m_clock.elapsed() - m_pending->sentAt << "ms";
-        m_forgottenAt = m_pending->sentAt;
-        m_pending.reset();
-        return true;
+        if (chunk.isEmpty())
+            QThread::msleep(1);
     }
 }
 
@@ -497,11 +656,13 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     quiet.start();
     QElapsedTimer total;
     total.start();
+    qint64 lastByteAt = -1;
     // A peer that never stops sending must not keep the master from it.
     while (total.elapsed() < kQuietGapMs * 4 && !m_interrupted) {
         const QByteArray chunk = m_serialPort->readAll();
         if (!chunk.isEmpty()) {
             dropped.append(chunk);
+            lastByteAt = m_clock.elapsed();
             quiet.restart();
         } else if (dropped.isEmpty() || quiet.elapsed() >= kQuietGapMs) {
             break;
@@ -511,18 +672,18 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     if (dropped.isEmpty())
         return;
     qDebug() << "dropped" << what << toSpacedHex(dropped);
-    // A reply later than the horizon, to a request the line gave up on:
-    // accept that lateness from now on, so it is never taken for another's.
-    if (m_forgottenAt >= 0) {
+    // Replies later than the horizon, to requests the line gave up on:
+    // accept that lateness for a while, so they are not taken for another's.
+    const int frames = framesIn(dropped).size();
+    for (int i = 0; i < frames && !m_forgotten.isEmpty(); ++i) {
         ++m_lateReplies;
-        learnHorizon(m_clock.elapsed() - m_forgottenAt);
-        m_forgottenAt = -1;
+        learn(lastByteAt - m_forgotten.takeFirst(), 0);
     }
 }
 
 void ModbusSimplify::learn(qint64 replyMs, int baseMs)
 {
-    m_recent.append(int(qMin<qint64>(replyMs, kMaxHorizonMs)));
+    m_recent.append(int(qBound<qint64>(0, replyMs, kMaxHorizonMs)));
     while (m_recent.size() > kRecentReplies)
         m_recent.removeFirst();
     int longest = 0;
@@ -534,28 +695,24 @@ void ModbusSimplify::learn(qint64 replyMs, int baseMs)
     if (allowance > m_lateMs)
         qDebug() << "reply window grows by" << allowance << "ms";
     m_lateMs = allowance;
-    learnHorizon(replyMs);
-}
-
-void ModbusSimplify::learnHorizon(qint64 lateMs)
-{
-    // Never shorter than the lateness seen: such a reply must not come in
-    // another request's window.
-    const qint64 wanted = qMax<qint64>(kAcceptLateMs, lateMs + lateMs / 4 + kTurnaroundMs);
-    const int horizon = int(qMin<qint64>(kMaxHorizonMs, wanted));
-    if (horizon > m_horizonMs) {
+    // Never shorter than the lateness seen lately: such a reply must not
+    // come in another request's window. It comes back down as the replies
+    // that came in time push the late ones out.
+    const int horizon = qBound(kAcceptLateMs, seenLateMs(), kMaxHorizonMs);
+    if (horizon != m_horizonMs)
         qDebug() << "replies may be" << horizon << "ms late";
-        m_horizonMs = horizon;
-    }
+    m_horizonMs = horizon;
 }
 
-ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)
+void ModbusSimplify::resetLateness()
 {
-    ModbusResult result;
-    // The port has no error text of its own (CSerialPort::errorString is
-    // always empty); it is not touched here, outside the lock.
-    result.msg = QString();
+    m_recent.clear();
+    m_lateMs = 0;
+    m_horizonMs = kAcceptLateMs;
+}
 
+QString ModbusSimplify::judge(Modbus_RWType type, const QByteArray &reply, const QByteArray &request) const
+{
     const quint8 slave = quint8(m_slaveId & 0xFF);
     const int expected = request.isEmpty() ? 0 : expectedReplyLength(request);
 
@@ -582,10 +739,24 @@ ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByte
             why = QStringLiteral("wrong byte count");
     } else if (request.size() >= 4 && be16(reply, 2) != be16(request, 2)) {
         why = QStringLiteral("wrong address");
+    } else if (type == WriteSingleRegister && request.size() >= 6 && be16(reply, 4) != be16(request, 4)) {
+        // Another write's echo (the one before, late) acknowledges nothing here.
+        why = QStringLiteral("wrong value");
     } else if (type == WriteMultipleRegisters && request.size() >= 6 && be16(reply, 4) != be16(request, 4)) {
         why = QStringLiteral("wrong count");
     }
+    return why;
+}
 
+ModbusResult ModbusSimplify::Parsing(Modbus_RWType type, QByteArray reply, QByteArray request)
+{
+    ModbusResult result;
+    // The port has no error text of its own (CSerialPort::errorString is
+    // always empty); it is not touched here, outside the lock.
+    result.msg = QString();
+
+    const int expected = request.isEmpty() ? 0 : expectedReplyLength(request);
+    const QString why = judge(type, reply, request);
     if (!why.isEmpty()) {
         result.msg = why;
         result.ok = false;

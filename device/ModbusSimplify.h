@@ -25,15 +25,21 @@ QString toSpacedHex(const QByteArray &bytes);
 // One request is in flight at a time. A reply is awaited for at least 51
 // polls and at least the time it needs on the wire at the port's baud rate
 // (replyWindowMs), plus what the master has learnt of how late the drive
-// answers. A request that got nothing back in its window stays in flight:
-// the next request goes out only once its reply has come (it is dropped, and
-// teaches the lateness) or the line has been silent for the longest lateness
-// accepted (2 s, or more once the drive has been seen that late). So a reply
-// is only ever taken as the answer to the one request it can belong to; where
-// that cannot be ruled out the request fails instead. After three requests in
-// a row without any answer the drive is taken as gone: a request then waits
-// only briefly for the line and fails unsent, and one goes out again each time
-// the line has been silent that long.
+// answers. Only a whole frame (CRC right) that answers this very request
+// (slave, function, byte count; for a write the address and the value or
+// count it echoes) is taken; bytes around it are noise. A request whose
+// window brought no such frame stays in flight: the next request goes out
+// only once a whole frame has come for it (it is dropped, and teaches the
+// lateness) or the line has been quiet for the horizon, the longest
+// lateness accepted (2 s, or more while the drive has lately been seen
+// that late; it comes back down as replies come in time). A line that
+// never falls quiet fails the waiting request unsent at the horizon and
+// frees the link. After two requests in a row got nothing at all back, the
+// drive is taken as gone: the wait after each further one is only the
+// lateness the drive has shown (at least kQuickWaitMs), so a drive that is
+// back is found at the next request, and one that is gone costs little.
+// The request after one given up on listens to its whole window: when a
+// late reply and its own both come, its own is the later one.
 class ModbusSimplify : public QObject
 {
     Q_OBJECT
@@ -44,6 +50,8 @@ public:
 signals:
     // One frame log line ("sendbytes:..." / "recvbytes:...,尝试次数：n").
     void send_modbus(QString);
+    // The port hung up (see portLost), emitted once on the exchange's thread.
+    void portHungUp();
 
 public slots:
     void setPortName(QString name);
@@ -79,6 +87,10 @@ public slots:
     void interrupt();
     bool interrupted() const { return m_interrupted; }
 
+    // The port hung up (a write or read failed as on a line that is gone):
+    // every request fails unsent until the next Connect. Any thread.
+    bool portLost() const { return m_portLost; }
+
     // Acceptance of the last decoded reply (true before any exchange).
     bool connectState();
 
@@ -86,8 +98,7 @@ public slots:
     // number (0 after an open that worked).
     int openError();
     // Whether a request sent without its reply may still be answered: until
-    // then the next request waits for the line (or, with a drive taken as
-    // gone, fails unsent).
+    // then the next request waits for the line.
     bool replyMayStillCome();
     // Replies that came only after their request had been reported as
     // unanswered, since the link was made: the drive answered, later than
@@ -96,15 +107,23 @@ public slots:
     // How much longer than the wire time the master now waits for a reply,
     // from the lateness of the drive's replies (0 for a drive in time).
     int lateAllowanceMs();
+    // How late a reply may come and still be told from the next request's:
+    // a request without reply holds the line this long (2 s at least; more
+    // while the drive has lately been seen that late).
+    int horizonMs() const { return m_horizonMs; }
 
 public:
     // The failure of an exchange that found the port closed: nothing was sent.
     static const char *const PortClosedMessage;
     // The failure of a request not sent because the link is being closed.
     static const char *const InterruptedMessage;
-    // The failure of a request held back because an earlier one's reply may
-    // still come from a drive that has stopped answering: nothing was sent.
+    // The failure of a request held back because the line never fell quiet
+    // for an earlier one's reply (it babbled past the horizon): nothing was
+    // sent, and the link is free again.
     static const char *const DriveSilentMessage;
+    // The failure of a request whose bytes could not be written because the
+    // port hung up (or had before): nothing went to the drive.
+    static const char *const PortLostMessage;
 
     // The lock every exchange, connect and stream read holds. It is
     // recursive: a caller that must decide and exchange in one go (the status
@@ -119,6 +138,13 @@ private slots:
     QByteArray Execute(QByteArray request, int expectedLength);
     // Decodes a reply; request is the frame without CRC that it answers.
     ModbusResult Parsing(Modbus_RWType type, QByteArray reply, QByteArray request);
+
+private:
+    // Why a reply does not answer the request (frame without CRC); empty
+    // when it does.
+    QString judge(Modbus_RWType type, const QByteArray &reply, const QByteArray &request) const;
+    // Whether a whole frame is this request's answer (a refusal included).
+    bool answers(const QByteArray &frame, const QByteArray &request) const;
 
 private:
     // How long an exchange waits for its reply at a baud rate: the request's
@@ -138,15 +164,25 @@ private:
 
     // Waits until no earlier request's reply can still come (mutex held):
     // the one in flight has been answered (its reply is dropped) or the line
-    // has been silent past its horizon. False when the drive is taken as
-    // gone and the wait ran out first: the request must not go out.
+    // has been quiet past its horizon. False when the line babbled all that
+    // time (the one in flight is given up, the link is free) or the link is
+    // interrupted: the request must not go out.
     bool settleLine();
+    // Late frames that came while `m_pending` waited, in the order the
+    // requests went out: the requests given up on first, then the one in
+    // flight. True when the one in flight is answered.
+    bool settleWith(int frames, qint64 lastByteAt);
+    // How long a request without any reply holds the line now.
+    int lineHoldMs() const;
+    // The lateness of the recent replies, with a margin.
+    int seenLateMs() const;
     // Reads and drops what arrives until the line is quiet (mutex held).
     void dropUntilQuiet(const QString &what);
     // A reply replyMs after its request: the window and horizon follow.
     void learn(qint64 replyMs, int baseMs);
-    // Replies may come this late: the line stays held that long.
-    void learnHorizon(qint64 lateMs);
+    void markPortLost();
+    // Starts the lateness afresh (a new line).
+    void resetLateness();
 
     std::atomic<quint16> m_slaveId{1};
     CSerialPort *m_serialPort = nullptr;
@@ -155,6 +191,7 @@ private:
     std::atomic<bool> m_connectState{true};
     std::atomic<bool> m_interrupted{false};
     std::atomic<int> m_openError{0};
+    std::atomic<bool> m_portLost{false};
     QRecursiveMutex m_mutex;
 
     // Lateness of the drive (mutex held for all but the atomics).
@@ -163,12 +200,14 @@ private:
         qint64 sentAt; // m_clock time
         int baseMs;    // its window without the learnt allowance
     };
+    // Requests the line gave up on whose replies may still come, oldest
+    // first (their send times).
     QElapsedTimer m_clock;
     std::atomic<int> m_lateMs{0};
     std::atomic<int> m_horizonMs{2000};
     int m_lateReplies = 0;
     std::optional<Pending> m_pending;   // the request in flight without its reply
-    qint64 m_forgottenAt = -1;          // the last request the line gave up on
+    QList<qint64> m_forgotten;
     int m_silentStreak = 0;             // requests in a row that got nothing back
     QList<int> m_recent;                // lateness of the latest replies, ms
 };

@@ -2,15 +2,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -51,6 +59,56 @@ qint64 nowMs()
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// The pid a lock file names: ten ASCII digits and a newline by the
+// convention, four binary bytes in old files; 0 when it names none.
+pid_t lockHolder(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return 0;
+    char text[32] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n == 4 && (text[0] < '0' || text[0] > '9') && text[0] != ' ') {
+        int binary = 0;
+        std::memcpy(&binary, text, sizeof binary);
+        return pid_t(binary);
+    }
+    if (n <= 0)
+        return 0;
+    return pid_t(std::strtol(text, nullptr, 10));
+}
+
+bool processAlive(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The lock files this process holds. The device object lives until the
+// program ends and is not destroyed, so its port is never closed: the
+// locks go at exit, not left for the next program to find stale.
+std::mutex g_locksMutex;
+std::vector<QByteArray> g_locks;
+
+void removeLocksAtExit()
+{
+    std::lock_guard<std::mutex> lock(g_locksMutex);
+    for (const QByteArray &file : g_locks)
+        if (lockHolder(file) == ::getpid())
+            ::unlink(file.constData());
+    g_locks.clear();
+}
+
+void rememberLock(const QByteArray &file, bool held)
+{
+    static const bool registered = std::atexit(removeLocksAtExit) == 0;
+    Q_UNUSED(registered)
+    std::lock_guard<std::mutex> lock(g_locksMutex);
+    g_locks.erase(std::remove(g_locks.begin(), g_locks.end(), file), g_locks.end());
+    if (held)
+        g_locks.push_back(file);
+}
+
 } // namespace
 
 SerialDevice::~SerialDevice()
@@ -87,8 +145,17 @@ bool SerialDevice::open(const QString &name)
         ::close(fd);
         return false;
     }
+    // Neither flock nor TIOCEXCL keeps out a program run as root that only
+    // honours the lock file: look at it, and hold it ourselves.
+    if (!takeLockFile(name)) {
+        m_openError = EBUSY;
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+        return false;
+    }
     ::ioctl(fd, TIOCEXCL);
     m_fd = fd;
+    m_ioError = 0;
     readErrorCounts(m_errorCounts);
     return true;
 }
@@ -101,6 +168,91 @@ void SerialDevice::close()
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;
+    releaseLockFile();
+}
+
+QString SerialDevice::lockFilePath(const QString &name)
+{
+    QString dir;
+    for (const char *candidate : {"/var/lock", "/run/lock"}) {
+        if (QFileInfo(QString::fromLatin1(candidate)).isDir()) {
+            dir = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    if (dir.isEmpty() || name.isEmpty())
+        return QString();
+    QString device = devicePath(name);
+    device = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device.mid(1);
+    device.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return dir + QStringLiteral("/LCK..") + device;
+}
+
+bool SerialDevice::takeLockFile(const QString &name)
+{
+    const QString path = lockFilePath(name);
+    if (path.isEmpty())
+        return true;
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t holder = lockHolder(file);
+        if (holder > 0 && holder != ::getpid() && processAlive(holder))
+            return false;
+        // Written whole under a name of its own, then linked into place:
+        // the link fails when another program made the lock meanwhile, and
+        // no reader ever sees a lock without its pid.
+        QByteArray temp = dir + "/LTMP.XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return true;   // a directory we may not write: no lock, as before
+        char text[16];
+        const int len = std::snprintf(text, sizeof text, "%10d\n", int(::getpid()));
+        const bool written = ::write(fd, text, size_t(len)) == len;
+        ::fchmod(fd, 0644);
+        ::close(fd);
+        const bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        const int linkError = errno;
+        struct stat st;
+        const bool known = linked && ::stat(file.constData(), &st) == 0;
+        ::unlink(temp.constData());
+        if (linked) {
+            rememberLock(file, true);
+            m_lockPath = path;
+            m_lockInode = known ? quint64(st.st_ino) : 0;
+            return true;
+        }
+        if (!written || linkError != EEXIST)
+            return true;
+        // A lock is there. A live holder keeps the port; a dead one's lock,
+        // one naming no process, or a leftover of this process (the device
+        // is ours by flock) is stale and taken over.
+        const pid_t now = lockHolder(file);
+        if (now > 0 && now != ::getpid() && processAlive(now))
+            return false;
+        ::unlink(file.constData());
+    }
+    return false;
+}
+
+void SerialDevice::releaseLockFile()
+{
+    if (m_lockPath.isEmpty())
+        return;
+    const QByteArray file = QFile::encodeName(m_lockPath);
+    // Only the lock this object made: a later open may have taken over.
+    struct stat st;
+    if (::stat(file.constData(), &st) == 0 && (m_lockInode == 0 || quint64(st.st_ino) == m_lockInode)
+        && lockHolder(file) == ::getpid())
+        ::unlink(file.constData());
+    rememberLock(file, false);
+    m_lockPath.clear();
+    m_lockInode = 0;
+}
+
+bool SerialDevice::isHangUp(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == EBADF;
 }
 
 bool SerialDevice::makeLineSettings(termios &t, int baud, int dataBits, int parity, int stopBits)
@@ -238,6 +390,7 @@ int SerialDevice::read(char *data, int maxLen)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return 0;
+        m_ioError = errno;
         return -1;
     }
 }
@@ -258,14 +411,28 @@ bool SerialDevice::write(const char *data, int len)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_ioError = errno;
             return false;
+        }
         const qint64 left = deadline - nowMs();
-        if (left <= 0)
+        if (left <= 0) {
+            m_ioError = ETIMEDOUT;
             return false;
+        }
         pollfd p{m_fd, POLLOUT, 0};
-        if (::poll(&p, 1, int(left)) < 0 && errno != EINTR)
+        if (::poll(&p, 1, int(left)) < 0 && errno != EINTR) {
+            m_ioError = errno;
             return false;
+        }
+        if (p.revents & (POLLHUP | POLLERR)) {
+            m_ioError = EIO;
+            return false;
+        }
     }
-    return tcdrain(m_fd) == 0;
+    if (tcdrain(m_fd) != 0) {
+        m_ioError = errno;
+        return false;
+    }
+    return true;
 }

@@ -40,7 +40,9 @@ public:
     static QString devicePath(const QString &name);
 
     // Opens the device for reading and writing, exclusively: fails while
-    // another descriptor (in this or another process) holds it.
+    // another descriptor (in this or another process) holds it, or while a
+    // live process holds its lock file (EBUSY then). The lock file is made
+    // and held while the device is open.
     bool open(const QString &name);
     bool isOpen() const { return m_fd >= 0; }
     // Why the last open failed: the system's error number (ENOENT, EACCES,
@@ -69,12 +71,30 @@ public:
     // Writes all bytes and waits until they have left the port.
     bool write(const char *data, int len);
 
+    // The system's error number of the last read or write that failed.
+    int ioError() const { return m_ioError; }
+    // Whether that error means the device is gone (hung up, unplugged).
+    static bool isHangUp(int error);
+
+    // The serial lock-file convention: LCK..<name> in /var/lock or
+    // /run/lock, whichever exists ("" when neither does); <name> is the
+    // path below /dev with '/' made '_' (ttyUSB0, pts_3).
+    static QString lockFilePath(const QString &name);
+
     int handle() const { return m_fd; }
 
 private:
     bool readErrorCounts(int counts[5]) const;
+    // Takes the lock file for the device (false and EBUSY while a live
+    // process holds it; a stale one is taken over). A directory this user
+    // may not write leaves the device unlocked, as it does for others.
+    bool takeLockFile(const QString &name);
+    void releaseLockFile();
 
     int m_fd = -1;
+    int m_ioError = 0;
+    QString m_lockPath;            // the lock file this object made
+    quint64 m_lockInode = 0;       // ... and its inode, so a close removes only that one
     int m_openError = 0;
     int m_baud = 9600;
     int m_errorCounts[5] = {0, 0, 0, 0, 0};

@@ -5,8 +5,14 @@
 
 #include <QtTest/QtTest>
 
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -85,6 +91,8 @@ private slots:
     void bareNameOpensUnderDev();
     void rejectedRateReleasesDevice();
     void missingDeviceFailsToOpen();
+    void lockFileOfAnotherProgram_data();
+    void lockFileOfAnotherProgram();
 };
 
 void tst_CSerialPort::initTestCase()
@@ -330,6 +338,64 @@ void tst_CSerialPort::missingDeviceFailsToOpen()
     port.setPortName(QStringLiteral("/dev/null")); // not a terminal
     QVERIFY(!port.open(3));
     QVERIFY(!port.isOpen());
+}
+
+// Another program holds the port by the lock-file convention (as a program
+// run as root that TIOCEXCL does not keep out would): the port is in use
+// while that program lives; its lock is taken over once it is gone. Ours
+// is held while open and removed on close.
+void tst_CSerialPort::lockFileOfAnotherProgram_data()
+{
+    QTest::addColumn<bool>("binary");   // the old four-byte pid form
+    QTest::newRow("ASCII pid") << false;
+    QTest::newRow("binary pid") << true;
+}
+
+void tst_CSerialPort::lockFileOfAnotherProgram()
+{
+    QFETCH(bool, binary);
+
+    PtyPair pty;
+    QVERIFY(!pty.path.isEmpty());
+    const QString lock = SerialDevice::lockFilePath(pty.path);
+    QVERIFY(!lock.isEmpty());
+    QVERIFY2(lock.endsWith(QStringLiteral("/LCK..") + pty.path.mid(5).replace('/', '_')), qPrintable(lock));
+
+    const pid_t other = fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        pause();
+        _exit(0);
+    }
+    {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (binary) {
+            const int pid = int(other);
+            file.write(reinterpret_cast<const char *>(&pid), sizeof pid);
+        } else {
+            file.write(QByteArray::number(int(other)).rightJustified(10, ' ') + '\n');
+        }
+    }
+
+    CSerialPort port;
+    port.setPortName(pty.path);
+    const bool opened = port.open(3);
+    const int error = port.openError();
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    QVERIFY(!opened);
+    QCOMPARE(error, EBUSY);
+    QVERIFY(!port.isOpen());
+
+    // The program is gone: its lock is stale.
+    QVERIFY(port.open(3));
+    QFile held(lock);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(held.readAll().trimmed().toInt(), int(getpid()));
+    held.close();
+    port.close();
+    QVERIFY(!QFile::exists(lock));
 }
 
 DRIVE_TEST_MAIN(tst_CSerialPort)

@@ -80,6 +80,7 @@ private slots:
     void knownValueChangesAreSignalled();
     void untransferableIds();
     void readRegisterTellsRejectedFromZero();
+    void hungUpPortIsNotSentAndLost();
 
     void findCsvFilesOrder();
 
@@ -650,6 +651,24 @@ void tst_DeviceBase::readRegisterTellsRejectedFromZero()
 
     m_dev->writeRegister(0x0031, 0x12345);
     QCOMPARE(m_sim->reg(0x0031), quint16(0x2345));
+}
+
+// The drive's end of the line hangs up: a write then cannot go out. It is
+// reported as not sent (not "may have been done"), and the device is no
+// longer connected.
+void tst_DeviceBase::hungUpPortIsNotSentAndLost()
+{
+    QVERIFY(connectGood());
+    QVERIFY(m_dev->m_connected);
+    QSignalSpy status(m_dev.get(), &DeviceBase::send_status);
+    m_sim->stop();
+    QCOMPARE(m_dev->writeRegisterOutcome(0x0031, 5), DeviceBase::WriteNotConnected);
+    QVERIFY(m_dev->m_modbus->portLost());
+    QTRY_COMPARE(status.count(), 1);
+    QCOMPARE(status.first().first().toBool(), false);
+    QVERIFY(!m_dev->m_connected);
+    QCOMPARE(m_dev->writeRegisterOutcome(0x0031, 5), DeviceBase::WriteNotConnected);
+    QCOMPARE(status.count(), 1);
 }
 
 void tst_DeviceBase::findCsvFilesOrder()

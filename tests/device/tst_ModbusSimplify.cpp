@@ -106,9 +106,15 @@ private slots:
     void everyReplyLate_data();
     void everyReplyLate();
     void windowComesBackDownInTime();
+    void noiseThenReplyNeverMisreads_data();
+    void noiseThenReplyNeverMisreads();
+    void babblingLineFreesTheLink();
+    void lostRepliesInARow_data();
+    void lostRepliesInARow();
+    void horizonAfterAVeryLateReply();
     void timingNeverMisreads_data();
     void timingNeverMisreads();
-    void failedWriteEndsTheExchange();
+    void hungUpPortFailsUnsent();
     void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
@@ -330,9 +336,11 @@ void tst_ModbusSimplify::badReplies_data()
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("fullWindow"); // all 51 reads used
 
+    // A corrupt frame or another slave's answers nothing: the window waits
+    // on for this request's own reply.
     QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true;
-    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << false;
-    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << false;
+    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true;
+    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true;
     QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false;
     QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true;
 }
@@ -365,7 +373,7 @@ void tst_ModbusSimplify::badReplies()
         else
             QVERIFY(link.lastReads() >= 51);
     } else {
-        // A complete (if wrong) reply ends the poll before the window is out.
+        // The drive's refusal ends the poll before the window is out.
         QVERIFY(link.lastReads() < 51);
     }
     if (fault == DriveSimulator::Fault::Silent)
@@ -571,6 +579,9 @@ void tst_ModbusSimplify::timingNeverMisreads_data()
     QTest::newRow("100-900 ms, 10% unanswered") << 100 << 900 << 0 << 0 << 10 << -1 << 30 << 2;
     QTest::newRow("one reply 950 ms late") << 950 << 950 << 0 << 0 << 0 << 3 << 12 << 1;
     QTest::newRow("one reply 700 ms late, 9600 baud") << 700 << 700 << 0 << 0 << 0 << 2 << 10 << 1;
+    // Just past the horizon: its request and the one after fail, and no
+    // reply is taken for another request's.
+    QTest::newRow("one reply 2100 ms late") << 2100 << 2100 << 0 << 0 << 0 << 3 << 12 << 2;
 }
 
 void tst_ModbusSimplify::timingNeverMisreads()
@@ -638,22 +649,193 @@ void tst_ModbusSimplify::windowComesBackDownInTime()
     QVERIFY2(link.master.lateAllowanceMs() < grown / 4, qPrintable(QString::number(link.master.lateAllowanceMs())));
 }
 
-// A request that cannot be written (the drive's end of the line is gone)
-// ends the exchange with its own message, without waiting for a reply.
-void tst_ModbusSimplify::failedWriteEndsTheExchange()
+// A disturbed line: some requests get a few stray bytes, then 100 ms of
+// silence, then the drive's real reply, paced as on the line. Every register
+// holds a value that names its address and every write a value of its own,
+// so a reply taken for another request's shows: none ever is.
+void tst_ModbusSimplify::noiseThenReplyNeverMisreads_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("exchanges");
+    QTest::newRow("115200 baud") << 115200 << 300;
+    QTest::newRow("19200 baud") << 19200 << 300;
+}
+
+void tst_ModbusSimplify::noiseThenReplyNeverMisreads()
+{
+    QFETCH(int, baud);
+    QFETCH(int, exchanges);
+
+    Link link;
+    QVERIFY(link.start(baud, true));
+    const int first = 0x0200;
+    for (int a = 0; a < 8; ++a)
+        link.sim.setRegister(first + a, quint16(first + a));
+    link.sim.setTiming(DriveSimulator::Timing{0, 0, 0, 0, 0, 11, 5});
+
+    int failed = 0;
+    int acknowledged = 0;
+    for (int i = 0; i < exchanges; ++i) {
+        if (i % 3 == 2) {
+            // A write of a value no other write uses: its echo is its own.
+            const int value = 0x4000 + i;
+            const ModbusResult w = link.master.write16(0x0300, value);
+            if (!w.ok) {
+                ++failed;
+                continue;
+            }
+            ++acknowledged;
+            QCOMPARE(w.value, value);
+            QCOMPARE(int(link.sim.reg(0x0300)), value);
+            continue;
+        }
+        const quint16 address = quint16(first + i % 8);
+        const ModbusResult r = link.master.read(address, 1);
+        if (!r.ok) {
+            ++failed;
+            continue;
+        }
+        QCOMPARE(r.value, int(address));
+    }
+    // Only the disturbed exchanges fail (one in twenty).
+    QVERIFY2(failed <= exchanges / 10, qPrintable(QString::number(failed)));
+    QVERIFY(acknowledged > 0);
+}
+
+// A lost reply, then a line that never falls quiet: the request waiting for
+// the line gives up at the horizon, unsent, and the link is free again:
+// the drive's replies among the stray bytes are taken.
+void tst_ModbusSimplify::babblingLineFreesTheLink()
+{
+    Link link;
+    QVERIFY(link.start(115200, true));
+    link.sim.setRegister(0x0010, 0x1111);
+    link.sim.setRegister(0x0011, 0x2222);
+    QVERIFY(link.answered([&] { return link.master.read(0x0010, 1); }).ok);
+    link.sim.queueFault(DriveSimulator::Fault::Babble, 20000);
+
+    // No reply, only stray bytes.
+    QVERIFY(!link.master.read(0x0010, 1).ok);
+    const int sent = link.sim.requestCount();
+    const ModbusResult held = link.master.read(0x0011, 1);
+    QVERIFY(!held.ok);
+    QCOMPARE(held.msg, QString(ModbusSimplify::DriveSilentMessage));
+    QCOMPARE(link.sim.requestCount(), sent);
+
+    for (int i = 0; i < 4; ++i) {
+        const quint16 address = quint16(0x0010 + i % 2);
+        const ModbusResult r = link.answered([&] { return link.master.read(address, 1); });
+        QVERIFY2(r.ok, qPrintable(r.msg));
+        QCOMPARE(r.value, address == 0x0010 ? 0x1111 : 0x2222);
+    }
+    link.sim.clearFaults();
+}
+
+// k replies lost in a row, then the drive answers: at most k + 2 reads fail,
+// and a read the master did not send says so.
+void tst_ModbusSimplify::lostRepliesInARow_data()
+{
+    QTest::addColumn<int>("lost");
+    for (int k = 1; k <= 5; ++k)
+        QTest::addRow("%d lost", k) << k;
+}
+
+void tst_ModbusSimplify::lostRepliesInARow()
+{
+    QFETCH(int, lost);
+
+    Link link;
+    QVERIFY(link.start(115200, true));
+    for (int a = 0; a < 8; ++a)
+        link.sim.setRegister(0x0200 + a, quint16(0x0200 + a));
+    QVERIFY(link.answered([&] { return link.master.read(0x0200, 1); }).ok);
+    link.sim.clearRequests();
+    link.sim.queueFault(DriveSimulator::Fault::Silent, -1, lost);
+
+    int failed = 0;
+    int unsent = 0;
+    for (int i = 0; failed <= lost + 2; ++i) {
+        const quint16 address = quint16(0x0200 + i % 8);
+        const ModbusResult r = link.master.read(address, 1);
+        if (r.ok) {
+            QCOMPARE(r.value, int(address));
+            break;
+        }
+        ++failed;
+        if (r.msg == QLatin1String(ModbusSimplify::DriveSilentMessage))
+            ++unsent;
+        else
+            QCOMPARE(r.msg, QStringLiteral("no reply"));
+    }
+    QVERIFY2(failed <= lost + 2, qPrintable(QString("%1 reads failed").arg(failed)));
+    // Every read the drive saw, and only those, went out.
+    QCOMPARE(link.sim.requestCount(), failed - unsent + 1);
+}
+
+// One reply far later than the horizon raises it; replies in time bring it
+// back down, and a connect starts it afresh.
+void tst_ModbusSimplify::horizonAfterAVeryLateReply()
+{
+    Link link;
+    QVERIFY(link.start(115200, true));
+    link.sim.setRegister(0x0100, 0x1234);
+    const int floor = link.master.horizonMs();
+    auto lateReply = [&] {
+        link.sim.queueFault(DriveSimulator::Fault::Late, 3000);
+        QVERIFY(!link.master.read(0x0100, 1).ok);
+        // The reads after it wait for the line, and see the late reply.
+        for (int i = 0; i < 4 && link.master.horizonMs() <= floor; ++i)
+            link.master.read(0x0100, 1);
+        QVERIFY2(link.master.horizonMs() > floor, qPrintable(QString::number(link.master.horizonMs())));
+    };
+    lateReply();
+    for (int i = 0; i < 60 && link.master.horizonMs() > floor; ++i) {
+        const ModbusResult r = link.answered([&] { return link.master.read(0x0100, 1); });
+        QVERIFY2(r.ok, qPrintable(r.msg));
+        QCOMPARE(r.value, 0x1234);
+    }
+    QCOMPARE(link.master.horizonMs(), floor);
+
+    lateReply();
+    QVERIFY(link.master.Connect());
+    QCOMPARE(link.master.horizonMs(), floor);
+    QCOMPARE(link.master.lateAllowanceMs(), 0);
+    QVERIFY(link.answered([&] { return link.master.read(0x0100, 1); }).ok);
+}
+
+// A request that cannot be written (the drive's end of the line hung up)
+// ends the exchange at once as not sent, and the master reports the port
+// lost: later requests fail unsent without touching the line, until a
+// connect opens a port again.
+void tst_ModbusSimplify::hungUpPortFailsUnsent()
 {
     Link link;
     QVERIFY(link.start());
+    QSignalSpy lost(&link.master, &ModbusSimplify::portHungUp);
     QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
+    QVERIFY(!link.master.portLost());
     link.sim.stop();
     link.log.clear();
 
-    const ModbusResult r = link.master.read(0x0000, 1);
+    const ModbusResult r = link.master.write16(0x0022, 1);
     verifyRejected(r);
-    QCOMPARE(r.msg, QStringLiteral("write failed"));
+    QCOMPARE(r.msg, QString(ModbusSimplify::PortLostMessage));
+    QVERIFY(link.master.portLost());
+    QCOMPARE(lost.count(), 1);
     QVERIFY(!link.master.connectState());
     QCOMPARE(link.log.size(), 1);
     QVERIFY(link.log.first().startsWith(QStringLiteral("sendbytes:")));
+
+    const ModbusResult again = link.master.read(0x0000, 1);
+    QCOMPARE(again.msg, QString(ModbusSimplify::PortLostMessage));
+    QCOMPARE(link.log.size(), 1);
+    QCOMPARE(lost.count(), 1);
+
+    QVERIFY(link.sim.start());
+    link.master.setPortName(link.sim.portPath());
+    QVERIFY(link.master.Connect());
+    QVERIFY(!link.master.portLost());
+    QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
 }
 
 // Address 0 is a broadcast: every drive on the bus would act on a write.
@@ -766,11 +948,11 @@ void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
     QStringList seen;
     g_seen = &seen;
     g_next = qInstallMessageHandler(keepLine);
-    const ModbusResult r = link.master.read(0x0040, 1);
+    const ModbusResult r = link.answered([&] { return link.master.read(0x0040, 1); });
     qInstallMessageHandler(g_next);
     g_seen = nullptr;
     QVERIFY2(r.ok, qPrintable(r.msg));
-    QCOMPARE(seen.filter(QStringLiteral("dropped")).size(), 1);
+    QCOMPARE(seen.filter(QStringLiteral("stray bytes")).size(), 1);
     QVERIFY2(seen.filter(QStringLiteral("ms late")).isEmpty(), qPrintable(seen.join('\n')));
 }
 

@@ -539,7 +539,10 @@ void tst_StatusPolling::stopEndsThePoller()
     QSignalSpy endedFunctor(poller, &QThread::finished);
     QVERIFY(ended.isValid() && endedFunctor.isValid());
     poller->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(poller->isFinished(), 5000);
+    // isFinished() turns true as the thread begins to finish, before it
+    // emits finished(); wait() returns only after the emission.
+    QVERIFY(poller->wait(5000));
+    QVERIFY(poller->isFinished());
     QCOMPARE(ended.count(), 1);
     QCOMPARE(endedFunctor.count(), 1);
 }

@@ -468,9 +468,9 @@ private slots:
         int late = failed - expectedFailed;
         if (failed != expectedFailed)
             QVERIFY2(late > 0 && TestDevices::lateRepliesCover(m_device, late), qPrintable(catcher.texts.first()));
-        // After three requests in a row without an answer the drive is taken
-        // as gone: the rest fail without going out.
-        QCOMPARE(m_sim.requestCount(), silent < 0 ? 3 : 10);
+        // Every row's read goes out: a drive that stopped answering is asked
+        // again after a short wait, so one that is back is read at once.
+        QCOMPARE(m_sim.requestCount(), 10);
 
         // A row not read is marked, and its editor shows no drive value:
         // neither the old one nor a 0 may pass for the drive's.

@@ -549,9 +549,8 @@ private slots:
                  qPrintable(box));
         QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
         QCOMPARE(m_sim.reg(0x00B0), quint16(applied ? 7 : 0));
-        // A high half not acknowledged is not followed by its low half. After
-        // three writes in a row without an answer the rest do not go out.
-        QCOMPARE(m_sim.requestCount(), fault == F::Silent ? 3 : 2 * 3);
+        // A high half not acknowledged is not followed by its low half.
+        QCOMPARE(m_sim.requestCount(), 2 * 3);
         QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
 
         m_sim.clearRequests();

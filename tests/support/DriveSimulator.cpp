@@ -97,6 +97,8 @@ struct DriveSimulator::Private
     int repliesSent = 0;
     int unansweredOnPurpose = 0;
     int baud = 0;
+    Clock::time_point babbleUntil;   // a Babble fault's stray bytes go out until then
+    Clock::time_point nextBabbleAt;
     bool heldReleased = false;       // releaseHeldReply() was called
     Clock::time_point heldReleaseAt; // when the held reply may go
 
@@ -142,9 +144,11 @@ struct DriveSimulator::Private
     FaultEntry drawTimingLocked()
     {
         const DriveSimulator::Timing &t = timing;
-        if (t.maxMs <= 0 && t.latePercent <= 0 && t.silentPercent <= 0)
+        if (t.maxMs <= 0 && t.latePercent <= 0 && t.silentPercent <= 0 && t.noisePercent <= 0)
             return FaultEntry();
         std::uniform_int_distribution<int> percent(0, 99);
+        if (t.noisePercent > 0 && percent(draws) < t.noisePercent)
+            return FaultEntry{Fault::NoiseThenReply, std::uniform_int_distribution<int>(1, 4)(draws)};
         std::uniform_int_distribution<int> lateness(t.minMs, qMax(t.minMs, t.maxMs));
         const int ms = lateness(draws);
         const bool later = percent(draws) < t.latePercent;
@@ -228,6 +232,32 @@ struct DriveSimulator::Private
         return true;
     }
 
+    // Stray bytes as a disturbed line gives them (mutex held).
+    QByteArray strayLocked(int n)
+    {
+        QByteArray b;
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < n; ++i)
+            b.append(char(byte(draws)));
+        return b;
+    }
+    // One stray byte of a Babble fault when it is due (server thread).
+    void pumpBabble()
+    {
+        QByteArray b;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const Clock::time_point now = Clock::now();
+            if (now >= babbleUntil || now < nextBabbleAt)
+                return;
+            nextBabbleAt += std::chrono::milliseconds(10);
+            if (nextBabbleAt < now)
+                nextBabbleAt = now + std::chrono::milliseconds(10);
+            b = strayLocked(1);
+        }
+        writeAll(b);
+    }
+
     void serve();
     void handleRequest();
     void pumpStream();
@@ -279,6 +309,14 @@ void DriveSimulator::Private::serve()
         // and waiting in whole milliseconds would spin through the last one
         // of each paced frame, starving the rest of the machine.
         qint64 timeoutUs = 20000;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const Clock::time_point now = Clock::now();
+            if (now < babbleUntil) {
+                const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(nextBabbleAt - now).count();
+                timeoutUs = qBound<qint64>(0, wait, timeoutUs);
+            }
+        }
         short events = POLLIN;
         if (streamOut) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -302,6 +340,7 @@ void DriveSimulator::Private::serve()
             handleRequest();
         if (streamOut)
             pumpStream();
+        pumpBabble();
     }
     modbus_free(ctx);
     ctx = nullptr;
@@ -401,8 +440,14 @@ void DriveSimulator::Private::handleRequest()
                 fault = persistent;
             if (fault.fault == Fault::None)
                 fault = drawTimingLocked();
-            if (fault.fault == Fault::Silent)
+            if (fault.fault == Fault::Babble) {
                 ++unansweredOnPurpose;
+                babbleUntil = arrived + std::chrono::milliseconds(fault.arg < 0 ? 20000 : fault.arg);
+                nextBabbleAt = arrived + std::chrono::milliseconds(10);
+                fault.fault = Fault::Silent;
+            } else if (fault.fault == Fault::Silent) {
+                ++unansweredOnPurpose;
+            }
         }
         baudNow = baud;
     }
@@ -542,6 +587,15 @@ void DriveSimulator::Private::handleRequest()
         if (!pending.isEmpty() && !writeAll(pending))
             return;
 
+        if (fault.fault == Fault::NoiseThenReply) {
+            QByteArray stray;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stray = strayLocked(qBound(1, fault.arg < 0 ? 2 : fault.arg, 4));
+            }
+            if (!writeAll(stray) || !waitMs(100))
+                return;
+        }
         if (fault.fault == Fault::Split) {
             int first = fault.arg < 0 ? reply.size() / 2 : qBound(0, fault.arg, reply.size());
             if (!writeAll(reply.left(first)) || !waitMs(5))
@@ -795,6 +849,7 @@ void DriveSimulator::clearFaults()
     d->faultQueue.clear();
     d->persistent = FaultEntry();
     d->heldReleased = false;
+    d->babbleUntil = Clock::time_point();
 }
 
 void DriveSimulator::releaseHeldReply(int afterMs)

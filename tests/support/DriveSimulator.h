@@ -76,7 +76,10 @@ public:
         Split,           // correct reply in two writes: the first arg bytes (default: half), then the rest after 5 ms
         TrailingGarbage, // correct reply followed by arg extra bytes (default 3: 0xAA 0x55 0xAA ...)
         ShortReply,      // correct reply cut after arg bytes (default 3)
-        Held             // correct reply held back until releaseHeldReply(), then sent as usual
+        Held,            // correct reply held back until releaseHeldReply(), then sent as usual
+        NoiseThenReply,  // arg stray bytes (default 2, 1..4) when the reply is due, 100 ms of silence, then the reply
+        Babble           // no reply; then one stray byte every 10 ms for arg ms (default 20000), replies to
+                         // later requests going out between them
     };
 
     DriveSimulator();
@@ -136,7 +139,9 @@ public:
     // come extraMs later still, and silentPercent get none at all (the
     // request is carried out). Draws come from `seed`, so a run repeats.
     // Requests behind a late reply wait for it, as behind a busy drive.
-    // Fields in this order, so Timing{min, max, late%, extra, silent%, seed}.
+    // noisePercent in a hundred get NoiseThenReply with 1 to 4 stray bytes
+    // (drawn, as are the bytes). Fields in this order, so
+    // Timing{min, max, late%, extra, silent%, seed, noise%}.
     struct Timing
     {
         int minMs = 0;
@@ -145,6 +150,7 @@ public:
         int extraMs = 0;
         int silentPercent = 0;
         quint32 seed = 1;
+        int noisePercent = 0;
     };
     void setTiming(const Timing &timing); // a default Timing: replies in time
     // Replies that went out, and requests left unanswered on purpose (by a
