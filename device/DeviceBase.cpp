@@ -112,6 +112,15 @@ DeviceBase::DeviceBase()
 
 DeviceBase::~DeviceBase()
 {
+    // The window's jobs first, while they still find this device as the
+    // program's: the one under way ends at once, the others are dropped.
+    if (m_linkWorker) {
+        m_modbus->interrupt();
+        m_linkWorker->stop();
+        m_linkWorker->wait();
+        delete m_linkWorker;
+        m_linkWorker = nullptr;
+    }
     // status: stop the StatusThread before the master goes away
     if (PublicInfo::m_device == this)
         PublicInfo::m_device = nullptr;
@@ -120,13 +129,6 @@ DeviceBase::~DeviceBase()
         m_statusThread->wait();
         delete m_statusThread;
         m_statusThread = nullptr;
-    }
-    // the window's jobs use the master too
-    if (m_linkWorker) {
-        m_linkWorker->stop();
-        m_linkWorker->wait();
-        delete m_linkWorker;
-        m_linkWorker = nullptr;
     }
     // scope: stop the ScopeThread before the master goes away
     stopScopeThread();
@@ -546,12 +548,14 @@ void DeviceBase::forgetValues()
 
 void DeviceBase::enqueueJob(std::function<void()> job)
 {
-    m_linkWorker->enqueue(std::move(job));
+    // None while the device is being destroyed: nothing goes out then.
+    if (m_linkWorker)
+        m_linkWorker->enqueue(std::move(job));
 }
 
 int DeviceBase::pendingJobs() const
 {
-    return m_linkWorker->pending();
+    return m_linkWorker ? m_linkWorker->pending() : 0;
 }
 
 DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)

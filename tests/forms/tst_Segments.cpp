@@ -540,10 +540,9 @@ private slots:
         m_sim.setPersistentFault(fault);
         const QString box = download(form);
         m_sim.clearFaults();
-        // After three writes in a row without an answer the link holds the
-        // rest back: those failed another way.
-        const QString head = fault == F::Silent ? QString("下载未完成") : CommandReport::failureText("下载", outcome);
-        QVERIFY2(box.startsWith(head + "\n"), qPrintable(box));
+        // Every write goes out, even to a drive gone silent: each fails as the
+        // drive left it.
+        QVERIFY2(box.startsWith(CommandReport::failureText("下载", outcome) + "\n"), qPrintable(box));
         QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
         QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
                  qPrintable(box));

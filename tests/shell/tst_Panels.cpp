@@ -71,6 +71,10 @@ private slots:
         m_sim.clearFaults();
         // Tests may take a parameter out of the catalogue.
         m_device->m_paramMetas = m_catalogue;
+        // A test that held a reply back leaves the master wary of late
+        // replies (it listens longer after one it gave up on): every test
+        // starts on a fresh link, as after the user's reconnect.
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
     }
 
     void faultLamps_data()
