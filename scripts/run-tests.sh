@@ -21,4 +21,5 @@ case "${1:-}" in
     ;;
 esac
 cd "$dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Each test's limit is its TIMEOUT property (tests/CMakeLists.txt).
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
