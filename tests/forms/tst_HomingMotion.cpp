@@ -263,6 +263,18 @@ private:
         return list;
     }
 
+    // A save's one write whose acknowledgement the machine held back past
+    // its window: the box names it as unanswered (the registers show the
+    // drive took it). Accepted only when the master saw that late reply.
+    bool lateAcknowledgement(const QString &box)
+    {
+        if (!box.startsWith(QStringLiteral("已写入 0 项")) || !box.contains(QStringLiteral("可能已经执行"))
+                || !TestDevices::lateRepliesCover(m_device, 1, m_lateBefore))
+            return false;
+        ++m_lateBefore;
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -813,7 +825,8 @@ private slots:
             give(q.row(id), theirs);
             q.click(q.save);
             QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")) || lateAcknowledgement(boxes.texts.last()),
+                     qPrintable(boxes.texts.last()));
         } else if (other == "device") {
             onLinkElsewhere([this, id] { m_device->writeParam(id, theirs); });
         } else {
@@ -864,7 +877,8 @@ private slots:
         if (refused)
             QVERIFY2(boxes.texts.last().contains(meta(id).getName()), qPrintable(boxes.texts.last()));
         if (action == "save")
-            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 %1 项").arg(mineStands ? 1 : 0)),
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 %1 项").arg(mineStands ? 1 : 0))
+                             || (mineStands && lateAcknowledgement(boxes.texts.last())),
                      qPrintable(boxes.texts.last()));
     }
 

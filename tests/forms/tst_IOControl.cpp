@@ -373,6 +373,14 @@ private slots:
         }
         m_sim.clearFaults();
         QVERIFY(m_sim.writes().isEmpty());
+        // Without a fault of the test's, a read fails only when the machine
+        // held the drive's reply back past its window: the user reads again.
+        if (request < 0 && readFailures(page) > 0) {
+            QVERIFY(TestDevices::lateRepliesCover(m_device, readFailures(page), m_lateBefore));
+            m_lateBefore += readFailures(page);
+            readWhole(page);
+            QVERIFY(m_sim.writes().isEmpty());
+        }
 
         const QString failed = ValueMark::readFailed();
         if (request == 2) {
