@@ -69,7 +69,9 @@ pid_t lockHolder(const QByteArray &file)
     char text[32] = {};
     const ssize_t n = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    if (n == 4 && (text[0] < '0' || text[0] > '9') && text[0] != ' ') {
+    // A pid's top byte is 0 (pids stay below 2^22), and no ASCII lock holds a
+    // NUL; its low byte may well look like a digit.
+    if (n == 4 && text[3] == '\0') {
         int binary = 0;
         std::memcpy(&binary, text, sizeof binary);
         return pid_t(binary);

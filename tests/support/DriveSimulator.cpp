@@ -1,4 +1,5 @@
 #include "DriveSimulator.h"
+#include "PiMutex.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -73,8 +74,8 @@ static_assert(DriveSimulator::RegBufferCh2 + DriveSimulator::BufferLength <= Dri
 
 struct DriveSimulator::Private
 {
-    mutable std::mutex mutex;
-    std::condition_variable wake; // stop() interrupts waits with it
+    mutable PiMutex mutex;
+    std::condition_variable_any wake; // stop() interrupts waits with it
 
     int masterFd = -1;
     int slaveFd = -1;
@@ -206,7 +207,7 @@ struct DriveSimulator::Private
     // Waits until t or stop(); false when stopping.
     bool waitUntil(Clock::time_point t)
     {
-        std::unique_lock<std::mutex> lock(mutex);
+        std::unique_lock<PiMutex> lock(mutex);
         wake.wait_until(lock, t, [this] { return stopping.load(); });
         return !stopping;
     }
@@ -246,7 +247,7 @@ struct DriveSimulator::Private
     {
         QByteArray b;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             const Clock::time_point now = Clock::now();
             if (now >= babbleUntil || now < nextBabbleAt)
                 return;
@@ -295,7 +296,7 @@ void DriveSimulator::Private::serve()
         bool streamOut;
         Clock::time_point nextDue;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             tickLocked();
             paced = baud > 0;
             streamOut = streaming || !out.isEmpty();
@@ -310,7 +311,7 @@ void DriveSimulator::Private::serve()
         // of each paced frame, starving the rest of the machine.
         qint64 timeoutUs = 20000;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             const Clock::time_point now = Clock::now();
             if (now < babbleUntil) {
                 const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(nextBabbleAt - now).count();
@@ -319,7 +320,7 @@ void DriveSimulator::Private::serve()
         }
         short events = POLLIN;
         if (streamOut) {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             if (!out.isEmpty()) {
                 events |= POLLOUT; // the pty was full
             } else if (paced) {
@@ -374,7 +375,7 @@ void DriveSimulator::Private::pumpStream()
 {
     QByteArray chunk;
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         if (out.isEmpty()) {
             if (baud > 0) {
                 // Everything whose last byte is due by now.
@@ -392,7 +393,7 @@ void DriveSimulator::Private::pumpStream()
         return;
     ssize_t n = ::write(masterFd, chunk.constData(), size_t(chunk.size()));
     if (n > 0) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         out.remove(0, int(n)); // only this thread changes out while running
     }
 }
@@ -415,7 +416,7 @@ void DriveSimulator::Private::handleRequest()
         if (rc == 0 || err == EMBBADCRC) {
             int len = requestLength(req);
             if (len > 0) {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::lock_guard<PiMutex> lock(mutex);
                 requests.append(QByteArray(reinterpret_cast<const char *>(req), len));
             }
         }
@@ -431,7 +432,7 @@ void DriveSimulator::Private::handleRequest()
     FaultEntry fault;
     int baudNow;
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         requests.append(request);
         if (addressee != 0) {
             if (!faultQueue.isEmpty())
@@ -471,12 +472,12 @@ void DriveSimulator::Private::handleRequest()
         } else {
             std::function<void(int, int)> hook;
             {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::lock_guard<PiMutex> lock(mutex);
                 hook = readHook;
             }
             if (hook)
                 hook(addr, n);
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             tickLocked();
             reply.append(char(0x03));
             reply.append(char(2 * n));
@@ -509,7 +510,7 @@ void DriveSimulator::Private::handleRequest()
     }
 
     if (!written.isEmpty()) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         for (const auto &w : written) {
             r(w.first) = w.second;
             writes.append(w);
@@ -564,7 +565,7 @@ void DriveSimulator::Private::handleRequest()
         if (fault.fault == Fault::Late)
             sendAt += std::chrono::milliseconds(fault.arg < 0 ? 150 : fault.arg);
         if (fault.fault == Fault::Held) {
-            std::unique_lock<std::mutex> lock(mutex);
+            std::unique_lock<PiMutex> lock(mutex);
             wake.wait(lock, [this] { return heldReleased || stopping.load(); });
             if (stopping)
                 return;
@@ -578,7 +579,7 @@ void DriveSimulator::Private::handleRequest()
         // Replies go out between stream frames, never inside one.
         QByteArray pending;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<PiMutex> lock(mutex);
             pending = out;
             out.clear();
             if (streaming || !pending.isEmpty())
@@ -590,7 +591,7 @@ void DriveSimulator::Private::handleRequest()
         if (fault.fault == Fault::NoiseThenReply) {
             QByteArray stray;
             {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::lock_guard<PiMutex> lock(mutex);
                 stray = strayLocked(qBound(1, fault.arg < 0 ? 2 : fault.arg, 4));
             }
             if (!writeAll(stray) || !waitMs(100))
@@ -604,12 +605,12 @@ void DriveSimulator::Private::handleRequest()
         } else {
             writeAll(reply);
         }
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         ++repliesSent;
     }
 
     if (startStream) {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<PiMutex> lock(mutex);
         startStreamLocked();
     }
 }
