@@ -654,7 +654,7 @@ bool DriveSimulator::start()
     const char *name = ttyname(slave);
     d->path = name ? QString::fromLocal8Bit(name) : QString();
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
+        std::lock_guard<PiMutex> lock(d->mutex);
         d->out.clear();
         d->streaming = false;
     }
@@ -669,7 +669,7 @@ void DriveSimulator::stop()
     if (!d->running)
         return;
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
+        std::lock_guard<PiMutex> lock(d->mutex);
         d->stopping = true;
     }
     d->wake.notify_all();
@@ -679,7 +679,7 @@ void DriveSimulator::stop()
     ::close(d->slaveFd);
     d->masterFd = d->slaveFd = -1;
     d->path.clear();
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->streaming = false;
     d->out.clear();
     d->running = false;
@@ -709,13 +709,13 @@ void DriveSimulator::setRegister(int addr, quint16 value)
 {
     if (addr < 0 || addr >= RegisterCount)
         return;
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->r(addr) = value;
 }
 
 void DriveSimulator::setRegisters(int addr, const QVector<quint16> &values)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     for (int i = 0; i < values.size(); ++i)
         if (addr + i >= 0 && addr + i < RegisterCount)
             d->r(addr + i) = values[i];
@@ -731,7 +731,7 @@ quint16 DriveSimulator::reg(int addr) const
 {
     if (addr < 0 || addr >= RegisterCount)
         return 0;
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->tickLocked();
     return d->r(addr);
 }
@@ -739,7 +739,7 @@ quint16 DriveSimulator::reg(int addr) const
 QVector<quint16> DriveSimulator::regs(int addr, int count) const
 {
     QVector<quint16> v;
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->tickLocked();
     for (int i = 0; i < count; ++i)
         v.append(addr + i >= 0 && addr + i < RegisterCount ? d->r(addr + i) : 0);
@@ -754,19 +754,19 @@ qint32 DriveSimulator::reg32(int addr) const
 
 QList<QByteArray> DriveSimulator::requests() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->requests;
 }
 
 int DriveSimulator::requestCount() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->requests.size();
 }
 
 void DriveSimulator::clearRequests()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->requests.clear();
     d->writes.clear();
     d->repliesSent = 0;
@@ -775,20 +775,20 @@ void DriveSimulator::clearRequests()
 
 void DriveSimulator::setTiming(const Timing &timing)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->timing = timing;
     d->draws.seed(timing.seed);
 }
 
 int DriveSimulator::repliesSent() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->repliesSent;
 }
 
 int DriveSimulator::unansweredOnPurpose() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->unansweredOnPurpose;
 }
 
@@ -817,14 +817,14 @@ bool DriveSimulator::waitForRequests(int n, int timeoutMs) const
 
 QList<QPair<int, quint16>> DriveSimulator::writes() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->writes;
 }
 
 QList<quint16> DriveSimulator::writesTo(int addr) const
 {
     QList<quint16> v;
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     for (const auto &w : d->writes)
         if (w.first == addr)
             v.append(w.second);
@@ -833,20 +833,20 @@ QList<quint16> DriveSimulator::writesTo(int addr) const
 
 void DriveSimulator::queueFault(Fault fault, int arg, int times)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     for (int i = 0; i < times; ++i)
         d->faultQueue.append(FaultEntry{fault, arg});
 }
 
 void DriveSimulator::setPersistentFault(Fault fault, int arg)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->persistent = FaultEntry{fault, arg};
 }
 
 void DriveSimulator::clearFaults()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->faultQueue.clear();
     d->persistent = FaultEntry();
     d->heldReleased = false;
@@ -856,7 +856,7 @@ void DriveSimulator::clearFaults()
 void DriveSimulator::releaseHeldReply(int afterMs)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
+        std::lock_guard<PiMutex> lock(d->mutex);
         d->heldReleased = true;
         d->heldReleaseAt = Clock::now() + std::chrono::milliseconds(qMax(0, afterMs));
     }
@@ -865,7 +865,7 @@ void DriveSimulator::releaseHeldReply(int afterMs)
 
 void DriveSimulator::setLineSpeed(int baud)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->baud = qMax(0, baud);
     // Pace a running stream from now on at the new rate.
     d->streamStart = Clock::now();
@@ -874,43 +874,43 @@ void DriveSimulator::setLineSpeed(int baud)
 
 int DriveSimulator::lineSpeed() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->baud;
 }
 
 void DriveSimulator::setWriteHook(std::function<void(int, quint16)> hook)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->writeHook = std::move(hook);
 }
 
 void DriveSimulator::setReadHook(std::function<void(int, int)> hook)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->readHook = std::move(hook);
 }
 
 void DriveSimulator::setCaptureTime(int ms)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->captureTime = qMax(0, ms);
 }
 
 int DriveSimulator::captureTime() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->captureTime;
 }
 
 void DriveSimulator::setCaptureNeverCompletes(bool never)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->captureNever = never;
 }
 
 void DriveSimulator::setCaptureWaveforms(const QVector<quint16> &ch1, const QVector<quint16> &ch2)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->wave1 = ch1;
     d->wave2 = ch2;
     d->wave1.resize(BufferLength);
@@ -919,50 +919,50 @@ void DriveSimulator::setCaptureWaveforms(const QVector<quint16> &ch1, const QVec
 
 QVector<quint16> DriveSimulator::captureWaveform(int channel) const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return channel == 2 ? d->wave2 : d->wave1;
 }
 
 int DriveSimulator::capturesStarted() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->capturesStarted;
 }
 
 void DriveSimulator::setStreamGenerator(StreamGenerator gen)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->generator = std::move(gen);
 }
 
 void DriveSimulator::setStreamGarbage(const QByteArray &garbage, int everyFrames)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->garbage = garbage;
     d->garbageEvery = qMax(1, everyFrames);
 }
 
 void DriveSimulator::setStreamStopAfter(int frames)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->stopAfter = frames;
 }
 
 bool DriveSimulator::isStreaming() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->streaming || !d->out.isEmpty();
 }
 
 int DriveSimulator::framesSent() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->framesComposed;
 }
 
 int DriveSimulator::streamsStarted() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->streamsStarted;
 }
 
