@@ -825,8 +825,12 @@ private slots:
             give(q.row(id), theirs);
             q.click(q.save);
             QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")) || lateAcknowledgement(boxes.texts.last()),
-                     qPrintable(boxes.texts.last()));
+            const bool acknowledged = boxes.texts.last().startsWith(QStringLiteral("已写入 1 项"));
+            QVERIFY2(acknowledged || lateAcknowledgement(boxes.texts.last()), qPrintable(boxes.texts.last()));
+            // Its write reached the drive, unacknowledged: the device knows
+            // nothing there until the user reads the page again.
+            if (!acknowledged)
+                readWhole(p);
         } else if (other == "device") {
             onLinkElsewhere([this, id] { m_device->writeParam(id, theirs); });
         } else {
