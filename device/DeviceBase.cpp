@@ -54,6 +54,16 @@ bool wasNotSent(const ModbusResult &r)
                      || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r));
 }
 
+// How a failed register exchange ended, as the window reports it.
+DeviceBase::WriteOutcome failureOutcome(const ModbusResult &r)
+{
+    if (wasHeldBack(r))
+        return DeviceBase::WriteNotSent;
+    if (wasNotSent(r))
+        return DeviceBase::WriteNotConnected;
+    return isRefusal(r) ? DeviceBase::WriteRefused : DeviceBase::WriteUnanswered;
+}
+
 const char *failureMessage(const ModbusResult &r)
 {
     if (wasHeldBack(r))
@@ -458,11 +468,7 @@ DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *v
             *value = r.value & 0xFFFF;
         return WriteAcknowledged;
     }
-    if (wasHeldBack(r))
-        return WriteNotSent;
-    if (wasNotSent(r))
-        return WriteNotConnected;
-    return isRefusal(r) ? WriteRefused : WriteUnanswered;
+    return failureOutcome(r);
 }
 
 DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
@@ -475,11 +481,7 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
     recordExchange(generation, address, 1, r, quint32(value));
     if (r.ok)
         return WriteAcknowledged;
-    if (wasHeldBack(r))
-        return WriteNotSent;
-    if (wasNotSent(r))
-        return WriteNotConnected;
-    return isRefusal(r) ? WriteRefused : WriteUnanswered;
+    return failureOutcome(r);
 }
 
 // ---------------------------------------------------------------------------
