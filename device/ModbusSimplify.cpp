@@ -19,8 +19,8 @@ const char *const ModbusSimplify::PortLostMessage = "not sent: port lost";
 
 namespace {
 
-// Polls of the receive queue for one reply, 1 ms apart: the shortest window.
-const int kMinReads = 51;
+// The polls a new master awaits a reply for at the least.
+std::atomic<int> g_defaultReplyPolls{ModbusSimplify::DefaultReplyPolls};
 // What a drive may take to start its reply, beyond the wire time.
 const int kTurnaroundMs = 20;
 // The longest a reply may be late and still never be taken for another
@@ -134,7 +134,8 @@ QString toSpacedHex(const QByteArray &bytes)
 
 ModbusSimplify::ModbusSimplify()
     : QObject(nullptr),
-      m_serialPort(new CSerialPort)
+      m_serialPort(new CSerialPort),
+      m_replyPolls(g_defaultReplyPolls.load())
 {
     qRegisterMetaType<ModbusResult>("ModbusResult");
     m_clock.start();
@@ -162,6 +163,21 @@ void ModbusSimplify::setBaudrate(int baud)
 void ModbusSimplify::setSlaveId(quint16 id)
 {
     m_slaveId = id;
+}
+
+void ModbusSimplify::setReplyPolls(int polls)
+{
+    m_replyPolls = qMax(1, polls);
+}
+
+void ModbusSimplify::setDefaultReplyPolls(int polls)
+{
+    g_defaultReplyPolls = qMax(1, polls);
+}
+
+int ModbusSimplify::defaultReplyPolls()
+{
+    return g_defaultReplyPolls;
 }
 
 void ModbusSimplify::interrupt()
@@ -449,7 +465,8 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         }
     };
     auto done = [&]() { return answer >= 0 && !atRisk; };
-    while (!done() && (reads < kMinReads || clock.elapsed() < windowMs) && !m_interrupted && !m_portLost) {
+    const int minReads = m_replyPolls;
+    while (!done() && (reads < minReads || clock.elapsed() < windowMs) && !m_interrupted && !m_portLost) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
         take();

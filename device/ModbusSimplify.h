@@ -112,6 +112,20 @@ public slots:
     // while the drive has lately been seen that late).
     int horizonMs() const { return m_horizonMs; }
 
+    // Polls of the receive queue, 1 ms apart, that a reply is awaited at the
+    // least (DefaultReplyPolls in the program). The window still ends at
+    // once when the reply is whole. Any thread; takes effect at the next
+    // request.
+    void setReplyPolls(int polls);
+    int replyPolls() const { return m_replyPolls; }
+    // The polls a master made from now on starts with: a program whose
+    // machine may hold the drive's reply back longer than the program's
+    // window (a test run on a loaded machine) sets a wider one before it
+    // makes its devices.
+    static void setDefaultReplyPolls(int polls);
+    static int defaultReplyPolls();
+    static const int DefaultReplyPolls = 51;
+
 public:
     // The failure of an exchange that found the port closed: nothing was sent.
     static const char *const PortClosedMessage;
@@ -192,6 +206,7 @@ private:
     std::atomic<bool> m_interrupted{false};
     std::atomic<int> m_openError{0};
     std::atomic<bool> m_portLost{false};
+    std::atomic<int> m_replyPolls{DefaultReplyPolls};
     QRecursiveMutex m_mutex;
 
     // Lateness of the drive (mutex held for all but the atomics).

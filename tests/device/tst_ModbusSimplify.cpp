@@ -128,6 +128,8 @@ private slots:
 void tst_ModbusSimplify::initTestCase()
 {
     TestGuard::install();
+    // This test is of the link's timing: the program's own window.
+    TestGuard::useProgramWindow();
     qRegisterMetaType<DriveSimulator::Fault>();
 }
 

@@ -137,6 +137,8 @@ private:
 void tst_ScopeAcquisition::initTestCase()
 {
     TestGuard::install();
+    // This test is of the link's timing: the program's own window.
+    TestGuard::useProgramWindow();
 }
 
 void tst_ScopeAcquisition::init()

@@ -156,6 +156,8 @@ private:
 void tst_StatusPolling::initTestCase()
 {
     TestGuard::install();
+    // This test is of the link's timing: the program's own window.
+    TestGuard::useProgramWindow();
     // The R and brushless families load the first CSV beside the program.
     QVERIFY(CsvFile().write(QCoreApplication::applicationDirPath() + "/r_family.csv", rCatalogue()));
     QVERIFY(m_sim.start());

@@ -55,6 +55,11 @@ QString firstWarning()
     return g_first;
 }
 
+void useProgramWindow()
+{
+    ModbusSimplify::setDefaultReplyPolls(ModbusSimplify::DefaultReplyPolls);
+}
+
 void acceptModalLater(int msec)
 {
     QTimer::singleShot(msec, [] {

@@ -4,6 +4,8 @@
 #include <QtTest/QtTest>
 #include <QApplication>
 
+#include "ModbusSimplify.h"
+
 // Makes a test fail on Qt's run-time connection warnings ("No such signal",
 // "Cannot queue arguments", ...): string-form connects fail only at run time.
 namespace TestGuard {
@@ -18,6 +20,16 @@ bool tripped();
 // The first guarded warning seen.
 QString firstWarning();
 
+// The reply window, in polls of 1 ms, of every master a test makes: one a
+// loaded machine cannot miss, so a test whose subject is not the link's
+// timing never sees the drive's reply come after its window. Tests of the
+// link's timing give their masters ModbusSimplify::DefaultReplyPolls and
+// make the lateness themselves.
+const int SteadyReplyPolls = 1000;
+
+// Masters made from now on wait the program's own window.
+void useProgramWindow();
+
 // Accepts (closes) the active modal widget after msec, for result boxes that
 // a slot under test opens with exec().
 void acceptModalLater(int msec = 50);
@@ -31,6 +43,7 @@ void acceptModalLater(int msec = 50);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                  \
             qputenv("QT_QPA_PLATFORM", "offscreen");                         \
         QApplication app(argc, argv);                                        \
+        ModbusSimplify::setDefaultReplyPolls(TestGuard::SteadyReplyPolls);  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                             \
         TestObject tc;                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                           \
