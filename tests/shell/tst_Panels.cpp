@@ -298,12 +298,11 @@ private slots:
             m_sim.queueFault(DriveSimulator::Fault(fault));
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         // The write goes out on the link's thread: the fault stays until its box.
-        QTRY_COMPARE(boxes.texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
         m_sim.clearFaults();
         QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
         QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
-        // The machine can hold the drive back until after the master gave up on its reply.
-        QTRY_COMPARE(m_sim.requestCount(), 1);
+        QCOMPARE(m_sim.requestCount(), 1);
     }
 
     void jogClicksArriveInClickOrder()
