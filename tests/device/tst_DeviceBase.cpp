@@ -307,18 +307,11 @@ void tst_DeviceBase::readParamDecodesWidth()
     const ParamMeta stored = m_dev->m_paramMetas.value(id);
     m_sim->setRegisters(stored.getAddress(), registers);
 
-    ParamMeta meta;
-    const int tries = TestDevices::untilAnswered(m_dev.get(), [&] {
-        meta = m_dev->readParam(id);
-        return meta.m_message.isEmpty();
-    });
-    QVERIFY(tries > 0);
+    const ParamMeta meta = m_dev->readParam(id);
+    QVERIFY(meta.m_message.isEmpty());
     QCOMPARE(meta.getValue(), expected);
     QCOMPARE(meta.getId(), id);
-    const QList<QByteArray> frames = m_sim->requests();
-    QCOMPARE(frames.size(), tries);
-    for (const QByteArray &frame : frames)
-        QCOMPARE(frame, request);
+    QCOMPARE(m_sim->requests(), QList<QByteArray>{request});
     // The store keeps its own record as it was.
     QCOMPARE(m_dev->m_paramMetas.value(id).getValue(), stored.getValue());
 }
@@ -343,15 +336,11 @@ void tst_DeviceBase::writeParamSendsWidth()
     QVERIFY(connectGood());
     const int address = m_dev->m_paramMetas.value(id).getAddress();
 
-    ParamMeta meta;
-    const int tries = TestDevices::untilAnswered(m_dev.get(), [&] {
-        meta = m_dev->writeParam(id, value);
-        return meta.m_message.isEmpty();
-    });
-    QVERIFY(tries > 0);
+    const ParamMeta meta = m_dev->writeParam(id, value);
+    QVERIFY(meta.m_message.isEmpty());
     QCOMPARE(meta.getValue(), value);
     QCOMPARE(m_sim->regs(address, registers.size()), registers);
-    QCOMPARE(m_sim->requestCount(), tries);
+    QCOMPARE(m_sim->requestCount(), 1);
     QCOMPARE(quint8(m_sim->requests().at(0).at(1)), function);
 }
 
@@ -379,33 +368,20 @@ void tst_DeviceBase::rejectedExchangeKeepsStoredValue()
     m_sim->setRegister32(0x0011, 5);
     m_sim->setRegister(0x001F, 5);
     // An exception is the drive's refusal; every other failure leaves open
-    // whether a write was carried out. A refusal the machine held back past
-    // the window is a reply without answer: that one is tried again.
+    // whether a write was carried out.
     const bool refused = fault == DriveSimulator::Fault::Exception;
-    ParamMeta meta;
-    const int tries = TestDevices::untilAnswered(m_dev.get(), [&] {
-        m_sim->queueFault(fault);
-        meta = write ? m_dev->writeParam(id, 1234) : m_dev->readParam(id);
-        return !refused || meta.m_message != QLatin1String(DeviceBase::FailedMessage);
-    });
-    QVERIFY(tries > 0);
+    m_sim->queueFault(fault);
+    const ParamMeta meta = write ? m_dev->writeParam(id, 1234) : m_dev->readParam(id);
     QCOMPARE(meta.m_message, QString(refused ? DeviceBase::RefusedMessage : DeviceBase::FailedMessage));
     QCOMPARE(DeviceBase::outcomeOf(meta), refused ? DeviceBase::WriteRefused : DeviceBase::WriteUnanswered);
     QCOMPARE(meta.getValue(), 77);
-    QCOMPARE(m_sim->requestCount(), tries);
+    QCOMPARE(m_sim->requestCount(), 1);
     QCOMPARE(m_dev->m_paramMetas.value(id).getValue(), 77);
     QVERIFY(m_dev->m_paramMetas.value(id).m_message.isEmpty());
 
-    // The next exchange succeeds again and says so by an empty message. The
-    // drive may still send a late reply or nothing; let the line settle first.
-    m_sim->discardPendingOutput();
-    QTest::qWait(200);
-    m_sim->discardPendingOutput();
-    ParamMeta again;
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] {
-        again = m_dev->readParam("G01.01");
-        return again.m_message.isEmpty();
-    }));
+    // The next exchange succeeds again and says so by an empty message: the
+    // master itself waits out a reply the failed one may still get.
+    QVERIFY(m_dev->readParam("G01.01").m_message.isEmpty());
 }
 
 void tst_DeviceBase::callWaitingForTheLinkSeesTheBusyFlag_data()
@@ -498,13 +474,13 @@ void tst_DeviceBase::knownValueChangesAreSignalled()
     const ParamMeta meta = m_dev->paramMetas().value("G15.01");
     const quint16 address = quint16(meta.getAddress());
     const int words = meta.cell("ByteNum") == "4" ? 2 : 1;
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { return m_dev->readParam("G15.01").m_message.isEmpty(); }));
+    QVERIFY(m_dev->readParam("G15.01").m_message.isEmpty());
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.last().at(0).value<quint16>(), address);
     QCOMPARE(changed.last().at(1).toInt(), words);
     // The same value read again still says so: it supersedes an edit.
     const int before = changed.count();
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { return m_dev->readParam("G15.01").m_message.isEmpty(); }));
+    QVERIFY(m_dev->readParam("G15.01").m_message.isEmpty());
     QVERIFY(changed.count() > before);
 }
 
@@ -517,20 +493,12 @@ void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()
     m_sim->setRegister32(0x0011, -5);
     const int g0101 = m_dev->m_paramMetas.value("G01.01").getAddress();
     m_sim->setRegister(g0101, 12);
-    // Each exchange as the user would make it: again when the machine held
-    // the drive's reply back past the window.
     ParamMeta meta;
     auto read = [&](const char *id) {
-        return TestDevices::untilAnswered(m_dev.get(), [&] {
-            meta = m_dev->readParam(id);
-            return meta.m_message.isEmpty();
-        }) > 0;
+        meta = m_dev->readParam(id);
+        return meta.m_message.isEmpty();
     };
-    auto write = [&](const char *id, int value) {
-        return TestDevices::untilAnswered(m_dev.get(), [&] {
-            return m_dev->writeParam(id, value).m_message.isEmpty();
-        }) > 0;
-    };
+    auto write = [&](const char *id, int value) { return m_dev->writeParam(id, value).m_message.isEmpty(); };
 
     // Read and acknowledged values are known, decoded as the read decodes them.
     QVERIFY(read("G01.01"));
@@ -543,20 +511,12 @@ void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()
     QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(40));
     QCOMPARE(m_dev->knownRegister(quint16(g0101)), std::optional<int>(40));
     // A register write over a parameter's address is the same fact.
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] {
-        return m_dev->writeRegisterOutcome(quint16(g0101), 41) == DeviceBase::WriteAcknowledged;
-    }));
+    QCOMPARE(m_dev->writeRegisterOutcome(quint16(g0101), 41), DeviceBase::WriteAcknowledged);
     QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(41));
 
-    // A refusal changed nothing; a write without reply may have. A refusal
-    // that came too late is a write without reply: the known value is set
-    // again before the refusal is tried once more.
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] {
-        if (!m_dev->knownParam("G01.01") && !write("G01.01", 41))
-            return false;
-        m_sim->queueFault(DriveSimulator::Fault::Exception);
-        return m_dev->writeParam("G01.01", 50).m_message == QLatin1String(DeviceBase::RefusedMessage);
-    }));
+    // A refusal changed nothing; a write without reply may have.
+    m_sim->queueFault(DriveSimulator::Fault::Exception);
+    QCOMPARE(m_dev->writeParam("G01.01", 50).m_message, QString(DeviceBase::RefusedMessage));
     QCOMPARE(m_dev->knownParam("G01.01"), std::optional<int>(41));
     m_sim->queueFault(DriveSimulator::Fault::BadCrc);
     QVERIFY(!m_dev->writeParam("G01.01", 50).m_message.isEmpty());
@@ -638,11 +598,13 @@ void tst_DeviceBase::readRegisterTellsRejectedFromZero()
     bool ok = false;
     int value = -1;
     m_sim->setRegister(0x0030, 0xFFFF);
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { value = m_dev->readRegister(0x0030, &ok); return ok; }));
+    value = m_dev->readRegister(0x0030, &ok);
+    QVERIFY(ok);
     QCOMPARE(value, 65535);
     m_sim->setRegister(0x0030, 0);
     ok = false;
-    QVERIFY(TestDevices::untilAnswered(m_dev.get(), [&] { value = m_dev->readRegister(0x0030, &ok); return ok; }));
+    value = m_dev->readRegister(0x0030, &ok);
+    QVERIFY(ok);
     QCOMPARE(value, 0);
 
     m_sim->queueFault(DriveSimulator::Fault::Silent);

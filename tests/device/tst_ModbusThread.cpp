@@ -69,8 +69,7 @@ private slots:
 private:
     // Runs one job to its end; false when its signals did not arrive.
     bool runJob(const ParamValueMap &job, bool write, JobReceiver &receiver);
-    // Runs it again, as the user would, while Ids failed only because the
-    // machine held the drive's replies back past their window. The tries.
+    // Runs it once: 1 when every Id was answered, 0 otherwise.
     int runAnswered(const ParamValueMap &job, bool write, JobReceiver &receiver);
 
     DriveSimulator m_sim;
@@ -109,19 +108,10 @@ void tst_ModbusThread::cleanupTestCase()
 
 int tst_ModbusThread::runAnswered(const ParamValueMap &job, bool write, JobReceiver &receiver)
 {
-    for (int tries = 1; tries <= 3; ++tries) {
-        const int late = m_dev->m_modbus->lateReplies();
-        receiver.calls.clear();
-        receiver.failed.clear();
-        receiver.result.clear();
-        if (!runJob(job, write, receiver))
-            return 0;
-        if (receiver.failed.isEmpty())
-            return tries;
-        if (!TestDevices::lateRepliesCover(*m_dev->m_modbus, receiver.failed.size(), late))
-            return 0;
-    }
-    return 0;
+    receiver.calls.clear();
+    receiver.failed.clear();
+    receiver.result.clear();
+    return runJob(job, write, receiver) && receiver.failed.isEmpty() ? 1 : 0;
 }
 
 bool tst_ModbusThread::runJob(const ParamValueMap &job, bool write, JobReceiver &receiver)
@@ -230,19 +220,10 @@ void tst_ModbusThread::failures()
         job.insert("G99.99", 5);
     }
 
-    const int late = m_dev->m_modbus->lateReplies();
     JobReceiver r;
     QVERIFY(runJob(job, false, r));
     QCOMPARE(r.calls, (QStringList{"failedIds", "finished"}));
-    // More fail only where the machine held the drive's reply back.
-    QStringList extra = r.failed;
-    for (const QString &id : failed) {
-        QVERIFY2(extra.contains(id), qPrintable(id));
-        extra.removeOne(id);
-    }
-    QVERIFY2(TestDevices::lateRepliesCover(*m_dev->m_modbus, extra.size(), late), qPrintable(extra.join(' ')));
-    for (const QString &id : extra)
-        succeeded.removeOne(id);
+    QCOMPARE(r.failed, failed);
     // Failed Ids get no made-up value: they are not in the result at all.
     QCOMPARE(r.result.keys(), succeeded);
     if (succeeded.contains("G03.03"))

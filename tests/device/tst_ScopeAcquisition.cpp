@@ -353,6 +353,8 @@ void tst_ScopeAcquisition::startEcho()
 void tst_ScopeAcquisition::singleCapture()
 {
     connectSim();
+    // Not a case of the link's timing: a window the machine cannot miss.
+    m_dev->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
     QVector<quint16> ch1(2000), ch2(2000);
     for (int i = 0; i < 2000; ++i) {
         ch1[i] = quint16(i * 7);
@@ -363,26 +365,13 @@ void tst_ScopeAcquisition::singleCapture()
     m_dev->initParamMatas(CsvFile().read(QString::fromUtf8(":/csv/YM系列_V1.0.csv")));
     QVERIFY(m_dev->m_paramMetas.contains("G01.01"));
 
-    // The machine can hold a set-up write's acknowledgement back past its
-    // window: the capture then ends before it polls, and the user starts it
-    // again.
-    QPointer<ScopeThread> thread;
-    int started = 0;
-    for (int start = 1;; ++start) {
-        started = m_sim->capturesStarted();
-        QVERIFY(m_dev->singleSample(4, 6, 3));
-        thread = m_dev->m_scopeThread;
-        QVERIFY(thread);
-        QTRY_VERIFY_WITH_TIMEOUT(readsOf(m_sim->requests()).contains(qMakePair(0x53, 1)) || !m_got->ended.isEmpty(),
-                                 30000);
-        if (m_got->ended.isEmpty())
-            break;
-        QVERIFY(start < 3 && TestDevices::lateRepliesCover(m_dev.get(), start));
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
-        m_got->ended.clear();
-        m_got->batches.clear();
-        m_sim->clearRequests();
-    }
+    const int started = m_sim->capturesStarted();
+    QVERIFY(m_dev->singleSample(4, 6, 3));
+    QPointer<ScopeThread> thread = m_dev->m_scopeThread;
+    QVERIFY(thread);
+    QTRY_VERIFY_WITH_TIMEOUT(readsOf(m_sim->requests()).contains(qMakePair(0x53, 1)) || !m_got->ended.isEmpty(),
+                             30000);
+    QVERIFY(m_got->ended.isEmpty());
     QVERIFY(m_dev->m_modbusBusy);
 
     // While it runs: no second capture, and the forms' calls send nothing.
@@ -421,10 +410,7 @@ void tst_ScopeAcquisition::singleCapture()
     QList<QPair<int, int>> blocks;
     for (int offset = 0; offset < 2000; offset += 100)
         blocks << qMakePair(0x00C8 + offset, 100) << qMakePair(0x0898 + offset, 100);
-    // A block is read again only when the machine held its reply back.
-    int repeats = 0;
-    QCOMPARE(withoutRepeats(reads, &repeats), blocks);
-    QVERIFY(TestDevices::lateRepliesCover(m_dev.get(), repeats));
+    QCOMPARE(reads, blocks);
 }
 
 // At the slower rates a 100-register block takes longer on the wire than the
@@ -477,6 +463,8 @@ void tst_ScopeAcquisition::singleCaptureBlockFaults()
     QFETCH(bool, completes);
 
     connectSim();
+    // Not a case of the link's timing: a window the machine cannot miss.
+    m_dev->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
     QVector<quint16> ch1(2000), ch2(2000);
     for (int i = 0; i < 2000; ++i) {
         ch1[i] = quint16(i + 1);
@@ -503,13 +491,13 @@ void tst_ScopeAcquisition::singleCaptureBlockFaults()
 
     const QList<QPair<int, int>> reads = readsOf(m_sim->requests());
     const int tries = qMin(times + 1, 3);
-    // Other blocks are read again only when the machine held a reply back.
+    // No other block is read again.
     QList<QPair<int, int>> others = reads;
     others.removeAll(qMakePair(target, 100));
     others.removeAll(qMakePair(0x53, 1));   // the polls of the state register
     int repeats = 0;
     withoutRepeats(others, &repeats);
-    QVERIFY(TestDevices::lateRepliesCover(m_dev.get(), repeats));
+    QCOMPARE(repeats, 0);
     QCOMPARE(reads.count(qMakePair(target, 100)), tries);
     if (completes) {
         verifyCapture(m_got->batches[0], ch1, ch2);

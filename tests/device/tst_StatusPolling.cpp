@@ -504,6 +504,9 @@ void tst_StatusPolling::pollsOnlyWhileConnectedAndIdle()
 void tst_StatusPolling::rFamilyPollsInOrder()
 {
     m_dev = makeDevice("VQR", rCatalogue());
+    // The order of a poll's reads, not the link's timing: a window the
+    // machine cannot miss, so that no read of the first poll fails.
+    m_dev->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
     QVERIFY(connectSim(m_dev));
     m_dev->m_statusThread->setInterval(100);
     m_dev->m_statusThread->pause();

@@ -220,10 +220,6 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
     }
 
-    // Late replies the link had seen when the case began: the case's own
-    // are those beyond.
-    int m_lateBefore = 0;
-
     // Rows marked as not read.
     static int readFailures(const Page &p)
     {
@@ -233,25 +229,13 @@ private:
         return failed;
     }
 
-    // The page's Read, until it reads whole. The machine can hold a reply
-    // back past its window: then the user reads again, at most three reads,
-    // each repeat only when as many late replies beyond `late` were seen as
-    // rows failed. `late` grows by those failures. `first`: a read already made.
-    void readWhole(const Page &p, int *late = nullptr, bool first = true)
+    // The page's Read (unless `click` is false: a read already made): every
+    // row reads whole.
+    void readWhole(const Page &p, bool click = true)
     {
-        int seen = late ? *late : 0;
-        for (int read = 1;; ++read) {
-            if (first || read > 1)
-                p.click(p.read);
-            const int failed = readFailures(p);
-            if (failed == 0)
-                break;
-            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, m_lateBefore + seen),
-                     qPrintable(QString::number(failed)));
-            seen += failed;
-        }
-        if (late)
-            *late = seen;
+        if (click)
+            p.click(p.read);
+        QCOMPARE(readFailures(p), 0);
     }
 
     // What a row shows: whether it holds a value, the value, its mark.
@@ -261,18 +245,6 @@ private:
         for (InputWidgetEx *row : p.rows)
             list << QStringLiteral("%1 %2 %3").arg(row->isKnown()).arg(row->value()).arg(markOf(row)->text());
         return list;
-    }
-
-    // A save's one write whose acknowledgement the machine held back past
-    // its window: the box names it as unanswered (the registers show the
-    // drive took it). Accepted only when the master saw that late reply.
-    bool lateAcknowledgement(const QString &box)
-    {
-        if (!box.startsWith(QStringLiteral("已写入 0 项")) || !box.contains(QStringLiteral("可能已经执行"))
-                || !TestDevices::lateRepliesCover(m_device, 1, m_lateBefore))
-            return false;
-        ++m_lateBefore;
-        return true;
     }
 
 private slots:
@@ -295,10 +267,13 @@ private slots:
     void init()
     {
         m_sim.clearFaults();
+        // A fresh link: what the master learnt of an earlier case's late
+        // replies does not lengthen this one's waits.
+        m_device->disconnectDevice();
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         m_sim.clearRequests();
         // Each case starts as after a connect: nothing known of the drive.
         m_device->forgetValues();
-        m_lateBefore = m_device->m_modbus->lateReplies();
     }
 
     void cleanup()
@@ -360,30 +335,9 @@ private slots:
         const QList<QPair<int, quint16>> command = expectedWrites("G09.00", 1);
         expected << command;
 
-        // The machine can hold an acknowledgement back past its window: the
-        // save then stops short of the command, and the user starts again,
-        // which writes what the drive was not known to hold, then the command.
-        int late = 0;
-        for (int start = 1;; ++start) {
-            p.click("pushButton_2");   // 启动
-            const QList<QPair<int, quint16>> sofar = m_sim.writes();
-            if (sofar.mid(sofar.size() - command.size()) == command)
-                break;
-            QVERIFY2(start < 3 && TestDevices::lateRepliesCover(m_device, late + 1, m_lateBefore),
-                     qPrintable(boxes.texts.join('|')));
-            late = m_device->m_modbus->lateReplies() - m_lateBefore;
-        }
-        const QList<QPair<int, quint16>> writes = m_sim.writes();
-        if (late == 0) {
-            QCOMPARE(writes, expected);
-        } else {
-            QCOMPARE(writes.count(command.first()), 1);
-            for (const auto &w : expected)
-                QVERIFY(writes.contains(w));
-            for (const auto &w : writes)
-                QVERIFY(expected.contains(w));
-            QVERIFY(writes.size() - expected.size() <= 2 * late);   // a row is one or two registers
-        }
+        p.click("pushButton_2");   // 启动
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+        QCOMPARE(m_sim.writes(), expected);
 
         // Stop writes the command only.
         m_sim.clearRequests();
@@ -454,15 +408,9 @@ private slots:
         readWhole(p);
         m_sim.clearRequests();
         p.click(button);
-        // The machine can hold the request back until after the master gave up.
         QTRY_COMPARE(m_sim.writes(), expectedWrites(id, value));
-        // Acknowledged: nothing to tell. Acknowledged too late: said so.
-        if (!boxes.texts.isEmpty()) {
-            QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts.first().contains(QStringLiteral("可能已经执行"))
-                             && TestDevices::lateRepliesCover(m_device, 1, m_lateBefore),
-                     qPrintable(boxes.texts.first()));
-        }
+        // Acknowledged: nothing to tell.
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
     }
 
     void motionCommandsWithoutMotionGroup()
@@ -495,15 +443,14 @@ private slots:
         // Activation reads every row from the drive.
         setDriveSamples(p);
         activateAndWait(p.form.get());
-        int late = 0;
-        readWhole(p, &late, false);
+        readWhole(p, false);
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i));
         QVERIFY(m_sim.writes().isEmpty());
 
         // Read does the same after the drive has changed.
         setDriveSamples(p, 2);
-        readWhole(p, &late);
+        readWhole(p);
         for (int i = 0; i < p.params.size(); ++i)
             QCOMPARE(p.rows.at(i)->value(), sampleValue(p.params.at(i), i + 2));
 
@@ -556,29 +503,17 @@ private slots:
 
         const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
         const bool faulted = f != DriveSimulator::Fault::None;
-        int late = 0;
-        int ownLate = 0;   // the held replies
-        for (int read = 1;; ++read) {
-            if (f == DriveSimulator::Fault::Held) {
-                TestDevices::holdReply(m_sim, m_device, faultAt);
-            } else if (faulted) {
-                m_sim.queueFault(DriveSimulator::Fault::None, -1, faultAt);
-                m_sim.queueFault(f);
-            }
-            p.click(p.read);
-            InputWidgetEx *hitRow = p.rows.at(faultAt);
-            const bool hitShown = !faulted || (!hitRow->isKnown() && markOf(hitRow)->text() == ValueMark::readFailed());
-            const int others = readFailures(p) - (faulted && hitShown ? 1 : 0);
-            ownLate += f == DriveSimulator::Fault::Held && hitShown ? 1 : 0;
-            if (hitShown && others == 0)
-                break;
-            // The machine can hold a reply back past its window: a read
-            // beside the faulted one fails too, a late reply seen for each;
-            // the user reads again, the same fault on the same read.
-            QVERIFY2(read < 3 && others > 0 && TestDevices::lateRepliesCover(m_device, others, m_lateBefore + late + ownLate),
-                     qPrintable(QString::number(others)));
-            late += others;
+        if (f == DriveSimulator::Fault::Held) {
+            TestDevices::holdReply(m_sim, m_device, faultAt);
+        } else if (faulted) {
+            m_sim.queueFault(DriveSimulator::Fault::None, -1, faultAt);
+            m_sim.queueFault(f);
         }
+        p.click(p.read);
+        // The faulted read alone fails.
+        QCOMPARE(readFailures(p), faulted ? 1 : 0);
+        if (faulted)
+            QCOMPARE(markOf(p.rows.at(faultAt))->text(), ValueMark::readFailed());
 
         int known = -1;
         for (int i = 0; i < p.params.size(); ++i) {
@@ -721,29 +656,25 @@ private slots:
             m_sim.clearRequests();
         }
         const DriveSimulator::Fault f = DriveSimulator::Fault(fault);
+        const int lateBefore = m_device->m_modbus->lateReplies();
         if (f == DriveSimulator::Fault::Held)
             TestDevices::holdReply(m_sim, m_device);
         else
             m_sim.queueFault(f);
         p.click(button);
-        // The link may first wait out a reply an earlier case made late.
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
         QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
         const QString text = boxes.texts.first();
         QVERIFY2(text.contains(p.form->findChild<QPushButton *>(button)->text()), qPrintable(text));
         // A refusal is told from a reply that never came: the drive may have
-        // done it. The machine can hold a refusal back past its window: then
-        // it is a late reply, seen as one.
-        const bool refusal = f == DriveSimulator::Fault::Exception
-                && !(text.contains(QStringLiteral("可能已经执行")) && TestDevices::lateRepliesCover(m_device, 1, m_lateBefore));
+        // done it.
+        const bool refusal = f == DriveSimulator::Fault::Exception;
         QVERIFY2(text.contains(refusal ? QStringLiteral("拒绝") : QStringLiteral("可能已经执行")),
                  qPrintable(text));
-        // A loaded machine can hold the drive back past the master's window:
-        // the request may reach it after the box.
-        QTRY_COMPARE(writeRequestsTo(address(id)), 1);
+        QCOMPARE(writeRequestsTo(address(id)), 1);
         // The held reply lands here as a late reply, not in the next case.
         if (f == DriveSimulator::Fault::Held)
-            QVERIFY(TestDevices::lateRepliesCover(m_device, 1, m_lateBefore));
+            QTRY_VERIFY_WITH_TIMEOUT(m_device->m_modbus->lateReplies() > lateBefore, 30000);
     }
 
     // A move runs with the motion parameters the drive holds: after a save
@@ -825,12 +756,7 @@ private slots:
             give(q.row(id), theirs);
             q.click(q.save);
             QCOMPARE(boxes.texts.size(), 1);
-            const bool acknowledged = boxes.texts.last().startsWith(QStringLiteral("已写入 1 项"));
-            QVERIFY2(acknowledged || lateAcknowledgement(boxes.texts.last()), qPrintable(boxes.texts.last()));
-            // Its write reached the drive, unacknowledged: the device knows
-            // nothing there until the user reads the page again.
-            if (!acknowledged)
-                readWhole(p);
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
         } else if (other == "device") {
             onLinkElsewhere([this, id] { m_device->writeParam(id, theirs); });
         } else {
@@ -881,8 +807,7 @@ private slots:
         if (refused)
             QVERIFY2(boxes.texts.last().contains(meta(id).getName()), qPrintable(boxes.texts.last()));
         if (action == "save")
-            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 %1 项").arg(mineStands ? 1 : 0))
-                             || (mineStands && lateAcknowledgement(boxes.texts.last())),
+            QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 %1 项").arg(mineStands ? 1 : 0)),
                      qPrintable(boxes.texts.last()));
     }
 
@@ -1001,8 +926,7 @@ private slots:
         Page p = makePage(page);
         BoxCatcher boxes;
         setDriveSamples(p);
-        int late = 0;
-        readWhole(p, &late);
+        readWhole(p);
         for (InputWidgetEx *row : qAsConst(p.rows))
             QVERIFY(row->isKnown());
 
@@ -1010,8 +934,6 @@ private slots:
         setDriveSamples(now, p, 3);
         if (otherDrive) {
             QVERIFY(connectTo(m_other));
-            late = 0;   // a new link counts its own
-            m_lateBefore = 0;
         } else
             m_device->forgetValues();   // what the reload and the factory reset do
         for (InputWidgetEx *row : qAsConst(p.rows))
@@ -1046,7 +968,7 @@ private slots:
                  qPrintable(boxes.texts.last()));
 
         // Read from this drive, the rows are compared with it.
-        readWhole(p, &late);
+        readWhole(p);
         now.clearRequests();
         const int shownBoxes = boxes.texts.size();
         p.click(page == "homing" ? QStringLiteral("pushButton_2") : p.save);

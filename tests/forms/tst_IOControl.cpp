@@ -136,10 +136,6 @@ private:
         QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
     }
 
-    // Late replies the link had seen when the case began: the case's own
-    // are those beyond.
-    int m_lateBefore = 0;
-
     // Reads that failed on the page: each function, and each polarity word
     // (one word marks every row of its group).
     int readFailures(FormIOControl &page)
@@ -156,49 +152,18 @@ private:
         return failed;
     }
 
-    // The page's Read, until it reads whole. The machine can hold a reply
-    // back past its window: then the user reads again, at most three reads,
-    // each repeat only when as many late replies were seen as reads failed.
+    // The page's Read: every row reads whole.
     void readWhole(FormIOControl &page)
     {
-        int seen = 0;
-        for (int read = 1;; ++read) {
-            untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
-            const int failed = readFailures(page);
-            if (failed == 0)
-                break;
-            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, m_lateBefore + seen),
-                     qPrintable(QString::number(failed)));
-            seen += failed;
-        }
-        m_lateBefore += seen;
+        untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
+        QCOMPARE(readFailures(page), 0);
     }
 
-    // The late replies a write's report may stand on: the machine can hold a
-    // reply back past its window, so a refusal may come as no reply at all
-    // (`box` then names an unanswered write), and the read after the write may
-    // fail (the box says the drive's value could not be read; `readAgain` is
-    // set: the user reads again). Each needs a late reply seen beyond
-    // `ownLate`, the held replies of the test's own. The box seen otherwise.
-    QString reportSeen(const QString &seen, const QString &command, DeviceBase::WriteOutcome outcome,
-                       int ownLate, bool *readAgain)
+    // The box of a write the drive did not acknowledge, the drive's value
+    // read again after it.
+    static QString notAcknowledged(const QString &command, DeviceBase::WriteOutcome outcome)
     {
-        const QString shown = "\n页面显示驱动器现在的值";
-        const QString notRead = "\n无法读取驱动器现在的值";
-        *readAgain = false;
-        int late = m_lateBefore + ownLate;
-        QString expected = CommandReport::failureText(command, outcome);
-        if (outcome == DeviceBase::WriteRefused
-                && seen.startsWith(CommandReport::failureText(command, DeviceBase::WriteUnanswered))
-                && TestDevices::lateRepliesCover(m_device, 1, late)) {
-            expected = CommandReport::failureText(command, DeviceBase::WriteUnanswered);
-            ++late;
-        }
-        if (seen == expected + notRead && TestDevices::lateRepliesCover(m_device, 1, late)) {
-            *readAgain = true;
-            return expected + notRead;
-        }
-        return expected + shown;
+        return CommandReport::failureText(command, outcome) + "\n页面显示驱动器现在的值";
     }
 
 private slots:
@@ -215,15 +180,16 @@ private slots:
     void init()
     {
         m_sim.clearFaults();
-        if (!m_device->m_connected)
-            QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+        // A fresh link: what the master learnt of an earlier case's late
+        // replies does not lengthen this one's waits.
+        m_device->disconnectDevice();
+        QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
         for (int a = 0x0072; a <= 0x0081; ++a)
             m_sim.setRegister(a, 0);
         // Set behind the device's back: nothing of the drive is known.
         m_device->forgetValues();
         m_sim.clearRequests();
         setCachedStates(0, 0);
-        m_lateBefore = m_device->m_modbus->lateReplies();
     }
 
     void cleanup()
@@ -373,14 +339,8 @@ private slots:
         }
         m_sim.clearFaults();
         QVERIFY(m_sim.writes().isEmpty());
-        // Without a fault of the test's, a read fails only when the machine
-        // held the drive's reply back past its window: the user reads again.
-        if (request < 0 && readFailures(page) > 0) {
-            QVERIFY(TestDevices::lateRepliesCover(m_device, readFailures(page), m_lateBefore));
-            m_lateBefore += readFailures(page);
-            readWhole(page);
-            QVERIFY(m_sim.writes().isEmpty());
-        }
+        if (request < 0)
+            QCOMPARE(readFailures(page), 0);
 
         const QString failed = ValueMark::readFailed();
         if (request == 2) {
@@ -456,11 +416,7 @@ private slots:
                 release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
             choose(row, 7);
         }
-        bool readAgain = false;
-        QCOMPARE(boxes.texts, QStringList{reportSeen(boxes.texts.value(0), "写入DI3功能", outcome,
-                                                     fault == F::Held ? 1 : 0, &readAgain)});
-        if (readAgain)
-            readWhole(page);
+        QCOMPARE(boxes.texts, QStringList{notAcknowledged("写入DI3功能", outcome)});
         QCOMPARE(combo(row)->currentIndex(), shown);
         // The drive may take a write in after the master has given up on it.
         QTRY_COMPARE(m_sim.reg(address("G10.12")), quint16(shown));
@@ -733,9 +689,8 @@ private slots:
             return outcome.value_or(DeviceBase::WriteUnanswered) == DeviceBase::WriteAcknowledged;
         };
         if (fault == F::None) {
-            QVERIFY(TestDevices::untilAnswered(m_device, [&] {
-                return otherPage("G10.12", 9) && otherPage("G10.00", 0x0004);
-            }));
+            QVERIFY(otherPage("G10.12", 9));
+            QVERIFY(otherPage("G10.00", 0x0004));
         } else {
             m_sim.queueFault(fault);
             otherPage("G10.12", 9);
@@ -837,15 +792,7 @@ private slots:
             clickPolarity(r);
         }
         m_sim.clearFaults();
-        bool readAgain = false;
-        if (!readFails) {
-            const QString command = "写入DI极性";
-            const auto outcome = fault == F::Exception ? DeviceBase::WriteRefused : DeviceBase::WriteUnanswered;
-            box = reportSeen(boxes.texts.value(0), command, outcome, fault == F::Held ? 1 : 0, &readAgain);
-        }
         QCOMPARE(boxes.texts, QStringList{box});
-        if (readAgain)
-            readWhole(page);
         QCOMPARE(int(check(r)->checkState()), shown);
         // The drive may take a write in after the master has given up on it.
         QTRY_COMPARE(m_sim.reg(address("G10.00")), quint16(shown == Qt::Checked ? 0x00F4 : 0x00F0));

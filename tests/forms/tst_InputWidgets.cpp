@@ -331,21 +331,8 @@ private slots:
         m_sim.setRegister32(0x0011, -123456);      // G15.01, two registers
 
         QVERIFY(page.read());
-        // The machine may hold a reply back past its window: then the user
-        // reads again, once for each late reply the master saw.
-        int late = 0;
-        auto unread = [&page] {
-            int n = 0;
-            for (InputWidgetEx *row : qAsConst(page.m_widgets))
-                n += !row->isKnown();
-            return n;
-        };
-        for (int again = 0; again < 2 && unread() > 0; ++again) {
-            QVERIFY(TestDevices::lateRepliesCover(m_device, unread(), late));
-            late += unread();
-            m_sim.clearRequests();
-            QVERIFY(page.read());
-        }
+        for (InputWidgetEx *row : qAsConst(page.m_widgets))
+            QVERIFY(row->isKnown());
         QCOMPARE(requestAddresses(m_sim), (QList<int>{0x001E, 0x0020, 0x0011}));
         QCOMPARE(page.m_widgets.value("G01.00")->value(), 3);
         QCOMPARE(comboOf(page.m_widgets.value("G01.00"))->currentText(), QStringLiteral("3-角位闭环"));
@@ -364,10 +351,8 @@ private slots:
         saved = page.save();
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
                                      {0x001E, 4}, {0x0020, 66}, {0x0011, 0x0001}, {0x0012, 0x1170}}));
-        // Each write reached the drive; one whose acknowledgement the machine
-        // held back is named as unanswered.
-        QCOMPARE(saved.written + saved.failures.size(), 3);
-        QVERIFY(saved.allAcknowledged() || TestDevices::lateRepliesCover(m_device, saved.failures.size(), late));
+        QCOMPARE(saved.written, 3);
+        QVERIFY(saved.allAcknowledged());
     }
 
     // A read that failed leaves the row empty and marked: it is not saved.

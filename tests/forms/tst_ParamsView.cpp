@@ -169,61 +169,19 @@ private:
             n += t->cellText(r, t->m_curValueIndex) == QStringLiteral("读取失败");
         return n;
     }
-    // The page's own upload (every row, or the page's), waited for, until it
-    // reads whole. The machine can hold a reply back past its window: then
-    // the user reads again, at most three reads, each repeat only when as many
-    // late replies beyond `late` were seen as reads failed, and those rows
-    // marked. `late` grows by the failures taken so; `reads` counts the reads
-    // (those made before included).
-    void readUntilWhole(ParamsView &view, ModalCatcher &catcher, bool all, int *late = nullptr,
-                        int *reads = nullptr)
+    // The page's own upload (every row, or the page's), waited for: every
+    // row reads whole.
+    void readUntilWhole(ParamsView &view, ModalCatcher &catcher, bool all)
     {
-        int seen = late ? *late : 0;
-        for (int attempt = (reads ? *reads : 0) + 1;; ++attempt) {
-            const int boxes = catcher.texts.size();
-            if (all)
-                QVERIFY(view.UploadAll());
-            else
-                view.on_btnUpload_clicked();
-            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
-            if (reads)
-                *reads = attempt;
-            const int failed = failedReads(catcher.texts.last());
-            if (failed == 0)
-                break;
-            QVERIFY2(failed > 0 && attempt < 3 && TestDevices::lateRepliesCover(m_device, failed, seen),
-                     qPrintable(catcher.texts.last()));
-            QCOMPARE(rowsMarkedFailed(grid(view)), failed);
-            seen += failed;
-        }
-        if (late)
-            *late = seen;
+        const int boxes = catcher.texts.size();
+        if (all)
+            QVERIFY(view.UploadAll());
+        else
+            view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
     }
     void uploadAll(ParamsView &view, ModalCatcher &catcher) { readUntilWhole(view, catcher, true); }
-    // Whether `box` is the box of a download that wrote `written` rows, or of
-    // the same download where the machine held some writes' replies back past
-    // their window (each seen as a late reply beyond `late`): those writes
-    // went out all the same, are named as failed, and are no longer taken as
-    // known. `lost` gets their ids.
-    bool isDownloadBox(const QString &box, int written, int unchanged, int skipped, int late = 0,
-                       QStringList *lost = nullptr)
-    {
-        if (box == writeText(written, unchanged, skipped))
-            return true;
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(
-                "^操作未完成：写入 (\\d+) 个，(\\d+) 个通讯失败（([^）]*)），未改变 (\\d+) 个，跳过 (\\d+) 个"
-                "（未读取、只读或命令参数）$")).match(box);
-        if (!m.hasMatch())
-            return false;
-        const int failed = m.captured(2).toInt();
-        if (m.captured(1).toInt() + failed != written || m.captured(4).toInt() != unchanged
-                || m.captured(5).toInt() != skipped || failed > 5
-                || !TestDevices::lateRepliesCover(m_device, failed, late))
-            return false;
-        if (lost)
-            *lost = m.captured(3).split(QStringLiteral(", "));
-        return true;
-    }
     // A download of the marked rows, waited for; its box.
     static QString download(ParamsView &view, ModalCatcher &catcher)
     {
@@ -354,16 +312,7 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 58);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
         QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
-        int reads = 1;
-        if (catcher.texts.first() != QStringLiteral("操作完成")) {
-            // The machine can hold a reply back past its window: read again.
-            const int failed = failedReads(catcher.texts.first());
-            QVERIFY2(failed > 0 && TestDevices::lateRepliesCover(m_device, failed),
-                     qPrintable(catcher.texts.first()));
-            QCOMPARE(rowsMarkedFailed(t), failed);
-            int late = failed;
-            readUntilWhole(view, catcher, true, &late, &reads);
-        }
+        QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
             const int expected = driveValue(m_metas.value(id));
@@ -371,7 +320,7 @@ private slots:
             QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(expected));
         }
         QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
-        QCOMPARE(m_sim.requestCount(), 58 * reads);
+        QCOMPARE(m_sim.requestCount(), 58);
     }
 
     // Entries that begin with their number stand for that value.
@@ -426,7 +375,7 @@ private slots:
 
         // Only the two rows given a value are written; the others of the
         // page were never read and are left out.
-        QVERIFY2(isDownloadBox(catcher.texts.first(), 2, 0, 5), qPrintable(catcher.texts.first()));
+        QVERIFY2(catcher.texts.first() == writeText(2, 0, 5), qPrintable(catcher.texts.first()));
         const QList<QPair<int, quint16>> expected{
             qMakePair(m_metas.value("G02.00").getAddress(), quint16(1)),
             qMakePair(m_metas.value("G02.04").getAddress(), quint16(17))};
@@ -461,13 +410,7 @@ private slots:
         ModalCatcher catcher;
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
-        // The machine can hold a reply back past its window: a read beyond
-        // the silenced ones may fail too, a late reply seen for each.
-        const int failed = failedReads(catcher.texts.first());
-        const int expectedFailed = failedReads(text);
-        int late = failed - expectedFailed;
-        if (failed != expectedFailed)
-            QVERIFY2(late > 0 && TestDevices::lateRepliesCover(m_device, late), qPrintable(catcher.texts.first()));
+        QCOMPARE(failedReads(catcher.texts.first()), failedReads(text));
         // Every row's read goes out: a drive that stopped answering is asked
         // again after a short wait, so one that is back is read at once.
         QCOMPARE(m_sim.requestCount(), 10);
@@ -479,13 +422,9 @@ private slots:
                 ? QStringList{"G01.00", "G01.01", "G01.02", "G01.03", "G01.04", "G01.05",
                               "G01.06", "G01.07", "G01.08", "G01.09"}
                 : QStringList{"G01.00", "G01.01"};
-        int lateRows = 0;
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
-            const bool failedLate = id.startsWith("G01") && !failedRows.contains(id)
-                    && t->cellText(r, t->m_curValueIndex) == QStringLiteral("读取失败");
-            lateRows += failedLate;
-            if (failedRows.contains(id) || failedLate) {
+            if (failedRows.contains(id)) {
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("读取失败"));
                 // A failure is no read: the value the user gave stays his.
                 QVERIFY2(t->rowKnown(r) == (id == "G01.01"), qPrintable(id));
@@ -497,7 +436,6 @@ private slots:
                 QCOMPARE(after.at(r), before.at(r));
             }
         }
-        QCOMPARE(lateRows, late);
         // The mark follows the language until a good read replaces it.
         switchLanguage(view, true);
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex), QStringLiteral("Read failed"));
@@ -505,7 +443,7 @@ private slots:
         m_sim.clearFaults();
         // The drive answers again; the lost replies can no longer come.
         QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
-        readUntilWhole(view, catcher, false, &late);
+        readUntilWhole(view, catcher, false);
         view.retranslateUi();
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
                  QString::number(driveValue(m_metas.value("G01.01"))));
@@ -523,30 +461,18 @@ private slots:
         ModalCatcher catcher;
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        // The machine can hold a write's reply back past its window: that
-        // write is named beside the refused one, a late reply seen for it,
-        // and the row keeps the user's value, written again by the next
-        // download.
-        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral(
-                "^操作未完成：写入 (\\d+) 个，(\\d+) 个通讯失败（G03.00(.*)），未改变 0 个，跳过 0 个"
-                "（未读取、只读或命令参数）$")).match(catcher.texts.first());
-        QVERIFY2(box.hasMatch(), qPrintable(catcher.texts.first()));
-        const int unanswered = box.captured(2).toInt() - 1;
-        QCOMPARE(box.captured(1).toInt(), 6 - unanswered);
-        if (unanswered > 0)
-            QVERIFY2(TestDevices::lateRepliesCover(m_device, unanswered), qPrintable(catcher.texts.first()));
-        QTRY_COMPARE(m_sim.writes().size(), 6);
+        QCOMPARE(catcher.texts.first(), QStringLiteral("操作未完成：写入 6 个，1 个通讯失败（G03.00），未改变 0 个，跳过 0 个"
+                                                       "（未读取、只读或命令参数）"));
+        QCOMPARE(m_sim.writes().size(), 6);
         // The acknowledged rows now show the value written; the next
         // download writes only the row the drive refused.
-        if (!box.captured(3).contains("G03.01"))
-            QCOMPARE(t->cellText(rowOf(t, "G03.01"), t->m_curValueIndex), QStringLiteral("0"));
+        QCOMPARE(t->cellText(rowOf(t, "G03.01"), t->m_curValueIndex), QStringLiteral("0"));
         m_sim.clearRequests();
         view.on_btnDownLoad_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
-        QVERIFY2(isDownloadBox(catcher.texts.last(), 1 + unanswered, 6 - unanswered, 0, unanswered),
-                 qPrintable(catcher.texts.last()));
+        QVERIFY2(catcher.texts.last() == writeText(1, 6, 0), qPrintable(catcher.texts.last()));
         QTRY_COMPARE(m_sim.writes().value(0), qMakePair(m_metas.value("G03.00").getAddress(), quint16(0)));
-        QCOMPARE(m_sim.writes().size(), 1 + unanswered);
+        QCOMPARE(m_sim.writes().size(), 1);
     }
 
     // The choice of an entry writes the number it begins with.
@@ -561,8 +487,7 @@ private slots:
         TableWidgetEx *t = grid(view);
         view.setGroupNode(groupNode("G01", 1));
         ModalCatcher catcher;
-        int late = 0;
-        readUntilWhole(view, catcher, false, &late);
+        readUntilWhole(view, catcher, false);
         QComboBox *box = combo(t, "G01.00");
         QCOMPARE(box->currentText(), QStringLiteral("3-角位闭环"));
         view.on_btnSelectNone_clicked();
@@ -572,15 +497,8 @@ private slots:
         for (int i = 0; i < choices.size(); ++i) {
             box->setCurrentIndex(box->findText(choices.at(i)));
             m_sim.clearRequests();
-            QStringList lost;
-            QVERIFY2(isDownloadBox(download(view, catcher), 1, 0, 0, late, &lost), qPrintable(catcher.texts.last()));
-            QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x001E, values.at(i)}}));
-            if (!lost.isEmpty()) {
-                // The write's reply came past its window: what the drive
-                // holds is read again.
-                late += lost.size();
-                readUntilWhole(view, catcher, false, &late);
-            }
+            QCOMPARE(download(view, catcher), writeText(1, 0, 0));
+            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{0x001E, values.at(i)}}));
             QCOMPARE(t->cellText(rowOf(t, "G01.00"), t->m_curValueIndex), QString::number(values.at(i)));
         }
     }
@@ -783,13 +701,11 @@ private slots:
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        int late = 0;
-        readUntilWhole(view, catcher, true, &late);
+        readUntilWhole(view, catcher, true);
 
         DriveSimulator &now = otherDrive ? m_simB : m_sim;
         if (otherDrive) {
             QVERIFY(TestDevices::connectWithoutPolls(m_device, m_simB.portPath()));
-            late = 0;   // a new link counts its own
         } else {
             // What the tool bar's reload and factory reset do to the device.
             loadDriveValues(m_sim, otherValue);
@@ -800,7 +716,7 @@ private slots:
             QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
         }
         if (reread) {
-            readUntilWhole(view, catcher, true, &late);
+            readUntilWhole(view, catcher, true);
             for (int r = 0; r < t->rowCount(); ++r) {
                 const int held = otherValue(m_metas.value(t->cellText(r, t->m_idIndex)));
                 QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(held));
@@ -820,8 +736,7 @@ private slots:
         const int edited = driveValue(meta);   // A's value: not what the drive holds now
         t->setRowValue(r, edited);
         const QString box = download(view, catcher);
-        QVERIFY2(reread ? isDownloadBox(box, 1, rows - skipped - 1, skipped, late)
-                        : isDownloadBox(box, 1, 0, skipped - 1, late), qPrintable(box));
+        QCOMPARE(box, reread ? writeText(1, rows - skipped - 1, skipped) : writeText(1, 0, skipped - 1));
         QTRY_COMPARE(now.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
         QVector<quint16> expected = before;
         expected[meta.getAddress()] = quint16(edited);
@@ -948,7 +863,7 @@ private slots:
                 // The text stays what the user typed.
                 QCOMPARE(spin->text(), typed);
             } else {
-                QVERIFY2(box == writeText(1, 0, 0) || isDownloadBox(box, 1, 0, 0), qPrintable(box));
+                QCOMPARE(box, writeText(1, 0, 0));
                 QTRY_COMPARE(sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(value)}}));
             }
         }
@@ -1018,10 +933,7 @@ private slots:
         }, [outcome](DeviceBase::WriteOutcome o) { *outcome = o; });
         QTRY_VERIFY_WITH_TIMEOUT(outcome->has_value(), 30000);
         const bool answered = **outcome == DeviceBase::WriteAcknowledged;
-        // The machine can hold the reply back past its window: then the
-        // exchange is one without an answer, as the unanswered case.
-        QVERIFY(answered == (other != "unanswered")
-                || (!answered && TestDevices::lateRepliesCover(m_device, 1)));
+        QCOMPARE(answered, other != "unanswered");
         QCOMPARE(m_sim.reg(address), quint16(theirs));
 
         if (answered) {
@@ -1064,8 +976,7 @@ private slots:
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        int late = 0;
-        readUntilWhole(view, catcher, true, &late);
+        readUntilWhole(view, catcher, true);
         t->setRowValue(rowOf(t, "G02.04"), driveValue(first) + 1);
         t->setRowValue(rowOf(t, "G04.04"), driveValue(later) + 1);
         // While the drive takes the first write, the other page's write of
@@ -1080,7 +991,7 @@ private slots:
         m_sim.clearRequests();
         const QString box = download(view, catcher);
         m_sim.setWriteHook(nullptr);
-        QVERIFY2(isDownloadBox(box, 1, t->rowCount() - 8 - 1, 8, late), qPrintable(box));
+        QVERIFY2(box == writeText(1, t->rowCount() - 8 - 1, 8), qPrintable(box));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{first.getAddress(), quint16(driveValue(first) + 1)}}));
         QCOMPARE(m_sim.reg(later.getAddress()), quint16(theirs));
         const int r = rowOf(t, "G04.04");
@@ -1280,15 +1191,12 @@ private slots:
             m_sim.setRegister(m_metas.value(kv.at(0)).getAddress(), quint16(kv.at(1).toInt()));
         }
         const auto kind = DriveSimulator::Fault(fault);
-        const int heldLate = kind == DriveSimulator::Fault::Held ? faulted : 0;   // late replies of our own
         const QVector<quint16> before = m_sim.regs(0, 0x100);
 
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        int late = 0;
-        int read = 1;
-        for (;; ++read) {
+        {
             QMetaObject::Connection release;
             if (faulted > 0)
                 m_sim.queueFault(kind, -1, faulted);
@@ -1301,21 +1209,12 @@ private slots:
                                           m_sim.releaseHeldReply(20);
                                   }, Qt::DirectConnection);
             }
-            const int boxes = catcher.texts.size();
             view.on_btnUpload_clicked();
-            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
             disconnect(release);
-            const int failed = failedReads(catcher.texts.last());
-            if (failed == faulted)
-                break;
-            // The machine can hold a reply back past its window: the user
-            // reads again, the same faults on the same first reads.
-            QVERIFY2(failed > faulted && read < 3
-                             && TestDevices::lateRepliesCover(m_device, failed - faulted, late + heldLate * read),
-                     qPrintable(catcher.texts.last()));
-            late += failed - faulted;
+            // The faulted reads alone fail.
+            QCOMPARE(failedReads(catcher.texts.last()), faulted);
         }
-        late += heldLate * read;
         // What the drive holds is shown as it is, also where the editor
         // cannot take it.
         for (const QString &pair : held.split(';', Qt::SkipEmptyParts)) {
@@ -1339,21 +1238,13 @@ private slots:
         const ParamMeta &meta = m_metas.value("G02.04");
         const int edited = t->rowValue(r) < meta.getMax() ? t->rowValue(r) + 1 : t->rowValue(r) - 1;
         t->setRowValue(r, edited);
-        QStringList lost;
         const QString box = download(view, catcher);
-        QVERIFY2(isDownloadBox(box, 1, t->rowCount() - skipped - 1, skipped, late, &lost), qPrintable(box));
+        QVERIFY2(box == writeText(1, t->rowCount() - skipped - 1, skipped), qPrintable(box));
         QTRY_COMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{meta.getAddress(), quint16(edited)}}));
         QVector<quint16> expected = before;
         expected[meta.getAddress()] = quint16(edited);
-        QTRY_COMPARE(m_sim.regs(0, 0x100), expected);
-        // A write whose reply came past its window is not taken as known:
-        // the row keeps the user's value, the drive's is unknown.
-        if (lost.isEmpty()) {
-            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
-        } else {
-            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
-            QVERIFY(t->rowChanged(r));
-        }
+        QCOMPARE(m_sim.regs(0, 0x100), expected);
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(edited));
     }
 
     // An import changes only the rows it names with a value they can hold;
@@ -1389,8 +1280,7 @@ private slots:
         ModalCatcher catcher;
         // Everything read first: known rows the file does not name must
         // still stay off the wire.
-        int late = 0;
-        readUntilWhole(view, catcher, false, &late);
+        readUntilWhole(view, catcher, false);
         const int read = catcher.texts.size();
         const QStringList before = snapshot(t);
         catcher.fileHandler = chooseFile(path);
@@ -1414,7 +1304,7 @@ private slots:
             const QStringList kv = pair.split('=');
             expected << qMakePair(kv.at(0).toInt(), quint16(kv.at(1).toInt()));
         }
-        QVERIFY2(isDownloadBox(catcher.texts.last(), expected.size(), 0, 0, late), qPrintable(catcher.texts.last()));
+        QVERIFY2(catcher.texts.last() == writeText(expected.size(), 0, 0), qPrintable(catcher.texts.last()));
         QTRY_COMPARE(m_sim.writes(), expected);
     }
 

@@ -247,44 +247,11 @@ private:
         return failed;
     }
 
-    // The upload, until it reads whole. The machine can hold a reply back
-    // past its window: then the user uploads again, at most three times, each
-    // repeat only when at least as many late replies beyond `late` were seen
-    // as values failed. `late` grows by those failures.
-    void uploadWhole(SegmentsForm &form, int *late = nullptr)
+    // The upload: every value reads whole.
+    void uploadWhole(SegmentsForm &form)
     {
-        int seen = late ? *late : 0;
-        for (int read = 1;; ++read) {
-            click(form, "btnUpload");
-            const int failed = readFailures(form);
-            if (failed == 0)
-                break;
-            QVERIFY2(read < 3 && TestDevices::lateRepliesCover(m_device, failed, seen),
-                     qPrintable(QString::number(failed)));
-            seen += failed;
-        }
-        if (late)
-            *late = seen;
-    }
-
-    // Whether `box` is the box of a download that wrote `written` values, or
-    // of the same download where the machine held some writes' replies back
-    // past their window (each seen as a late reply beyond `late`): those
-    // writes went out all the same and are named as failed.
-    bool isDownloadBox(const QString &box, int written, int unchanged, int skipped, int late = 0)
-    {
-        if (box == downloadDone(written, unchanged, skipped))
-            return true;
-        const QRegularExpressionMatch m = QRegularExpression(
-                "\\n写入 (\\d+) 个，失败 (\\d+) 个，未改变 (\\d+) 个，跳过 (\\d+) 个（无值）\\n").match(box);
-        if (!m.hasMatch())
-            return false;
-        const int failed = m.captured(2).toInt();
-        return m.captured(1).toInt() + failed == written && m.captured(3).toInt() == unchanged
-                && m.captured(4).toInt() == skipped
-                && (box.startsWith(CommandReport::failureText("下载", DeviceBase::WriteUnanswered) + "\n")
-                    || box.startsWith(QStringLiteral("下载未完成\n")))
-                && TestDevices::lateRepliesCover(m_device, failed, late);
+        click(form, "btnUpload");
+        QCOMPARE(readFailures(form), 0);
     }
 
 private slots:
@@ -377,36 +344,23 @@ private slots:
         fillDrive();
         SegmentsForm form;
         QWidget *failed = column >= 0 ? editorAt(form, row, column) : nullptr;
-        int late = 0;
-        int ownLate = 0;   // the held replies
-        for (int read = 1;; ++read) {
-            if (column >= 0) {
-                const int request = requestOf(row, column);
-                if (request > 0)
-                    m_sim.queueFault(F::None, -1, request);
-                m_sim.queueFault(fault);
-            }
-            {
-                std::unique_ptr<HeldReplyRelease> release;
-                if (fault == F::Held)
-                    release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
-                click(form, "btnUpload");
-            }
-            m_sim.clearFaults();
-            const bool faultShown = !failed || emptyAndMarked(failed, ValueMark::readFailed());
-            const int others = readFailures(form) - (failed && faultShown ? 1 : 0);
-            ownLate += fault == F::Held && faultShown ? 1 : 0;
-            if (faultShown && others == 0)
-                break;
-            // The machine can hold a reply back past its window: a read
-            // beyond the faulted one fails too (one before a held reply lets
-            // that reply go early), a late reply seen for each; the user
-            // uploads again, the same fault on the same read.
-            QVERIFY2(read < 3 && others > 0 && TestDevices::lateRepliesCover(m_device, others, late + ownLate),
-                     qPrintable(QString::number(others)));
-            late += others;
+        if (column >= 0) {
+            const int request = requestOf(row, column);
+            if (request > 0)
+                m_sim.queueFault(F::None, -1, request);
+            m_sim.queueFault(fault);
         }
-        late += ownLate;
+        {
+            std::unique_ptr<HeldReplyRelease> release;
+            if (fault == F::Held)
+                release.reset(new HeldReplyRelease(m_sim, m_device->m_modbus));
+            click(form, "btnUpload");
+        }
+        m_sim.clearFaults();
+        // The faulted read alone fails.
+        if (failed)
+            QVERIFY(emptyAndMarked(failed, ValueMark::readFailed()));
+        QCOMPARE(readFailures(form), failed ? 1 : 0);
         QVERIFY(emptyAndMarked(cell(form, 3, 2), ValueMark::outOfRange(5000, 0, 3000)));
         QVERIFY(emptyAndMarked(cell(form, 4, 3), ValueMark::outOfRange(2500, 0, 2000)));
         if (column != 0)
@@ -427,7 +381,7 @@ private slots:
         UserInput::type(cell(form, 6, 2), "1234");
         m_sim.clearRequests();
         const QString box = download(form);
-        QVERIFY2(isDownloadBox(box, 1, kValues - emptyCount(form) - 1, emptyCount(form), late), qPrintable(box));
+        QCOMPARE(box, downloadDone(1, kValues - emptyCount(form) - 1, emptyCount(form)));
         QTRY_COMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
         QCOMPARE(changed(before, driveTable()), QList<int>{0x00B6});
     }
@@ -499,18 +453,8 @@ private slots:
                             {0x00B0 + r, 1500},
                             {0x00C0 + r, 200}};
         const QString box = download(form);
-        QVERIFY2(isDownloadBox(box, 4, 0, kValues - 4), qPrintable(box));
-        if (box == downloadDone(4, 0, kValues - 4)) {
-            QTRY_COMPARE(m_sim.writes(), layout);
-            return;
-        }
-        // The machine held a write's reply back: the user downloads again,
-        // which writes what the drive is not known to hold, in the same layout.
-        download(form);
-        for (const auto &w : layout)
-            QTRY_COMPARE(m_sim.reg(w.first), w.second);
-        for (const auto &w : m_sim.writes())
-            QVERIFY(layout.contains(w));
+        QCOMPARE(box, downloadDone(4, 0, kValues - 4));
+        QCOMPARE(m_sim.writes(), layout);
     }
 
     // Writes the drive did not acknowledge are reported; every write refused
@@ -564,8 +508,7 @@ private slots:
     {
         SegmentsForm form;
         m_sim.setRegister(0x0071, 5);
-        int late = 0;
-        uploadWhole(form, &late);
+        uploadWhole(form);
         QVERIFY(emptyAndMarked(mode(form), ValueMark::notInList(5)));
         m_sim.clearRequests();
         download(form);
@@ -576,9 +519,8 @@ private slots:
         QVERIFY(!ValueMark::isSet(mode(form)));
         m_sim.clearRequests();
         const QString box = download(form);
-        QVERIFY2(isDownloadBox(box, 1, kValues - 1 - emptyCount(form), emptyCount(form), late), qPrintable(box));
-        // A write whose reply the machine held back may land after the box.
-        QTRY_COMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
+        QCOMPARE(box, downloadDone(1, kValues - 1 - emptyCount(form), emptyCount(form)));
+        QCOMPARE(m_sim.writes(), (Writes{{0x0071, 1}}));
     }
 
     // Not connected, or the oscilloscope holding the link: nothing is sent,
@@ -634,8 +576,7 @@ private slots:
         QFETCH(bool, reconnect);
         fillDrive();
         SegmentsForm form;
-        int late = 0;
-        uploadWhole(form, &late);
+        uploadWhole(form);
         QCOMPARE(mode(form)->currentIndex(), 1);
         QCOMPARE(cell(form, 2, 2)->value(), 102);
         UserInput::type(cell(form, 5, 3), "77");
@@ -646,7 +587,6 @@ private slots:
         if (reconnect) {
             m_onB = true;
             QVERIFY(m_device->connectDevice(m_simB.portPath(), 115200, 1));
-            late = 0;   // a new link counts its own
         } else {
             m_device->forgetValues();
         }
@@ -668,9 +608,8 @@ private slots:
         UserInput::choose(mode(form), 1);
         b.clearRequests();
         const QString box = download(form);
-        QVERIFY2(isDownloadBox(box, 1, 2, kValues - 3, late), qPrintable(box));
-        // A write whose reply the machine held back may land after the box.
-        QTRY_COMPARE(b.writes(), (Writes{{0x0071, 1}}));
+        QCOMPARE(box, downloadDone(1, 2, kValues - 3));
+        QCOMPARE(b.writes(), (Writes{{0x0071, 1}}));
         if (reconnect)
             QCOMPARE(m_sim.writes(), Writes());
     }
@@ -714,8 +653,7 @@ private slots:
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        int late = 0;
-        uploadWhole(form, &late);
+        uploadWhole(form);
         SegmentSpinBox *box = cell(form, row, column);
         typeText(box, typed);
         // Leaving the box keeps the text too.
@@ -725,8 +663,7 @@ private slots:
         const QString shown = download(form);
         if (reason.isEmpty()) {
             QVERIFY(!ValueMark::isSet(box));
-            QVERIFY2(isDownloadBox(shown, 1, kValues - 1 - emptyCount(form), emptyCount(form), late),
-                     qPrintable(shown));
+            QCOMPARE(shown, downloadDone(1, kValues - 1 - emptyCount(form), emptyCount(form)));
             QTRY_COMPARE(m_sim.writes(), writes);
             return;
         }
@@ -781,9 +718,7 @@ private slots:
             UserInput::type(cell(form, 2, 2), "77");
         m_sim.setRegister(0x00B2, 444);   // behind the device's back
         if (fault == F::None) {
-            QVERIFY(TestDevices::untilAnswered(m_device, [&] {
-                return otherPage(write, 0x00B2, 555) == DeviceBase::WriteAcknowledged;
-            }));
+            QCOMPARE(otherPage(write, 0x00B2, 555), DeviceBase::WriteAcknowledged);
         } else {
             m_sim.queueFault(fault);
             otherPage(write, 0x00B2, 555);

@@ -341,22 +341,15 @@ private slots:
         QAction *action = toolBarAction(*w, text);
         QVERIFY(action);
         BoxCatcher catcher;
-        const int late = m_r->m_modbus->lateReplies();
         QVERIFY(answered(*w, action));
-        // The machine can hold the drive back until after the master gave up on its reply.
-        QTRY_COMPARE(m_sim.requestCount(), 1);
+        QCOMPARE(m_sim.requestCount(), 1);
         // A refused command changed nothing on the drive.
         QList<QPair<int, quint16>> applied;
         if (DriveSimulator::Fault(fault) != DriveSimulator::Fault::Exception)
             applied.append({address(id), 1});
         QTRY_COMPARE(m_sim.writes(), applied);
         const QStringList boxes = box.isEmpty() ? QStringList() : QStringList{box};
-        // The machine can hold the acknowledgement back past its window.
-        const QString unanswered = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(text);
-        QVERIFY2(catcher.texts == boxes
-                     || (box.isEmpty() && catcher.texts == QStringList{unanswered}
-                         && TestDevices::lateRepliesCover(m_r, 1, late)),
-                 qPrintable(catcher.texts.join(" | ")));
+        QCOMPARE(catcher.texts, boxes);
     }
 
     // The command parameters (start, stop, enable, alarm and position clear,
@@ -376,19 +369,9 @@ private slots:
             w->m_paramsView->findChild<QPushButton *>(button)->click();
             QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
         };
-        // Reads again, as a user would (three reads at most), while the
-        // upload failed only rows whose replies the machine held back past
-        // their window.
-        int late = 0;
-        const QRegularExpression failed(QStringLiteral("^操作未完成：(\\d+) 个参数通讯失败$"));
         auto upload = [&] {
-            for (int read = 1;; ++read) {
-                transfer("btnUpload");
-                const QRegularExpressionMatch m = failed.match(catcher.texts.last());
-                if (!m.hasMatch() || read == 3 || !TestDevices::lateRepliesCover(m_r, m.captured(1).toInt(), late))
-                    return;
-                late += m.captured(1).toInt();
-            }
+            transfer("btnUpload");
+            QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
         };
         upload();
         // The motion and homing pages have sent their commands since.
@@ -561,11 +544,7 @@ private slots:
         QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("cn"));
         QCOMPARE(w->windowTitle(), QString("驱动器上位机调试软件"));
         QCOMPARE(toolBarItems(*w).first(), QString("连接"));
-        // A status poll answered later than its window shows "异常" until the next one.
-        const QString state = w->m_statusLabel->text();
-        QVERIFY2(state == QString("通信状态：正常")
-                     || (state == QString("通信状态：异常") && TestDevices::lateRepliesCover(m_r, 1)),
-                 qPrintable(state));
+        QCOMPARE(w->m_statusLabel->text(), QString("通信状态：正常"));
         // One status bar's worth of items, not two, and the device keeps no
         // items of the bars it built before.
         QCOMPARE(statusBarLabels(*w), labels);

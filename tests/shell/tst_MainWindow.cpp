@@ -11,6 +11,7 @@
 #include "DriveSimulator.h"
 #include "DriverForm.h"
 #include "FaultWidget.h"
+#include "HeldReplyRelease.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
@@ -115,18 +116,6 @@ private:
     DeviceBase *m_device = nullptr;
     QTranslator m_translator;
     QList<QStringList> m_catalogueRows;
-    int m_lateTaken = 0; // late replies since the connect already used as evidence
-
-    // Whether the master saw `failed` late replies beyond those already
-    // used: the machine can hold a reply back past its window.
-    bool lateCover(int failed)
-    {
-        if (!TestDevices::lateRepliesCover(m_device, failed, m_lateTaken))
-            return false;
-        m_lateTaken += failed;
-        return true;
-    }
-
     // How many rows an upload's box reports unread for want of a reply:
     // 0 for "操作完成", -1 for anything else.
     static int unanswered(const QString &text)
@@ -138,30 +127,8 @@ private:
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
 
-    // Whether an upload's box says "操作完成", or names only rows whose
-    // replies the machine held back past their window.
-    bool uploadedOrLate(const QString &text)
-    {
-        const int failed = unanswered(text);
-        return failed == 0 || (failed > 0 && lateCover(failed));
-    }
-
-    // Whether the upload whose box says `text` read every row, after reading
-    // again as a user would (three reads at most) while it failed only rows
-    // whose replies the machine held back past their window.
-    bool uploadedEveryRow(MainWindow_VQ1 &w, BoxCatcher &catcher, QString text)
-    {
-        for (int read = 1; unanswered(text) != 0; ++read) {
-            if (read == 3 || !uploadedOrLate(text))
-                return false;
-            const int before = catcher.texts.size();
-            w.m_paramsView->UploadAll();
-            if (!QTest::qWaitFor([&] { return catcher.texts.size() > before; }, 30000))
-                return false;
-            text = catcher.texts.last();
-        }
-        return true;
-    }
+    // Whether the upload whose box says `text` read every row.
+    static bool uploadedEveryRow(const QString &text) { return unanswered(text) == 0; }
 
     // The boxes of a connect by the tool bar from `from` on: its own and its
     // upload's, in either order, and every row read.
@@ -170,7 +137,7 @@ private:
         QStringList two = catcher.texts.mid(from, 2);
         QVERIFY2(two.size() == 2 && two.removeOne(QStringLiteral("%1 连接成功").arg(m_sim.portPath())),
                  qPrintable(catcher.texts.join(" | ")));
-        QVERIFY2(uploadedEveryRow(w, catcher, two.first()), qPrintable(catcher.texts.join(" | ")));
+        QVERIFY2(uploadedEveryRow(two.first()), qPrintable(catcher.texts.join(" | ")));
     }
 
     void store(const QString &key, const QString &value) { IniSettings(settingsPath()).write(key, value); }
@@ -219,10 +186,9 @@ private:
     void connectAndUpload(MainWindow_VQ1 &w, BoxCatcher &catcher)
     {
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
-        m_lateTaken = 0;
         w.m_paramsView->UploadAll();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QVERIFY2(uploadedEveryRow(w, catcher, catcher.texts.first()), qPrintable(catcher.texts.join(" | ")));
+        QVERIFY2(uploadedEveryRow(catcher.texts.first()), qPrintable(catcher.texts.join(" | ")));
     }
 
     // Makes the G01 and G02 rows savable, each drive value one the row can
@@ -280,7 +246,6 @@ private:
     void connectByToolBar(MainWindow_VQ1 &w, BoxCatcher &catcher)
     {
         const int before = catcher.texts.size();
-        m_lateTaken = 0;
         w.m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), before + 2, 30000);
     }
@@ -702,31 +667,14 @@ private slots:
         trigger->trigger();
         // The save reports in its own box; the others' uploads in theirs.
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + (code == 1 ? 1 : 2), 30000);
-        // A write whose acknowledgement the machine held back past its window
-        // stops the save, which says so: the user saves again (three saves at
-        // most), and the writes still to do go out again.
-        int resent = 0;
-        static const QRegularExpression stopped(
-            QStringLiteral("^保存掉电参数失败：(\\d+) 个参数写入失败（.*），未发送保存命令$"));
-        for (int save = 1; code == 1 && save < 3; ++save) {
-            const QRegularExpressionMatch m = stopped.match(catcher.texts.last());
-            if (!m.hasMatch() || !lateCover(m.captured(1).toInt()))
-                break;
-            resent += m.captured(1).toInt();
-            trigger->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + save + 1, 30000);
-        }
         const QStringList boxes = catcher.texts.mid(from);
         if (code == 1) {
             QVERIFY2(boxes.last() == text, qPrintable(boxes.join(" | ")));
         } else {
             // The command's box and its upload's, in either order.
             const int upload = unanswered(boxes.at(0)) >= 0 ? 0 : 1;
-            QVERIFY2(uploadedOrLate(boxes.at(upload)), qPrintable(boxes.join(" | ")));
-            const QString said = boxes.at(1 - upload);
-            const QString late = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(text.chopped(2));
-            // The machine can hold the command's acknowledgement back past its window.
-            QVERIFY2(said == text || (said == late && lateCover(1)), qPrintable(boxes.join(" | ")));
+            QVERIFY2(uploadedEveryRow(boxes.at(upload)), qPrintable(boxes.join(" | ")));
+            QVERIFY2(boxes.at(1 - upload) == text, qPrintable(boxes.join(" | ")));
         }
 
         const QList<Frame> frames = decode(m_sim.requests());
@@ -741,7 +689,7 @@ private slots:
                     ++writes;
                     lastWrite = i;
                 }
-            QCOMPARE(writes, saved.size() + resent);
+            QCOMPARE(writes, saved.size());
             // Every download write reaches the drive before the save command,
             // however long the download takes.
             QVERIFY2(lastWrite < commandAt, "a parameter was written after the save command");
@@ -775,7 +723,7 @@ private slots:
         QTest::newRow("save, refused") << "saveflash" << int(F::Exception) << -1 << refused.arg("保存掉电参数") << false;
         QTest::newRow("save, unanswered") << "saveflash" << int(F::Silent) << -1 << unanswered.arg("保存掉电参数") << false;
         QTest::newRow("factory, refused") << "resetflash" << int(F::Exception) << -1 << refused.arg("恢复出厂设置") << false;
-        QTest::newRow("factory, 400 ms late") << "resetflash" << int(F::Late) << 400 << unanswered.arg("恢复出厂设置") << true;
+        QTest::newRow("factory, reply too late") << "resetflash" << int(F::Held) << -1 << unanswered.arg("恢复出厂设置") << true;
     }
 
     void powerDownCommandsReportWhatTheDriveDidNotAcknowledge()
@@ -802,13 +750,16 @@ private slots:
         QAction *trigger = command == "readflash"  ? w->m_actionReadflash
                            : command == "saveflash" ? w->m_actionSaveflash
                                                     : w->m_actionResetflash;
-        trigger->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + (reread ? 2 : 1), 30000);
+        {
+            // A held reply goes out once the master has given up on it.
+            HeldReplyRelease release(m_sim, m_device->m_modbus);
+            trigger->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + (reread ? 2 : 1), 30000);
+        }
         QVERIFY2(catcher.texts.contains(text), qPrintable(catcher.texts.join(" | ")));
         for (const QString &shown : catcher.texts)
             QVERIFY2(!shown.contains("成功"), qPrintable(shown));
         QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
-        // The machine can hold the drive back until after the master gave up on its reply.
         QVERIFY(m_sim.waitForRequests(1));
 
         const QList<Frame> frames = decode(m_sim.requests());
@@ -817,11 +768,9 @@ private slots:
         // The save had no savable row to download in this catalogue.
         QCOMPARE(frames.size(), reread ? 1 + t->rowCount() : 1);
         if (reread) {
-            // The reply held back on purpose is a late one too.
-            m_lateTaken += DriveSimulator::Fault(fault) == DriveSimulator::Fault::Late;
             QStringList uploads = catcher.texts.mid(from);
             uploads.removeOne(text);
-            QVERIFY2(uploadedEveryRow(*w, catcher, uploads.value(0)), qPrintable(catcher.texts.join(" | ")));
+            QVERIFY2(uploadedEveryRow(uploads.value(0)), qPrintable(catcher.texts.join(" | ")));
         }
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
                  QString::number(reread ? 4321 : 4000));
@@ -947,7 +896,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 2, 30000);
         QStringList boxes = catcher.texts.mid(from);
         QVERIFY2(boxes.removeOne(QStringLiteral("参数正在传输，请等待当前传输结束后再试")), qPrintable(boxes.join(" | ")));
-        QVERIFY2(uploadedOrLate(boxes.first()), qPrintable(boxes.join(" | ")));
+        QVERIFY2(uploadedEveryRow(boxes.first()), qPrintable(boxes.join(" | ")));
         QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
 
         // On the wire: the one upload, nothing else.
@@ -1142,7 +1091,6 @@ private slots:
         QCOMPARE(IniSettings(settingsPath()).read("SerialPort/SlaveId"), QString::number(slave));
 
         BoxCatcher catcher;
-        m_lateTaken = 0;
         w->m_actionConnect->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
         QCOMPARE(catcher.texts.at(0),
@@ -1299,8 +1247,8 @@ private slots:
         // The open connection is not touched.
         bool ok = false;
         const int version = m_device->readRegister(0x0000, &ok);
-        // The machine can hold the reply back past its window: the read then fails.
-        QVERIFY(ok ? version == 18 : lateCover(1));
+        QVERIFY(ok);
+        QCOMPARE(version, 18);
     }
 
     void resultBoxesInEitherLanguage_data()

@@ -32,15 +32,6 @@ QPushButton *button(QWidget &w, const QString &name)
     return w.findChild<QPushButton *>(name);
 }
 
-// Whether every box in `texts` says the drive did not answer `what`, each
-// for a reply the machine held back past its window (`late` such replies
-// were seen before): the command still reached the drive.
-bool lateOnly(const QStringList &texts, const QString &what, DeviceBase *device, int late)
-{
-    const QString unanswered = QStringLiteral("“%1”失败：驱动器没有应答，命令可能已经执行").arg(what);
-    return texts.count(unanswered) == texts.size() && TestDevices::lateRepliesCover(device, texts.size(), late);
-}
-
 } // namespace
 
 class tst_Panels : public QObject
@@ -194,7 +185,6 @@ private slots:
             m_sim.setPersistentFault(DriveSimulator::Fault(fault));
         FaultWidget panel;
         BoxCatcher catcher;
-        const int late = m_device->m_modbus->lateReplies();
         // The button is off until its answer came, as a user sees it.
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QVERIFY(!button(panel, "pushButton")->isEnabled());
@@ -203,16 +193,12 @@ private slots:
         QTest::mouseClick(button(panel, "pushButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(button(panel, "pushButton")->isEnabled(), 30000);
         QVERIFY(m_sim.waitForRequests(2));
-        // A drive the machine holds back may act on a write after the master gave up on it.
-        QTRY_COMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
+        QCOMPARE(m_sim.writesTo(0x0022), QVector<quint16>(applied, 1).toList());
         QCOMPARE(m_sim.requestCount(), 2);
         // One function-0x06 frame per click.
         QCOMPARE(m_sim.requests().first(), DriveSimulator::withCrc(QByteArray::fromHex("010600220001")));
         const QStringList boxes = text.isEmpty() ? QStringList() : QStringList{text, text};
-        // The machine can hold an acknowledgement back past its window.
-        QVERIFY2(catcher.texts == boxes
-                     || (text.isEmpty() && lateOnly(catcher.texts, QStringLiteral("报警清除"), m_device, late)),
-                 qPrintable(catcher.texts.join(" | ")));
+        QCOMPARE(catcher.texts, boxes);
     }
 
     void stateLamps_data()
@@ -277,15 +263,12 @@ private slots:
         MotionWidget panel;
         BoxCatcher boxes;
         panel.show();
-        const int late = m_device->m_modbus->lateReplies();
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         QVERIFY(m_sim.waitForRequests(1));
-        // A drive the machine holds back may act on a write after the master gave up on it.
         QTRY_COMPARE(m_sim.writesTo(0x00B8), QList<quint16>{quint16(code)});
         QCOMPARE(m_sim.requestCount(), 1);
-        // The machine can hold the acknowledgement back past its window.
-        QVERIFY2(boxes.texts.isEmpty() || lateOnly(boxes.texts, button(panel, name)->text(), m_device, late),
-                 qPrintable(boxes.texts.join(" | ")));
+        // Acknowledged: nothing to tell.
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
     }
 
     void jogFailuresReported_data()
@@ -315,12 +298,11 @@ private slots:
             m_sim.queueFault(DriveSimulator::Fault(fault));
         QTest::mouseClick(button(panel, name), Qt::LeftButton);
         // The write goes out on the link's thread: the fault stays until its box.
-        QTRY_COMPARE(boxes.texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
         m_sim.clearFaults();
         QVERIFY2(boxes.texts.first().contains(button(panel, name)->text()), qPrintable(boxes.texts.first()));
         QVERIFY2(boxes.texts.first().contains(says), qPrintable(boxes.texts.first()));
-        // The machine can hold the drive back until after the master gave up on its reply.
-        QTRY_COMPARE(m_sim.requestCount(), 1);
+        QCOMPARE(m_sim.requestCount(), 1);
     }
 
     void jogClicksArriveInClickOrder()

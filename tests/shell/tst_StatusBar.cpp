@@ -191,21 +191,14 @@ private slots:
         return device->m_modbusResult1.ok && (!second || device->m_modbusResult2.ok);
     }
 
-    // Polls once and shows the result, as the window's timer does. The
-    // machine can hold a reply back past its window: that poll fails and
-    // the bar keeps what it showed, so the poll is made again.
-    void poll(MainWindow_Ex *w, const std::function<bool()> &shown, int &late)
+    // Polls once and shows the result, as the window's timer does; the bar
+    // then shows it.
+    void poll(MainWindow_Ex *w, const std::function<bool()> &shown)
     {
-        DeviceBase *device = PublicInfo::m_device;
-        device->readStatus();
+        PublicInfo::m_device->readStatus();
         QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
         settled(w);
-        for (int again = 1; again < 3 && !shown() && TestDevices::lateRepliesCover(device, 1, late);
-             ++again, ++late) {
-            device->readStatus();
-            QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
-            settled(w);
-        }
+        QVERIFY(shown());
     }
 
     // The registers of each item's value and the register contents, each
@@ -278,15 +271,14 @@ private slots:
             QVERIFY2(w->width() == 1366, qPrintable(QStringLiteral("%1: %2 px").arg(when).arg(w->width())));
         };
 
-        int late = 0; // late replies already taken as evidence
-        poll(w.get(), [&] { return pollAnswered(); }, late);
+        poll(w.get(), [&] { return pollAnswered(); });
         check(QStringLiteral("at 0"));
         if (QTest::currentTestFailed())
             return;
         for (const auto &step : growingValues()) {
             m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
             m_sim.setRegisters(step.first, step.second);
-            poll(w.get(), [&] { return pollAnswered(); }, late);
+            poll(w.get(), [&] { return pollAnswered(); });
             check(QStringLiteral("register 0x%1 = %2").arg(step.first, 4, 16, QLatin1Char('0'))
                       .arg(step.second.first()));
             if (QTest::currentTestFailed())
@@ -303,8 +295,7 @@ private slots:
         QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
         m_sim.setRegister32(0x0011, 12400);
         QLabel *position = device->m_statusItems.value("G15.01")->label();
-        int late = 0;
-        poll(w.get(), [&] { return position->text().endsWith(":12400"); }, late);
+        poll(w.get(), [&] { return position->text().endsWith(":12400"); });
         QVERIFY(position->text().endsWith(":12400"));
         for (StatusItem *item : qAsConst(device->m_statusItems))
             QVERIFY(item->label()->isEnabled());
@@ -318,12 +309,8 @@ private slots:
         for (StatusItem *item : qAsConst(device->m_statusItems))
             QVERIFY(!item->label()->isEnabled());
 
-        // The drive answers again: the next poll confirms the values. A
-        // reply to a request the master gave up on may still come first
-        // and spoil one exchange of that poll.
-        for (int second = 0; second < 2 && !position->isEnabled(); ++second)
-            poll(w.get(), [&] { return position->isEnabled(); }, late);
-        QVERIFY(position->isEnabled());
+        // The drive answers again: the next poll confirms the values.
+        poll(w.get(), [&] { return position->isEnabled(); });
         device->disconnectDevice();
         QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
         QVERIFY(position->text().endsWith(":12400"));
