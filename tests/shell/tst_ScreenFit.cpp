@@ -3,7 +3,8 @@
 // desktop's 9-point font: every value of the parameter table on every page,
 // however the page was reached, with the names taking the rest; the choice
 // boxes fill their cells; the lamps at the window's opening size; the R
-// family's English page tabs; and a group page keeps its own select texts
+// family's English page tabs; the status names whole where the bar holds
+// them, else their short forms; and a group page keeps its own select texts
 // through a language switch.
 //
 // The screens: Qt 5's offscreen platform has a single 800 x 600 screen and
@@ -29,6 +30,8 @@
 #include "OptionList.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
+#include "StatusItem.h"
+#include "StatusLabel.h"
 #include "StatusThread.h"
 #include "TableWidgetEx.h"
 #include "TestFiles.h"
@@ -37,6 +40,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionButton>
@@ -377,6 +381,51 @@ private slots:
         QCOMPARE(column->width(), qMax(column->minimumWidth(), column->sizeHint().width()));
         for (QPushButton *lamp : lamps)
             QVERIFY2(textFits(lamp), qPrintable(QStringLiteral("%1: %2 px").arg(lamp->text()).arg(lamp->width())));
+    }
+
+    void statusNamesAsTheBarHolds_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("expected"); // whole, short, or either as the bar holds
+        for (const char *family : {"built", "R", "brushless"})
+            for (const char *language : {"cn", "en"})
+                for (int screen : {1366, 1920}) {
+                    QString expected = "either";
+                    if (QByteArray(family) == "brushless" && screen == 1920)
+                        expected = "whole"; // a bar of three items, 1900 px wide
+                    if (QByteArray(family) == "R" && QByteArray(language) == "en")
+                        expected = "short"; // twelve items: no room for their whole names
+                    QTest::addRow("%s, %s, %d", family, language, screen)
+                        << family << language << screen << expected;
+                }
+    }
+
+    // Every item of the bar at the window's opening size shows its whole
+    // name where the bar holds all of them whole beside their widest
+    // values, else its short form; none is elided.
+    void statusNamesAsTheBarHolds()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, language);
+        QFETCH(int, screen);
+        QFETCH(QString, expected);
+        auto w = openedOn(family, language, screen);
+        QStatusBar *bar = w->statusBar();
+        const bool whole = StatusLabel::wholeNamesFit(bar);
+        if (expected != "either")
+            QCOMPARE(whole, expected == "whole");
+        DeviceBase *device = PublicInfo::m_device;
+        QVERIFY(!device->m_statusItems.isEmpty());
+        for (StatusItem *item : qAsConst(device->m_statusItems)) {
+            auto *label = qobject_cast<StatusLabel *>(item->label());
+            QVERIFY(label);
+            const QString shortForm = StatusItem::shortName(item->name());
+            QVERIFY2(!shortForm.isEmpty(), qPrintable(item->name()));
+            QCOMPARE(item->shownName(), whole ? item->name() : shortForm);
+            QCOMPARE(label->shownText(), label->text());
+        }
     }
 
     void groupPageKeepsItsTexts_data()

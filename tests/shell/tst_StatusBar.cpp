@@ -332,10 +332,11 @@ private slots:
         }
     }
 
-    // At 1366 px every item shows its whole name or the short form chosen
-    // for it, all of it, beside its whole value; the name stays as it is
-    // while the values grow from 0 to the widest each item can show, and
-    // the window keeps its width.
+    // At 1366 px every item shows its whole name where the bar holds every
+    // whole name beside the widest values, else the short form chosen for
+    // it, all of it, beside its whole value; the name is the same before
+    // the first reply and stays as it is while the values grow from 0 to
+    // the widest each item can show, and the window keeps its width.
     void namesStayAsValuesGrow()
     {
         QFETCH(QString, family);
@@ -343,18 +344,21 @@ private slots:
         auto w = shownWindow(family, language);
         w->showNormal();
         w->resize(1366, 740);
+        settled(w.get());
         DeviceBase *device = PublicInfo::m_device;
-        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
-
+        const bool whole = StatusLabel::wholeNamesFit(w->statusBar());
         QMap<QString, QString> names;
         for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
-            const QString whole = it.value()->name();
-            const QString shortForm = StatusItem::shortName(whole);
+            const QString name = it.value()->name();
+            const QString shortForm = StatusItem::shortName(name);
             const QString shown = it.value()->shownName();
-            QVERIFY2(shown == (shortForm.isEmpty() ? whole : shortForm), qPrintable(shown));
+            QVERIFY2(shown == (whole || shortForm.isEmpty() ? name : shortForm), qPrintable(shown));
+            // Every name of the families' own catalogues has its short form.
+            QVERIFY2(!shortForm.isEmpty(), qPrintable(name));
             names.insert(it.key(), shown);
         }
+        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
         auto check = [&](const QString &when) {
             for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
                 auto *label = qobject_cast<StatusLabel *>(it.value()->label());
@@ -385,6 +389,11 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        // All of them at their widest at once.
+        m_sim.setRegisters(0x0010, {65535, 0x8000, 0, 0x7FFF, 0xFFFF, 65535, 0x8000, 0x8000, 65535, 65535,
+                                    65535, 65535, 65535, 65535});
+        poll(w.get(), [&] { return pollAnswered(); }, late);
+        check(QStringLiteral("all at their widest"));
     }
 
     // Values no reply confirms any more stay in the bar, greyed: while the
