@@ -1,5 +1,7 @@
 #include "DeviceBase.h"
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -794,6 +796,12 @@ void DeviceBase::addStatusItem(const QString &key, const QString &name, const QS
 {
     StatusItem *item = new StatusItem(name, options);
     item->setParent(this);
+    // The catalogue's limits, where its row stands behind the item; else
+    // any 32-bit value.
+    if (m_paramMetas.contains(key))
+        item->setRange(m_paramMetas.value(key).getMin(), m_paramMetas.value(key).getMax());
+    else
+        item->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     m_statusItems.insert(key, item);
 }
 

@@ -119,6 +119,8 @@ public:
     // request.
     void setReplyPolls(int polls);
     int replyPolls() const { return m_replyPolls; }
+
+public:
     // The polls a master made from now on starts with: a program whose
     // machine may hold the drive's reply back longer than the program's
     // window (a test run on a loaded machine) sets a wider one before it

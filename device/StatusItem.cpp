@@ -3,13 +3,14 @@
 #include "StatusLabel.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 
 StatusItem::StatusItem(QString name, QString options)
     : m_name(name)
 {
     m_label = new StatusLabel();
     const QString shortForm = shortName(name);
-    m_label->setName(name, shortForm.isEmpty() ? name : shortForm);
+    m_label->setName(name, shortForm);
     m_label->setValue(QStringLiteral("null"), true);
     // An option text without "|" is a plain description, not a list of names.
     if (!options.isEmpty() && options.contains("|"))
@@ -24,6 +25,19 @@ QString StatusItem::shortName(const QString &name)
     const QString translated = QCoreApplication::translate("StatusShortNames", key.constData());
     // Without an entry the lookup gives the name back.
     return translated == name ? QString() : translated;
+}
+
+void StatusItem::setRange(int min, int max)
+{
+    QStringList texts{QString::number(min), QString::number(max)};
+    for (int value = qMax(0, min); value <= max && value < m_valueNames.size(); ++value)
+        texts << m_valueNames.at(value);
+    QString widest;
+    const QFontMetrics metrics = m_label->fontMetrics();
+    for (const QString &text : qAsConst(texts))
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    m_label->setWidestValue(widest);
 }
 
 QLabel *StatusItem::label() const

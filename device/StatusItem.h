@@ -12,9 +12,10 @@ class StatusLabel;
 // where the catalogue gives option texts. The label is created here without
 // parent; the status bar becomes its owner when the label is added to it.
 //
-// The bar shows the short form of the name where the translation catalogue
-// gives one (context "StatusShortNames", keyed by the whole name in the
-// current language), else the whole name; the whole name is the tooltip.
+// The bar shows the whole name where it holds every item whole (see
+// StatusLabel), else the short form the translation catalogue gives
+// (context "StatusShortNames", keyed by the whole name in the current
+// language); the whole name is the tooltip.
 class StatusItem : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     QStringList valueNames() const;
 
     void setValue(int value);
+    // The values the item can show lie in min..max (the catalogue's limits):
+    // the bar keeps the whole names where it holds the widest of them.
+    void setRange(int min, int max);
 
     // The short form the catalogue gives for a whole name; empty when none.
     static QString shortName(const QString &name);

@@ -1,5 +1,6 @@
 #include "StatusLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -13,12 +14,82 @@ StatusLabel::StatusLabel(QWidget *parent)
 {
 }
 
-void StatusLabel::setName(const QString &whole, const QString &shown)
+void StatusLabel::setName(const QString &whole, const QString &shortForm)
 {
     m_whole = whole;
-    m_shown = shown.isEmpty() ? whole : shown;
+    m_short = shortForm == whole ? QString() : shortForm;
     m_room.clear();
-    setValue(m_value, true);
+    // The short form until the bar has laid out all its items and tells
+    // that the whole names fit: a whole name shown meanwhile would widen a
+    // bar with items still to come, and the window with it.
+    showName(m_short.isEmpty() ? m_whole : m_short);
+}
+
+void StatusLabel::setWidestValue(const QString &value)
+{
+    m_widest = value;
+}
+
+void StatusLabel::showName(const QString &name)
+{
+    m_shown = name;
+    setValue(m_value, m_room.isEmpty());
+}
+
+int StatusLabel::wholeWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString widest = roomOf(m_widest.isEmpty() ? m_value : m_widest);
+    return chrome() + qMax(metrics.horizontalAdvance(m_whole + kSeparator + widest),
+                           widthWith(m_whole));
+}
+
+bool StatusLabel::wholeNamesFit(const QWidget *bar)
+{
+    int needed = 0;
+    int count = 0;
+    const QList<QWidget *> widgets = bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *widget : widgets) {
+        // Hidden by the program, not only still to be shown by the bar.
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
+        if (const auto *label = qobject_cast<const StatusLabel *>(widget))
+            needed += label->wholeWidth();
+        else
+            needed += qMax(widget->sizeHint().width(), widget->minimumWidth());
+        ++count;
+    }
+    // Room the bar leaves between and around its widgets.
+    needed += (count + 2) * 6;
+    return needed <= bar->width();
+}
+
+void StatusLabel::reconsider()
+{
+    const QWidget *bar = parentWidget();
+    if (!bar || m_short.isEmpty())
+        return;
+    const QString name = wholeNamesFit(bar) ? m_whole : m_short;
+    if (name != m_shown)
+        showName(name);
+}
+
+bool StatusLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QLabel::event(event);
+}
+
+bool StatusLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A new width, or items added, removed or grown.
+    if (watched == parentWidget()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        reconsider();
+    return QLabel::eventFilter(watched, event);
 }
 
 void StatusLabel::setValue(const QString &value, bool placeholder)
@@ -43,7 +114,7 @@ QString StatusLabel::shownName() const
 
 bool StatusLabel::elidable() const
 {
-    return m_shown == m_whole;
+    return m_short.isEmpty();
 }
 
 QString StatusLabel::roomOf(const QString &value) const

@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
@@ -43,6 +47,13 @@ TableWidgetEx::TableWidgetEx(QWidget *parent)
     // Values change only through the editors, never by editing a cell.
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, &TableWidgetEx::fitColumns);
+    // A value read, failed or forgotten changes a cell's text.
+    connect(this, &QTableWidget::itemChanged, this, &TableWidgetEx::scheduleFit);
 }
 
 void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringList &commandIds)
@@ -102,10 +113,12 @@ void TableWidgetEx::setParamMetas(QMap<QString, ParamMeta> metas, const QStringL
                     ComboBoxEx *combo = new ComboBoxEx(this);
                     combo->addItems(options.split(QLatin1Char('|')));
                     combo->view()->setFixedWidth(500);
-                    // The column is as wide as its editors: the box follows
-                    // its entries into the other language.
-                    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                    // The column's width is fitted to the entries shown
+                    // (fitColumns); a box that adjusted its own size to
+                    // its entries would leave its cell when refilled.
                     combo->setCurrentIndex(-1);
+                    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                            &TableWidgetEx::scheduleFit);
                     // The table's own settings block the box's signals:
                     // what changes it now is the user.
                     connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), combo,
@@ -151,6 +164,7 @@ void TableWidgetEx::setNode(Node node)
     qDebug() << "this->m_node.m_name" << m_node.m_name;
     for (int r = 0; r < rowCount(); ++r)
         setRowHidden(r, !rowOnPage(r));
+    scheduleFit();
 }
 
 void TableWidgetEx::selectAll()
@@ -247,6 +261,8 @@ void TableWidgetEx::refreshLanguage()
     if (m_nameIndex >= 0)
         setColumnHidden(m_nameIndex, english);
     refreshHeaderTexts();
+    // Other names, headers and (refilled next) entries.
+    scheduleFit();
     if (m_curValueIndex >= 0) {
         for (int r = 0; r < rowCount(); ++r) {
             QTableWidgetItem *cell = item(r, m_curValueIndex);
@@ -311,12 +327,17 @@ void TableWidgetEx::hideColumns()
 
 void TableWidgetEx::setResizeModes()
 {
-    // The values take the room they need; the names take the rest.
+    // The values take the room they need (fitColumns); the names take the
+    // rest.
     const int fitted[] = {m_selectedIndex, m_minIndex, m_maxIndex, m_idIndex, m_defValueIndex,
                           m_setValueIndex, m_curValueIndex};
     for (int column : fitted)
         if (column >= 0)
-            horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    for (int column : {m_nameIndex, m_enNameIndex})
+        if (column >= 0)
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    scheduleFit();
 }
 
 QCheckBox *TableWidgetEx::rowCheckBox(int row) const
@@ -386,6 +407,7 @@ bool TableWidgetEx::showEditorValue(int row, int value, bool given)
         }
     }
     markGiven(editor, holds && given);
+    scheduleFit();
     return holds;
 }
 
@@ -402,6 +424,7 @@ void TableWidgetEx::clearEditor(int row)
             spin->setUnknown();
     }
     markGiven(editor, false);
+    scheduleFit();
 }
 
 bool TableWidgetEx::rowHolds(int row, int value) const
@@ -564,4 +587,128 @@ void TableWidgetEx::setHeaderText(int column, const QString &text)
         header->setText(text);
     else
         setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+}
+
+// ---------------------------------------------------------------------------
+// Column widths
+
+void TableWidgetEx::scheduleFit()
+{
+    if (m_fitTimer && !m_fitTimer->isActive())
+        m_fitTimer->start();
+}
+
+void TableWidgetEx::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    scheduleFit();
+}
+
+void TableWidgetEx::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        scheduleFit();
+}
+
+int TableWidgetEx::comboWidthFor(const QComboBox *combo, const QString &text) const
+{
+    // The box draws its entry in its edit field, one pixel in on either
+    // side: the width it needs is the text's plus what the style puts
+    // around that field (the same for every box of the table).
+    if (m_comboChrome < 0) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.rect = QRect(0, 0, 400, combo->sizeHint().height());
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        m_comboChrome = option.rect.width() - field.width() + 2;
+    }
+    return combo->fontMetrics().horizontalAdvance(text) + m_comboChrome;
+}
+
+int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
+{
+    // The view draws a cell's text this far in from either edge.
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (QWidget *widget = cellWidget(row, column)) {
+        if (const QComboBox *combo = qobject_cast<const QComboBox *>(widget)) {
+            int width = comboWidthFor(combo, combo->currentText());
+            if (widest)
+                for (int i = 0; i < combo->count(); ++i)
+                    width = qMax(width, comboWidthFor(combo, combo->itemText(i)));
+            return width;
+        }
+        // A number editor asks for room for its whole range.
+        return widget->sizeHint().width();
+    }
+    const QTableWidgetItem *cell = item(row, column);
+    if (!cell || cell->text().isEmpty())
+        return 0;
+    return fontMetrics().horizontalAdvance(cell->text()) + textMargin;
+}
+
+void TableWidgetEx::fitColumns()
+{
+    if (m_fitTimer)
+        m_fitTimer->stop();
+    // Measured anew: the font or the style may have changed.
+    m_comboChrome = -1;
+    QHeaderView *header = horizontalHeader();
+    const int nameColumn = m_nameIndex >= 0 && !isColumnHidden(m_nameIndex) ? m_nameIndex
+                         : m_enNameIndex >= 0 && !isColumnHidden(m_enNameIndex) ? m_enNameIndex : -1;
+    // A cell is its section less the grid line.
+    const int grid = showGrid() ? 1 : 0;
+
+    QList<int> columns;
+    QList<int> shown;   // the widest value shown now, header included
+    QList<int> widest;  // the widest value the column's editors can show
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || c == nameColumn)
+            continue;
+        int now = header->sectionSizeHint(c);
+        int most = now;
+        for (int r = 0; r < rowCount(); ++r) {
+            if (isRowHidden(r))
+                continue;
+            now = qMax(now, cellWidthNeeded(r, c, false) + grid);
+            if (c == m_setValueIndex)
+                most = qMax(most, cellWidthNeeded(r, c, true) + grid);
+        }
+        columns << c;
+        shown << now;
+        widest << qMax(now, most);
+    }
+
+    // The names of the page, as wide as each needs.
+    QVector<int> names;
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (nameColumn >= 0) {
+        for (int r = 0; r < rowCount(); ++r) {
+            if (isRowHidden(r))
+                continue;
+            if (const QTableWidgetItem *cell = item(r, nameColumn))
+                names << fontMetrics().horizontalAdvance(cell->text()) + textMargin + grid;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    // Most names: nine in ten.
+    const int mostNames = names.isEmpty() ? 0 : names.at((names.size() * 9 + 9) / 10 - 1);
+
+    int room = viewport()->width();
+    for (int width : qAsConst(shown))
+        room -= width;
+    // What is left after the names that come first goes to the choices,
+    // up to their widest entries.
+    int spare = qMax(0, room - mostNames);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int more = qMin(spare, widest.at(i) - shown.at(i));
+        shown[i] += more;
+        spare -= more;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        if (header->sectionSize(columns.at(i)) != shown.at(i))
+            header->resizeSection(columns.at(i), shown.at(i));
 }

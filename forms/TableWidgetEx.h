@@ -13,6 +13,8 @@
 #include "ParamMeta.h"
 
 class QCheckBox;
+class QComboBox;
+class QTimer;
 
 // The parameter grid: one row per catalogue parameter (the model list G20.01
 // left out) with a check box that marks the row for transfer, the catalogue's
@@ -63,6 +65,15 @@ public:
     void initColumnIndexes();
     void hideColumns();
     void setResizeModes();
+
+    // Column widths. Every value column is as wide as the widest value the
+    // page's rows show in it (its header included), and the name column
+    // takes the rest. In a table too narrow for all of that, most names
+    // are whole before a choice column grows past the entry it shows.
+    void fitColumns();
+    // The fit once the events queued now have been handled: an upload, a
+    // language switch or a page choice changes many cells at once.
+    void scheduleFit();
 
     // Row helpers for the page.
     QCheckBox *rowCheckBox(int row) const;
@@ -144,7 +155,18 @@ public:
     QStringList m_headers;
     QStringList m_commandIds;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The width a cell needs to show its value whole: for a choice the
+    // entry shown, or (widest) its widest entry.
+    int cellWidthNeeded(int row, int column, bool widest) const;
+    int comboWidthFor(const QComboBox *combo, const QString &text) const;
+    QTimer *m_fitTimer = nullptr;
+    mutable int m_comboChrome = -1;
+
     void setHeaderText(int column, const QString &text);
     // mark: what the cell stands for (see CurValueMark in the .cpp).
     void setCurValueText(int row, const QString &text, int mark);

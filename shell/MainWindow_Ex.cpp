@@ -10,6 +10,7 @@
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
 #include "ModbusForm.h"
+#include "ModbusSimplify.h"
 #include "ModbusThread.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
@@ -199,11 +200,30 @@ void MainWindow_Ex::createConnectLabel()
     showLinkState();
 }
 
+MainWindow_Ex::LinkState MainWindow_Ex::linkNow() const
+{
+    DeviceBase *device = PublicInfo::m_device;
+    if (device && device->m_connected)
+        return device->connectState() ? LinkConnected : LinkSilent;
+    // Connected by the last command and no longer: the port hung up, or the
+    // link was closed by another than this window's "断开".
+    if (m_linkState == LinkConnected)
+        return device && device->m_modbus->portLost() ? LinkLost : LinkDisconnected;
+    return m_linkState;
+}
+
 QString MainWindow_Ex::linkText() const
 {
-    switch (m_linkState) {
+    // The port a connection is about: the one the last connect opened, or
+    // (its answer still to come) the one the settings name.
+    const QString open = m_linkState == LinkConnected ? m_linkPort : m_portName;
+    switch (linkNow()) {
     case LinkConnected:
-        return tr("%1 连接成功").arg(m_linkPort);
+        return tr("%1 连接成功").arg(open);
+    case LinkSilent:
+        return tr("%1 通信异常：驱动器无应答").arg(open);
+    case LinkLost:
+        return tr("%1 连接已断开：串口已丢失").arg(m_linkPort);
     case LinkDisconnected:
         return tr("%1 已断开").arg(m_linkPort);
     case LinkFailed:
@@ -233,12 +253,14 @@ void MainWindow_Ex::showLinkState()
     if (!m_connectLabel)
         return;
     m_connectLabel->setText(linkText());
-    switch (m_linkState) {
+    switch (linkNow()) {
     case LinkConnected:
         m_connectLabel->setStyleSheet(QLatin1String(kGreen));
         break;
     case LinkFailed:
     case LinkDisconnected:
+    case LinkSilent:
+    case LinkLost:
         m_connectLabel->setStyleSheet(QLatin1String(kYellow));
         break;
     case LinkNotConnected:
@@ -385,6 +407,7 @@ void MainWindow_Ex::addStatusItems(QStatusBar *statusBar, const char *tag)
 
 void MainWindow_Ex::showCommState()
 {
+    showLinkState();
     DeviceBase *device = PublicInfo::m_device;
     const bool replied = device->connectState();
     auto *label = static_cast<CommStateLabel *>(m_statusLabel);
@@ -427,6 +450,11 @@ void MainWindow_Ex::recv_status(bool connected)
     // an identity that no longer stands.
     if (m_driverForm)
         m_driverForm->showDeviceInfo();
+    // A connect, a disconnect, or a port that hung up: both labels at once.
+    if (m_statusLabel)
+        showCommState();
+    else
+        showLinkState();
 }
 
 void MainWindow_Ex::threadfinished()
@@ -503,9 +531,10 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
         emit commandDone();
     });
     m_linkState = LinkDisconnected;
-    showLinkState();
     if (m_statusLabel)
         showCommState();
+    else
+        showLinkState();
 }
 
 QString MainWindow_Ex::endedText(const QString &text, bool transfer, bool capture)

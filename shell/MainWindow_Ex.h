@@ -158,10 +158,16 @@ protected:
     // Reads the serial settings again and creates m_connectLabel, showing
     // the link's state.
     void createConnectLabel();
-    // What the connection label tells, in the current language: the outcome
-    // of the last connect or disconnect command, or not connected.
-    enum LinkState { LinkNotConnected, LinkConnected, LinkFailed, LinkDisconnected };
+    // What the connection label tells, in the current language. While the
+    // device is connected, what the device knows of the link now (the drive
+    // answers or not); otherwise the outcome of the last connect or
+    // disconnect command, or a port that was lost since the connect.
+    enum LinkState { LinkNotConnected, LinkConnected, LinkFailed, LinkDisconnected,
+                     LinkSilent, LinkLost };
+    // The outcome of the last command (one of the first four).
     LinkState m_linkState = LinkNotConnected;
+    // The state the label shows: the device's link state over that outcome.
+    LinkState linkNow() const;
     QString m_linkPort;  // the port that outcome is about
     int m_linkBaud = 0;
     quint16 m_linkSlave = 0;
@@ -207,7 +213,9 @@ protected:
     // status items; `tag`, when given, is written before and after the items.
     void addStatusItems(QStatusBar *statusBar, const char *tag = nullptr);
     // The communication state in m_statusLabel: connected and the last reply
-    // accepted, connected without an accepted reply, or not connected.
+    // accepted, connected without an accepted reply, or not connected. The
+    // connection label is shown anew with it, from the same state of the
+    // device, so the two always tell the same.
     void showCommState();
 
 private:

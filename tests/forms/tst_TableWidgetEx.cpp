@@ -136,7 +136,7 @@ private slots:
                                                  "DefValue", "Min", "Max"}));
         QCOMPARE(t.horizontalHeaderItem(t.m_curValueIndex)->text(), QStringLiteral("当前值"));
         QCOMPARE(t.horizontalHeaderItem(t.m_addressIndex)->text(), QStringLiteral("Address"));
-        QCOMPARE(t.horizontalHeader()->sectionResizeMode(t.m_idIndex), QHeaderView::ResizeToContents);
+        QCOMPARE(t.horizontalHeader()->sectionResizeMode(t.m_idIndex), QHeaderView::Fixed);
         QCOMPARE(t.horizontalHeader()->sectionResizeMode(t.m_nameIndex), QHeaderView::Stretch);
         // Cells by position; the catalogue's CurValue cell is empty.
         const int r = rowOf(t, "G02.00");

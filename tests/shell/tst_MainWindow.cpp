@@ -613,13 +613,12 @@ private slots:
         QCOMPARE(lamps->findChild<QPushButton *>("btnbit_2")->styleSheet(),
                  QStringLiteral("background-color: rgb(115, 115, 115);"));
 
-        // The drive stops answering: abnormal, the tool-bar label unchanged.
-        const QString connected = w->m_connectLabel->text();
+        // The drive stops answering: abnormal, and the tool-bar label says so too.
         m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
         QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：异常"), 10000);
         QCOMPARE(w->m_statusLabel->styleSheet(), kYellow);
-        QCOMPARE(w->m_connectLabel->text(), connected);
-        QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 通信异常：驱动器无应答").arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
         // The lamps keep the last good word.
         QCOMPARE(lamps->findChild<QPushButton *>("btnbit_1")->styleSheet(), kYellow);
 

@@ -14,6 +14,7 @@
 #include "MainWindow_VQ1.h"
 #include "MainWindow_VQR.h"
 #include "MainWindow_WHD.h"
+#include "ParamsView.h"
 #include "PublicInfo.h"
 #include "StatusItem.h"
 #include "StatusLabel.h"
@@ -24,6 +25,7 @@
 #include "TestScreens.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTranslator>
@@ -183,6 +185,97 @@ private slots:
         QCOMPARE(first->x(), x);
     }
 
+    void toolBarAndBarTellOneLinkState_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("bar");     // normal, abnormal, not connected
+        QTest::addColumn<QStringList>("toolBar"); // connected, no answer, port lost
+        const QStringList barCn{"通信状态：正常", "通信状态：异常", "通信状态：未连接"};
+        const QStringList barEn{"Communication status: Normal", "Communication status: abnormal",
+                                "Communication status: Not connected"};
+        const QStringList toolCn{"%1 连接成功", "%1 通信异常：驱动器无应答", "%1 连接已断开：串口已丢失"};
+        const QStringList toolEn{"%1 is connected", "%1 Communication abnormal: the drive does not answer",
+                                 "%1 Disconnected: the port was lost"};
+        for (const char *family : {"built", "R", "brushless"}) {
+            QTest::addRow("%s, Chinese", family) << family << "cn" << barCn << toolCn;
+            QTest::addRow("%s, English", family) << family << "en" << barEn << toolEn;
+        }
+    }
+
+    // The program polls and refreshes by itself, as it runs: the drive
+    // stops answering, answers again, and its port goes away. Whenever the
+    // window is looked at, the tool bar's link text tells what the status
+    // bar's communication item tells, in the same colour family.
+    void toolBarAndBarTellOneLinkState()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, language);
+        QFETCH(QStringList, bar);
+        QFETCH(QStringList, toolBar);
+        auto w = shownWindow(family, language);
+        DeviceBase *device = PublicInfo::m_device;
+        const QString port = m_sim.portPath();
+        device->m_statusThread->setInterval(1000);
+        auto restore = qScopeGuard([&] {
+            device->m_statusThread->setInterval(3600 * 1000);
+            m_sim.clearFaults();
+            if (!m_sim.isRunning()) {
+                m_sim.start();
+                store("SerialPort/PortName", m_sim.portPath());
+            }
+        });
+        const QString green = QStringLiteral("background-color: rgb(170, 255, 127);");
+        const QString yellow = QStringLiteral("background-color: rgb(255, 255, 0);");
+        const QString grey = QStringLiteral("background-color: rgb(210, 210, 210);");
+        const QString connected = toolBar.at(0).arg(port);
+        const QString silent = toolBar.at(1).arg(port);
+        const QMap<QString, QString> barStyle{{bar.at(0), green}, {bar.at(1), yellow}, {bar.at(2), grey}};
+        QStringList disagreements;
+        // Waits until the bar shows `state`; at every look on the way both
+        // labels must agree: the tool bar says connected (green) exactly
+        // when the bar says normal, and that the drive does not answer
+        // (yellow) exactly when the bar says abnormal.
+        auto waitFor = [&](const QString &state) {
+            return QTest::qWaitFor([&] {
+                const QString shown = w->m_statusLabel->text();
+                if (barStyle.contains(shown)) {
+                    const QString tool = w->m_connectLabel->text();
+                    const QString toolStyle = w->m_connectLabel->styleSheet();
+                    const bool agree = w->m_statusLabel->styleSheet() == barStyle.value(shown)
+                        && (tool == connected && toolStyle == green) == (shown == bar.at(0))
+                        && (tool == silent && toolStyle == yellow) == (shown == bar.at(1))
+                        && (toolStyle == green) == (shown == bar.at(0));
+                    if (!agree)
+                        disagreements << QStringLiteral("%1 | %2").arg(shown, tool);
+                }
+                return shown == state;
+            }, 30000);
+        };
+
+        BoxCatcher catcher;
+        w->m_actionConnect->trigger();
+        QVERIFY(waitFor(bar.at(0)));
+        // The connect's upload ends before the drive falls silent.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 60000);
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join('\n')));
+
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        QVERIFY(waitFor(bar.at(1)));
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join('\n')));
+
+        m_sim.clearFaults();
+        QVERIFY(waitFor(bar.at(0)));
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join('\n')));
+
+        m_sim.stop();
+        QVERIFY(waitFor(bar.at(2)));
+        QVERIFY(!device->m_connected);
+        QCOMPARE(w->m_connectLabel->text(), toolBar.at(2).arg(port));
+        QCOMPARE(w->m_connectLabel->styleSheet(), yellow);
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join('\n')));
+    }
+
     // Whether the drive answered every read of the last poll.
     static bool pollAnswered()
     {
@@ -232,10 +325,11 @@ private slots:
         }
     }
 
-    // At 1366 px every item shows its whole name or the short form chosen
-    // for it, all of it, beside its whole value; the name stays as it is
-    // while the values grow from 0 to the widest each item can show, and
-    // the window keeps its width.
+    // At 1366 px every item shows its whole name where the bar holds every
+    // whole name beside the widest values, else the short form chosen for
+    // it, all of it, beside its whole value; the name is the same before
+    // the first reply and stays as it is while the values grow from 0 to
+    // the widest each item can show, and the window keeps its width.
     void namesStayAsValuesGrow()
     {
         QFETCH(QString, family);
@@ -243,18 +337,21 @@ private slots:
         auto w = shownWindow(family, language);
         w->showNormal();
         w->resize(1366, 740);
+        settled(w.get());
         DeviceBase *device = PublicInfo::m_device;
-        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
-        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
-
+        const bool whole = StatusLabel::wholeNamesFit(w->statusBar());
         QMap<QString, QString> names;
         for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
-            const QString whole = it.value()->name();
-            const QString shortForm = StatusItem::shortName(whole);
+            const QString name = it.value()->name();
+            const QString shortForm = StatusItem::shortName(name);
             const QString shown = it.value()->shownName();
-            QVERIFY2(shown == (shortForm.isEmpty() ? whole : shortForm), qPrintable(shown));
+            QVERIFY2(shown == (whole || shortForm.isEmpty() ? name : shortForm), qPrintable(shown));
+            // Every name of the families' own catalogues has its short form.
+            QVERIFY2(!shortForm.isEmpty(), qPrintable(name));
             names.insert(it.key(), shown);
         }
+        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
         auto check = [&](const QString &when) {
             for (auto it = device->m_statusItems.constBegin(); it != device->m_statusItems.constEnd(); ++it) {
                 auto *label = qobject_cast<StatusLabel *>(it.value()->label());
@@ -284,6 +381,11 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        // All of them at their widest at once.
+        m_sim.setRegisters(0x0010, {65535, 0x8000, 0, 0x7FFF, 0xFFFF, 65535, 0x8000, 0x8000, 65535, 65535,
+                                    65535, 65535, 65535, 65535});
+        poll(w.get(), [&] { return pollAnswered(); }, late);
+        check(QStringLiteral("all at their widest"));
     }
 
     // Values no reply confirms any more stay in the bar, greyed: while the
@@ -346,5 +448,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_StatusBar)
+DRIVE_TEST_MAIN(tst_StatusBar)
 #include "tst_StatusBar.moc"

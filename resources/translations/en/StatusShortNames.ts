@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
-<!-- The status bar's short forms of the built-in catalogues' status names, keyed by the whole name in this language; a name without an entry is shown whole. No source file holds these texts: the translation update leaves this fragment as it is. -->
+<!-- The status bar's short forms of the built-in catalogues' status names, keyed by the whole name in this language; the whole name is shown where the bar holds every item whole, a name without an entry always. No source file holds these texts: the translation update leaves this fragment as it is. -->
 <context>
     <name>StatusShortNames</name>
     <message>

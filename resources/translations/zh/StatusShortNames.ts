@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
-<!-- The status bar's short forms of the built-in catalogues' status names, keyed by the whole name in this language; a name without an entry is shown whole. No source file holds these texts: the translation update leaves this fragment as it is. -->
+<!-- The status bar's short forms of the built-in catalogues' status names, keyed by the whole name in this language; the whole name is shown where the bar holds every item whole, a name without an entry always. No source file holds these texts: the translation update leaves this fragment as it is. -->
 <context>
     <name>StatusShortNames</name>
     <message>
@@ -19,6 +19,42 @@
     <message>
         <source>故障子码</source>
         <translation>子码</translation>
+    </message>
+    <message>
+        <source>给定位置</source>
+        <translation>给定位</translation>
+    </message>
+    <message>
+        <source>反馈位置</source>
+        <translation>反馈位</translation>
+    </message>
+    <message>
+        <source>位置偏差</source>
+        <translation>偏差</translation>
+    </message>
+    <message>
+        <source>位置误差</source>
+        <translation>误差</translation>
+    </message>
+    <message>
+        <source>给定速度</source>
+        <translation>给定速</translation>
+    </message>
+    <message>
+        <source>反馈速度</source>
+        <translation>反馈速</translation>
+    </message>
+    <message>
+        <source>母线电压</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>节点号</source>
+        <translation>节点</translation>
+    </message>
+    <message>
+        <source>运行状态</source>
+        <translation>运行</translation>
     </message>
 </context>
 </TS>
