@@ -124,9 +124,9 @@ public slots:
     // makes its devices.
     static void setDefaultReplyPolls(int polls);
     static int defaultReplyPolls();
-    static const int DefaultReplyPolls = 51;
 
 public:
+    static const int DefaultReplyPolls = 51;
     // The failure of an exchange that found the port closed: nothing was sent.
     static const char *const PortClosedMessage;
     // The failure of a request not sent because the link is being closed.
