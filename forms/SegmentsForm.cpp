@@ -6,6 +6,7 @@
 #include "KnownValues.h"
 #include "PublicInfo.h"
 #include "SegmentSpinBox.h"
+#include "TypedValue.h"
 #include "ValueMark.h"
 
 #include <QFileDialog>
@@ -517,17 +518,27 @@ void SegmentsForm::on_btnUpload_clicked()
 
 void SegmentsForm::on_btnExport_clicked()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
-                                                          QStringLiteral("test.csv"),
-                                                          tr("CSV文件 (*.csv)"));
     QList<QStringList> rows;
+    bool any = false;
     for (int r = 0; r < SegmentCount; ++r) {
         QStringList fields;
         // An empty cell is an empty field: no value, not 0.
-        for (int c = PulsesColumn; c <= TimeColumn; ++c)
-            fields << (editor(r, c)->isKnown() ? QString::number(editor(r, c)->value()) : QString());
+        for (int c = PulsesColumn; c <= TimeColumn; ++c) {
+            const bool known = editor(r, c)->isKnown();
+            any = any || known;
+            fields << (known ? TypedValue::text(editor(r, c)->value()) : QString());
+        }
         rows.append(fields);
     }
+    if (!any) {
+        // A file of empty fields would pass for an export, and replace an
+        // earlier one.
+        CommandReport::show(this, tr("操作结果"), tr("未导出：表格中没有数值，没有写入文件"));
+        return;
+    }
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
+                                                          QStringLiteral("test.csv"),
+                                                          tr("CSV文件 (*.csv)"));
     if (fileName.isEmpty())
         return; // the dialog was cancelled
     const bool existed = QFileInfo(fileName).isFile();

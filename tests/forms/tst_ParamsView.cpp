@@ -1601,6 +1601,55 @@ private slots:
         QCOMPARE(held(), value);
     }
 
+    // "导出" with nothing to export (not connected, nothing read; or no row
+    // marked) writes no file, leaves an earlier one as it was, and says why.
+    void exportOfNothing_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        const QByteArray earlier("G01.01,300\r\nG01.02,5\r\n");
+        QTest::newRow("no value, earlier file") << true << earlier;
+        QTest::newRow("no value, no file") << true << QByteArray();
+        QTest::newRow("nothing marked, earlier file") << false << earlier;
+    }
+
+    void exportOfNothing()
+    {
+        QFETCH(bool, marked);
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        if (marked) {
+            m_device->disconnectDevice();
+        } else {
+            for (int r = 0; r < t->rowCount(); ++r)
+                t->setRowValue(r, 1);
+            view.on_btnSelectNone_clicked();
+        }
+        ModalCatcher catcher;
+        catcher.fileHandler = chooseFile(path);
+        button(view, "btnExport")->click();
+        QTRY_COMPARE(catcher.texts.size(), 1);
+        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.texts.first(),
+                 marked ? QStringLiteral("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
+                        : QStringLiteral("未导出：没有选中的参数，没有写入文件"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 earlier.isEmpty() ? QStringList() : QStringList{"earlier.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+    }
+
     void cleanupTestCase()
     {
         m_sim.stop();

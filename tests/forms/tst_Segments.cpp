@@ -1051,6 +1051,42 @@ private slots:
         importFile(form, file("long.csv"));
         QCOMPARE(cell(form, 15, 1)->value(), 15);
     }
+
+    // "导出参数" with no value in the table writes no file, leaves an
+    // earlier one as it was, and says so.
+    void exportOfNothing_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        QTest::newRow("earlier file") << QByteArray("1,2,3\r\n").repeated(16);
+        QTest::newRow("no file") << QByteArray();
+    }
+
+    void exportOfNothing()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        SegmentsForm form;
+        BoxCatcher boxes;
+        {
+            DialogAnswer answer(path);
+            click(form, "btnExport");
+        }
+        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.texts, QStringList{"未导出：表格中没有数值，没有写入文件"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 earlier.isEmpty() ? QStringList() : QStringList{"earlier.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+    }
 };
 
 DRIVE_TEST_MAIN(tst_Segments)

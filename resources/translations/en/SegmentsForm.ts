@@ -123,5 +123,9 @@
         <source>导入未采用任何数值：文件中没有数值，表格未改变</source>
         <translation>Import took no values: the file holds none; the table is unchanged</translation>
     </message>
+    <message>
+        <source>未导出：表格中没有数值，没有写入文件</source>
+        <translation>Not exported: the table holds no value; no file was written</translation>
+    </message>
 </context>
 </TS>
