@@ -43,6 +43,8 @@ struct SegmentsForm::Tally
     QStringList failed;
     QList<DeviceBase::WriteOutcome> outcomes;
     QStringList partlyWritten;
+    // Of those, the ones whose high half the drive acknowledged.
+    int halfAcknowledged = 0;
     QStringList invalid;
 };
 
@@ -227,6 +229,8 @@ void SegmentsForm::refreshMode()
 
 void SegmentsForm::refreshCell(int row, int column)
 {
+    if (column == PulsesColumn && m_pulsesWriting[row])
+        return;
     const std::optional<int> known = knownCell(PublicInfo::m_device, row, column);
     if (m_cellGiven[row][column - 1]) {
         // Made unknown is no answer of the drive: the user's value stays.
@@ -328,6 +332,9 @@ void SegmentsForm::on_btnDownload_clicked()
             }
         }
 
+    for (const Planned &p : plan)
+        if (p.row >= 0 && p.column == PulsesColumn)
+            m_pulsesWriting[p.row] = true;
     runOnLink(
         [plan] {
             DeviceBase *device = PublicInfo::m_device;
@@ -338,6 +345,9 @@ void SegmentsForm::on_btnDownload_clicked()
             return outcomes;
         },
         [this, plan, tally](const QVector<Outcome> &outcomes) mutable {
+            for (const Planned &p : plan)
+                if (p.row >= 0 && p.column == PulsesColumn)
+                    m_pulsesWriting[p.row] = false;
             for (int i = 0; i < plan.size() && i < outcomes.size(); ++i) {
                 const Planned &p = plan.at(i);
                 const Outcome &o = outcomes.at(i);
@@ -366,17 +376,20 @@ void SegmentsForm::on_btnDownload_clicked()
                     tally.failed << name;
                     tally.outcomes << o.outcome;
                     break;
-                case Result::PartlyWritten:
-                    // Neither the user's value nor the drive's: unknown until
-                    // read or written whole.
-                    m_cellGiven[p.row][p.column - 1] = false;
-                    m_showing = true;
-                    editor(p.row, p.column)->setUnknown();
-                    m_showing = false;
-                    ValueMark::set(box, tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知")
-                                            .arg(CommandReport::failureText(tr("下载"), o.outcome)));
+                case Result::PartlyWritten: {
+                    // The drive's count is neither the user's nor known. The
+                    // user's value stays in the cell, so that the next
+                    // download writes it whole.
+                    const QString why = CommandReport::failureText(tr("下载"), o.outcome);
+                    ValueMark::set(box, o.highUnconfirmed
+                                            ? tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知").arg(why)
+                                            : tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
                     tally.partlyWritten << name;
+                    tally.outcomes << o.outcome;
+                    if (!o.highUnconfirmed)
+                        ++tally.halfAcknowledged;
                     break;
+                }
                 }
             }
             showDownloadResult(tally);
@@ -426,8 +439,16 @@ SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &
         const quint32 pulses = quint32(planned.value);
         const quint64 generation = device->knownValues()->generation();
         single(quint16(PulsesHighBase + row), int(pulses >> 16));
-        if (o.result != Result::Written)
+        if (o.result != Result::Written) {
+            // A high half without an answer may stand in the drive beside
+            // the old low half: a count nobody gave. Refused or not sent,
+            // nothing changed.
+            if (o.outcome == DeviceBase::WriteUnanswered) {
+                o.result = Result::PartlyWritten;
+                o.highUnconfirmed = true;
+            }
             return o;
+        }
         single(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
         if (o.result == Result::Written)
             return o;
@@ -453,7 +474,8 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
     } else {
         // Every write failed the same way, and nothing else is to tell: say
         // how, as for a command.
-        const bool oneWay = tally.written == 0 && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()
+        const bool oneWay = tally.written == 0 && tally.halfAcknowledged == 0 && tally.invalid.isEmpty()
+                            && !tally.outcomes.isEmpty()
                             && tally.outcomes.count(tally.outcomes.first()) == tally.outcomes.size();
         text = oneWay ? CommandReport::failureText(tr("下载"), tally.outcomes.first())
                       : tr("下载未完成");
@@ -469,7 +491,7 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
             text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
         if (!tally.partlyWritten.isEmpty())
             text += QLatin1Char('\n')
-                    + tr("部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：%1")
+                    + tr("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1")
                           .arg(namedList(tally.partlyWritten));
         if (!tally.invalid.isEmpty())
             text += QLatin1Char('\n') + tr("无效值（不是范围内的整数，未写入）：%1").arg(namedList(tally.invalid));

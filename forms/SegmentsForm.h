@@ -78,6 +78,10 @@ private:
     {
         Result result = Result::Unchanged;
         DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+        // PartlyWritten: the high half went unanswered (the drive may have
+        // taken it) and the low half was not sent; else the high half was
+        // acknowledged and the low one not.
+        bool highUnconfirmed = false;
     };
 
     QString cellName(int row, int column) const;
@@ -108,6 +112,10 @@ private:
     std::array<std::array<bool, 3>, SegmentCount> m_cellGiven{};
     // Set while the page itself shows a value: no value the user gave.
     bool m_showing = false;
+    // Pulse counts a download of this page is writing: what the device
+    // learns of one half meanwhile is no value of the drive's for the cell
+    // (the count is whole again, or not, when the download's answer lands).
+    std::array<bool, SegmentCount> m_pulsesWriting{};
 };
 
 #endif // SEGMENTSFORM_H
