@@ -273,28 +273,32 @@ QString SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
     }
 }
 
-void SegmentsForm::showModeRead(DeviceBase::WriteOutcome outcome, int value)
+void SegmentsForm::showModeRead(DeviceBase::WriteOutcome outcome)
 {
     QComboBox *box = ui->comboBox;
-    const bool ok = outcome == DeviceBase::WriteAcknowledged;
     m_modeGiven = false;
-    box->setCurrentIndex(ok ? m_modes.indexOf(value) : -1);
-    if (!ok)
+    if (outcome != DeviceBase::WriteAcknowledged) {
+        box->setCurrentIndex(-1);
         ValueMark::set(box, readMark(outcome));
-    else if (box->currentIndex() < 0)
-        ValueMark::set(box, ValueMark::notInList(value));
-    else
-        ValueMark::clear(box);
-}
-
-void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value)
-{
-    m_cellGiven[row][column - 1] = false;
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        showKnownCell(row, column, int(value));
         return;
     }
+    // What the device knows when the answer lands: another page may have
+    // written the register since it was read.
+    ValueMark::clear(box);
+    refreshMode();
+}
+
+void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome outcome)
+{
+    m_cellGiven[row][column - 1] = false;
     SpinBoxEx *box = editor(row, column);
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        // What the device knows when the answer lands, not what was read:
+        // another page may have written the registers since.
+        ValueMark::clear(box);
+        showKnownCell(row, column, knownCell(PublicInfo::m_device, row, column));
+        return;
+    }
     m_showing = true;
     box->setUnknown();
     m_showing = false;
@@ -525,15 +529,15 @@ void SegmentsForm::on_btnUpload_clicked()
             return reads;
         },
         [this](const QVector<Read> &reads) {
-            showModeRead(reads.at(0).outcome, reads.at(0).value);
+            showModeRead(reads.at(0).outcome);
             for (int r = 0; r < SegmentCount; ++r) {
                 const Read &hi = reads.at(1 + 4 * r);
                 const Read &lo = reads.at(2 + 4 * r);
                 const DeviceBase::WriteOutcome pulses =
                     hi.outcome != DeviceBase::WriteAcknowledged ? hi.outcome : lo.outcome;
-                showCellRead(r, PulsesColumn, pulses, qint32((quint32(hi.value) << 16) | quint32(lo.value)));
-                showCellRead(r, SpeedColumn, reads.at(3 + 4 * r).outcome, reads.at(3 + 4 * r).value);
-                showCellRead(r, TimeColumn, reads.at(4 + 4 * r).outcome, reads.at(4 + 4 * r).value);
+                showCellRead(r, PulsesColumn, pulses);
+                showCellRead(r, SpeedColumn, reads.at(3 + 4 * r).outcome);
+                showCellRead(r, TimeColumn, reads.at(4 + 4 * r).outcome);
             }
         });
 }

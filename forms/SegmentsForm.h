@@ -85,8 +85,10 @@ private:
     };
 
     QString cellName(int row, int column) const;
-    void showModeRead(DeviceBase::WriteOutcome outcome, int value);
-    void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value);
+    // An upload's answer: what the device knows now, or empty and marked
+    // for a read that gave no value.
+    void showModeRead(DeviceBase::WriteOutcome outcome);
+    void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome);
     // The mark of a read that gave no value.
     static QString readMark(DeviceBase::WriteOutcome outcome);
     // A value the user gave, typed, stepped or imported.

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -1066,6 +1067,55 @@ private slots:
         QCOMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), 65536);
         QCOMPARE(cell(form, 0, 1)->value(), 65536);
         QVERIFY(!ValueMark::isSet(cell(form, 0, 1)));
+    }
+
+    // Another page's write of a register acknowledged after the upload read
+    // it and before the upload's answer reaches the page: the cell shows what
+    // the device knows then (the later write), not the value read.
+    void uploadShowsWhatTheDeviceKnowsWhenTheAnswerLands_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("column");   // 0: the mode
+        QTest::addColumn<int>("shown");    // the mode's index, or the cell's value
+        QTest::newRow("PT3 speed") << 0x00B2 << 555 << 2 << 555;
+        QTest::newRow("PT3 pulses, high half") << 0x0092 << 7 << 1 << 7 * 65536 + 3;
+        QTest::newRow("mode") << 0x0071 << 0 << 0 << 0;
+    }
+
+    void uploadShowsWhatTheDeviceKnowsWhenTheAnswerLands()
+    {
+        QFETCH(int, address);
+        QFETCH(int, written);
+        QFETCH(int, column);
+        QFETCH(int, shown);
+        fillDrive();
+        SegmentsForm form;
+        DeviceBase *device = m_device;
+        // On the link's thread, as soon as the upload's read of the register
+        // is recorded: another page's write of it.
+        std::atomic<bool> armed{true};
+        std::atomic<int> outcome{-1};
+        QObject context;
+        connect(device->knownValues(), &KnownValues::changed, &context,
+                [&armed, &outcome, device, address, written](quint16 at, int count) {
+                    if (address >= at && address < at + count && armed.exchange(false))
+                        outcome = device->writeRegisterOutcome(quint16(address), written);
+                }, Qt::DirectConnection);
+        click(form, "btnUpload");
+        QCOMPARE(outcome.load(), int(DeviceBase::WriteAcknowledged));
+        QCOMPARE(m_sim.reg(address), quint16(written));
+        if (column == 0) {
+            QCOMPARE(mode(form)->currentIndex(), shown);
+        } else {
+            QVERIFY(cell(form, 2, column)->isKnown());
+            QCOMPARE(cell(form, 2, column)->value(), shown);
+        }
+        QVERIFY(!ValueMark::isSet(editorAt(form, 2, column)));
+        // Nothing to write: the page shows what the drive holds.
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(0, kValues - 2, 2));
+        QCOMPARE(m_sim.writes(), Writes());
     }
 
     // "导出参数" with no value in the table writes no file, leaves an
