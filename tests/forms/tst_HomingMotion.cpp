@@ -1244,6 +1244,47 @@ private slots:
                  meta("G09.01").cell("Options").split('|').first());
         QCOMPARE(homing.windowTitle(), QString("回零点"));
     }
+
+    // A move refused for a row that holds no value names that row and why:
+    // a typed text that is no value, or an emptied row, is not an edit left
+    // unsaved; an edit with a value is. Nothing is sent.
+    void motionRefusalNamesTheRowAndWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a decimal") << "1.5" << "这些运动参数的输入不是有效值";
+        QTest::newRow("emptied") << "" << "这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）";
+        QTest::newRow("an edit with a value") << "4000" << "这些运动参数的修改还没有保存";
+    }
+
+    void motionRefusalNamesTheRowAndWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        Page p = makePage("motion");
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        p.click(p.read);
+        for (InputWidgetEx *row : qAsConst(p.rows))
+            QVERIFY(row->isKnown());
+        const QString id = QStringLiteral("G08.07");
+        QSpinBox *box = p.row(id)->findChild<QSpinBox *>();
+        if (typed.isEmpty()) {
+            // Select all and delete, then Return.
+            box->setFocus();
+            box->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            UserInput::type(box, typed);
+        }
+        m_sim.clearRequests();
+        p.click("btnRelPos");
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString button = p.form->findChild<QPushButton *>("btnRelPos")->text();
+        QCOMPARE(boxes.texts.first(), QStringLiteral("“%1”未发送：%2：%3").arg(button, why, meta(id).getName()));
+    }
 };
 
 DRIVE_TEST_MAIN(tst_HomingMotion)
