@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
@@ -1067,6 +1068,86 @@ private slots:
         QCOMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), 65536);
         QCOMPARE(cell(form, 0, 1)->value(), 65536);
         QVERIFY(!ValueMark::isSet(cell(form, 0, 1)));
+    }
+
+    // Every value from Min to Max of each cell, typed (with "-" or U+2212),
+    // goes whole through the editor, the download, the drive's value shown
+    // back, the export and the import and its download: no group separator
+    // is shown, and the drive's registers hold the value each time.
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        const QString minus(QChar(0x2212));
+        QTest::newRow("pulses, Min") << 1 << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("pulses, Min with U+2212") << 1 << minus + "2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("pulses, above Min") << 1 << "-2147483647" << -2147483647;
+        QTest::newRow("pulses, below Max") << 1 << "2147483646" << 2147483646;
+        QTest::newRow("pulses, Max") << 1 << "2147483647" << 2147483647;
+        QTest::newRow("speed, Min") << 2 << "0" << 0;
+        QTest::newRow("speed, below Max") << 2 << "2999" << 2999;
+        QTest::newRow("speed, Max") << 2 << "3000" << 3000;
+        QTest::newRow("time, Min") << 3 << "0" << 0;
+        QTest::newRow("time, below Max") << 3 << "1999" << 1999;
+        QTest::newRow("time, Max") << 3 << "2000" << 2000;
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        const int row = 2;
+        const auto held = [this, row, column] {
+            if (column == 1)
+                return int(qint32((quint32(m_sim.reg(0x0090 + row)) << 16) | m_sim.reg(0x00A0 + row)));
+            return int(m_sim.reg((column == 2 ? 0x00B0 : 0x00C0) + row));
+        };
+        fillDrive();
+        SegmentsForm form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        click(form, "btnUpload");
+        SegmentSpinBox *box = cell(form, row, column);
+        typeText(box, typed);
+        QVERIFY2(box->isKnown(), qPrintable(box->text()));
+        QVERIFY2(!box->text().contains(','), qPrintable(box->text()));
+        QCOMPARE(box->value(), value);
+        QVERIFY(!ValueMark::isSet(box));
+
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, kValues - 3, 2));
+        QCOMPARE(held(), value);
+        // The drive's value as the cell shows it: plain digits, a value.
+        QCOMPARE(box->text(), QString::number(value));
+        QVERIFY(box->isKnown());
+
+        const QString path = file("values.csv");
+        QFile::remove(path);
+        {
+            DialogAnswer answer(path);
+            click(form, "btnExport");
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QVERIFY(lines.size() > row);
+        QCOMPARE(lines.at(row).trimmed().split(',').value(column - 1), QByteArray::number(value));
+        f.close();
+
+        // Imported over other drive values, nothing of which is known: the
+        // download writes every value the file gave, this one whole.
+        for (int a = kFirst; a <= kLast; ++a)
+            m_sim.setRegister(a, 1);
+        m_device->forgetValues();
+        QVERIFY(importFile(form, path).isEmpty());
+        QCOMPARE(box->text(), QString::number(value));
+        QCOMPARE(box->value(), value);
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(kValues - 3, 0, 3));
+        QCOMPARE(held(), value);
     }
 
     // Another page's write of a register acknowledged after the upload read
