@@ -385,9 +385,14 @@ void SegmentsForm::on_btnDownload_clicked()
                     // user's value stays in the cell, so that the next
                     // download writes it whole.
                     const QString why = CommandReport::failureText(tr("下载"), o.outcome);
-                    ValueMark::set(box, o.highUnconfirmed
-                                            ? tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知").arg(why)
-                                            : tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
+                    QString mark;
+                    if (o.highUnconfirmed)
+                        mark = tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知");
+                    else if (o.outcome == DeviceBase::WriteUnanswered)
+                        mark = tr("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知");
+                    else
+                        mark = tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知");
+                    ValueMark::set(box, mark.arg(why));
                     tally.partlyWritten << name;
                     tally.outcomes << o.outcome;
                     if (!o.highUnconfirmed)

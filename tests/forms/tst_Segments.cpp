@@ -1056,7 +1056,8 @@ private slots:
         QVERIFY(ValueMark::isSet(cell(form, 0, 1)));
         QCOMPARE(cell(form, 0, 1)->toolTip(),
                  highUnanswered ? QString("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知").arg(why)
-                                : QString("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
+                 : low == F::Silent ? QString("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知").arg(why)
+                                    : QString("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
         // The half the drive may hold either way is not known.
         QCOMPARE(m_device->knownRegister(highUnanswered ? 0x0090 : 0x00A0), std::optional<int>());
 

@@ -131,5 +131,9 @@
         <source>部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知</source>
         <translation>Partly written: the high 16 bits were not confirmed (%1), the low 16 bits were not written; the value in the drive is unknown</translation>
     </message>
+    <message>
+        <source>部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知</source>
+        <translation>Partly written: the high 16 bits were written, the low 16 bits were not confirmed (%1); the value in the drive is unknown</translation>
+    </message>
 </context>
 </TS>
