@@ -27,9 +27,13 @@ class SegmentsForm;
 // acknowledged write of its registers replaces it. A download writes only
 // the values the user gave that the device does not know the drive
 // connected now to hold, and says what it wrote, left alone, could not write
-// or could not take (typed text that is no value). When the device forgets
-// the drive's values (connect, disconnect, reload, factory reset), cells
-// that showed them go empty; values the user gave stay, to be downloaded.
+// or could not take (typed text that is no value). A pulse count only half
+// of which the drive took, or may have taken, is said to be partly written
+// and keeps the user's value, for the next download to write whole. An
+// upload's answer shows what the device knows when it lands. An export
+// with no value in the table writes no file. When the device forgets the
+// drive's values (connect, disconnect, reload, factory reset), cells that
+// showed them go empty; values the user gave stay, to be downloaded.
 //
 // The exchanges run on the link's thread (FormControl::runOnLink).
 class SegmentsForm : public FormControl
