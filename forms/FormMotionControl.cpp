@@ -105,15 +105,20 @@ void FormMotionControl::startMove(int code, const QString &name)
         return;
     const QString command = name.trimmed();
     QStringList refusals;
-    const QStringList edited = editedRows();
-    if (!edited.isEmpty())
-        refusals << tr("“%1”未发送：这些运动参数的修改还没有保存：%2").arg(command, joinNames(edited));
-    QStringList missing = rowsWithoutValue();
-    for (const QString &row : edited)
-        missing.removeAll(row);
+    // Each row by what it holds: a typed text that is no value, no value at
+    // all (an edit emptied included), or a value not saved yet.
+    const QStringList invalid = rowsWithInvalidText();
+    const QStringList missing = rowsWithoutValue();
+    QStringList unsaved = editedRows();
+    for (const QString &row : invalid + missing)
+        unsaved.removeAll(row);
+    if (!invalid.isEmpty())
+        refusals << tr("“%1”未发送：这些运动参数的输入不是有效值：%2").arg(command, joinNames(invalid));
     if (!missing.isEmpty())
-        refusals << tr("“%1”未发送：这些运动参数没有值（未读取、读取失败或驱动器的值无法显示）：%2")
+        refusals << tr("“%1”未发送：这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）：%2")
                         .arg(command, joinNames(missing));
+    if (!unsaved.isEmpty())
+        refusals << tr("“%1”未发送：这些运动参数的修改还没有保存：%2").arg(command, joinNames(unsaved));
     if (!refusals.isEmpty()) {
         CommandReport::show(this, resultTitle(), refusals.join(QLatin1Char('\n')));
         return;

@@ -134,10 +134,14 @@ void InputIOCustomWidget::setValue(int value)
 
 void InputIOCustomWidget::showFunction(const ParamMeta &read)
 {
-    if (read.m_message.isEmpty())
-        setValue(read.getValue());
-    else
+    if (!read.m_message.isEmpty()) {
         showFunctionUnknown(readMark(read));
+        return;
+    }
+    // What the device knows when the answer lands, not the value read:
+    // another page or thread may have written the parameter since.
+    ValueMark::clear(ui->comboBox);
+    showKnownFunction();
 }
 
 void InputIOCustomWidget::showFunctionUnknown(const QString &reason)
@@ -196,10 +200,13 @@ void InputIOCustomWidget::setPolarity(int word)
 
 void InputIOCustomWidget::showPolarity(const ParamMeta &read)
 {
-    if (read.m_message.isEmpty())
-        setPolarity(read.getValue());
-    else
+    if (!read.m_message.isEmpty()) {
         showPolarityUnknown(readMark(read));
+        return;
+    }
+    // As for the function: the word as the device knows it now.
+    ValueMark::clear(ui->checkBox);
+    showKnownPolarity();
 }
 
 void InputIOCustomWidget::showPolarityUnknown(const QString &reason)
@@ -306,7 +313,9 @@ void InputIOCustomWidget::on_checkBox_clicked()
                 return;
             }
             if (!c.sent || c.outcome == DeviceBase::WriteAcknowledged) {
-                setPolarity(c.word);
+                // The word as the device knows it when the answer lands.
+                ValueMark::clear(ui->checkBox);
+                showKnownPolarity();
                 return;
             }
             showPolarity(c.now);

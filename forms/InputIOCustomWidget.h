@@ -47,7 +47,8 @@ public:
     void setOptionTexts(const QStringList &texts);
     // Shows the function value the drive holds: the entry carrying it, or none.
     void setValue(int value) override;
-    // A read of the function parameter: its value, or empty and marked.
+    // The answer to a read of the function parameter: what the device knows
+    // of it when the answer lands, or empty and marked for a failed read.
     void showFunction(const ParamMeta &read);
 
     void setFunctionId(QString id) override;
@@ -59,7 +60,8 @@ public:
     void setBit(int bit) override;
     // Check box from this row's bit of the word the drive holds; writes nothing.
     void setPolarity(int word) override;
-    // A read of the polarity word: this row's bit, or half set and marked.
+    // The answer to a read of the polarity word: this row's bit of the word
+    // the device knows then, or half set and marked for a failed read.
     void showPolarity(const ParamMeta &read);
     // Lamp green when this row's bit of the word is 1, else grey.
     void setStateColor(uint word) override;

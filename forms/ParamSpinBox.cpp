@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include "TypedValue.h"
+
 namespace {
 const char *const Context = "ParamSpinBox";
 }
@@ -17,36 +19,23 @@ ParamSpinBox::ParamSpinBox(QWidget *parent)
 
 QString ParamSpinBox::problem(const QString &text, int min, int max, int *value)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // What the text is, by the rule of every editor; the words are the
+    // table's own.
+    const TypedValue typed = TypedValue::read(text, min, max);
+    switch (typed.kind()) {
+    case TypedValue::Empty:
         return QCoreApplication::translate(Context, "未输入数值");
-    int i = 0;
-    bool negative = false;
-    const QChar first = t.at(0);
-    if (first == QLatin1Char('-') || first == QChar(0x2212) || first == QChar(0xFF0D)) {
-        negative = true;
-        ++i;
-    } else if (first == QLatin1Char('+')) {
-        ++i;
-    }
-    if (i == t.size())
+    case TypedValue::NotWhole:
         return QCoreApplication::translate(Context, "不是整数");
-    // Beyond every limit already; more digits only make it larger.
-    qint64 magnitude = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QCoreApplication::translate(Context, "不是整数");
-        if (magnitude < (qint64(1) << 40))
-            magnitude = magnitude * 10 + (c.unicode() - '0');
-    }
-    const qint64 number = negative ? -magnitude : magnitude;
-    if (number > max)
+    case TypedValue::AboveMax:
         return QCoreApplication::translate(Context, "大于最大值 %1").arg(max);
-    if (number < min)
+    case TypedValue::BelowMin:
         return QCoreApplication::translate(Context, "小于最小值 %1").arg(min);
+    case TypedValue::Value:
+        break;
+    }
     if (value)
-        *value = int(number);
+        *value = typed.value();
     return QString();
 }
 

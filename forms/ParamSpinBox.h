@@ -9,7 +9,8 @@
 // typed: a keystroke is never dropped, nor a separator taken out, so a text
 // that is no value the row can take ("60000" over a maximum of 51200, "1.5",
 // "1,5", "1 000") stays on screen and is no value at all, never a nearby
-// number. "−" (U+2212) and the full-width "－" are taken as minus.
+// number. "−" (U+2212) and the full-width "－" are taken as minus. What a
+// text is, is TypedValue's rule, as in every other number editor.
 class ParamSpinBox : public SpinBoxEx
 {
 public:

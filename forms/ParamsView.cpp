@@ -420,10 +420,21 @@ QString ParamsView::invalidList(const WriteSummary &summary)
 
 void ParamsView::on_btnExport_clicked()
 {
+    TableWidgetEx *table = ui->tableWidget;
+    const QList<QStringList> lines = table->exportRows();
+    if (lines.isEmpty()) {
+        // An empty file would pass for an export, and replace an earlier one.
+        bool marked = false;
+        for (int r = 0; r < table->rowCount() && !marked; ++r)
+            marked = table->isRowMarked(r);
+        CommandReport::show(this, tr("操作结果"),
+                            marked ? tr("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
+                                   : tr("未导出：没有选中的参数，没有写入文件"));
+        return;
+    }
     const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
                                                           QStringLiteral("test.csv"),
                                                           tr("CSV文件 (*.csv)"));
-    const QList<QStringList> lines = ui->tableWidget->exportRows();
     if (fileName.isEmpty())
         return;
     const bool existed = QFileInfo(fileName).isFile();

@@ -5,23 +5,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include <limits>
-
-namespace {
-
-// More digits than this lie beyond any 32-bit cell, and beyond qint64.
-const int kMaxDigits = 18;
-
-QString normalized(const QString &text)
-{
-    QString t = text.trimmed();
-    // U+2212 MINUS SIGN and U+FF0D FULLWIDTH HYPHEN-MINUS mean minus.
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    t.replace(QChar(0xFF0D), QLatin1Char('-'));
-    return t;
-}
-
-} // namespace
+#include "TypedValue.h"
 
 SegmentSpinBox::SegmentSpinBox(QWidget *parent)
     : SpinBoxEx(parent)
@@ -30,29 +14,25 @@ SegmentSpinBox::SegmentSpinBox(QWidget *parent)
 
 SegmentSpinBox::Reading SegmentSpinBox::read(const QString &text, qint64 min, qint64 max)
 {
+    // The rule of every editor.
+    const TypedValue typed = TypedValue::read(text, min, max);
     Reading r;
-    const QString t = normalized(text);
-    if (t.isEmpty())
-        return r;
-    int start = 0;
-    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))
-        start = 1;
-    const int digits = t.size() - start;
-    bool whole = digits > 0;
-    for (int i = start; i < t.size() && whole; ++i)
-        whole = t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9');
-    if (!whole) {
+    r.value = typed.number();
+    switch (typed.kind()) {
+    case TypedValue::Empty:
+        r.kind = Text::Empty;
+        break;
+    case TypedValue::Value:
+        r.kind = Text::Value;
+        break;
+    case TypedValue::NotWhole:
         r.kind = Text::NotWhole;
-        return r;
-    }
-    if (digits > kMaxDigits) {
+        break;
+    case TypedValue::BelowMin:
+    case TypedValue::AboveMax:
         r.kind = Text::OutOfRange;
-        r.value = t.at(0) == QLatin1Char('-') ? std::numeric_limits<qint64>::min()
-                                              : std::numeric_limits<qint64>::max();
-        return r;
+        break;
     }
-    r.value = t.toLongLong();
-    r.kind = r.value >= min && r.value <= max ? Text::Value : Text::OutOfRange;
     return r;
 }
 
@@ -84,8 +64,8 @@ void SegmentSpinBox::fixup(QString &input) const
 
 QString SegmentSpinBox::textFromValue(int value) const
 {
-    // Empty while the box holds no value.
-    return SpinBoxEx::textFromValue(value).isEmpty() ? QString() : QString::number(value);
+    // Empty while the box holds no value; else TypedValue's text.
+    return SpinBoxEx::textFromValue(value).isEmpty() ? QString() : TypedValue::text(value);
 }
 
 template <typename Step>

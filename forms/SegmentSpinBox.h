@@ -14,6 +14,7 @@ class QShowEvent;
 // Such text stays as typed, is no value (isKnown() is false) and is told
 // apart from an empty box by reading(). The minus sign may also come as
 // U+2212 or the full-width one, as an input method or a paste gives it.
+// What a text is, is TypedValue's rule, as in every other number editor.
 class SegmentSpinBox : public SpinBoxEx
 {
 public:

@@ -6,6 +6,7 @@
 #include "KnownValues.h"
 #include "PublicInfo.h"
 #include "SegmentSpinBox.h"
+#include "TypedValue.h"
 #include "ValueMark.h"
 
 #include <QFileDialog>
@@ -42,6 +43,8 @@ struct SegmentsForm::Tally
     QStringList failed;
     QList<DeviceBase::WriteOutcome> outcomes;
     QStringList partlyWritten;
+    // Of those, the ones whose high half the drive acknowledged.
+    int halfAcknowledged = 0;
     QStringList invalid;
 };
 
@@ -226,6 +229,8 @@ void SegmentsForm::refreshMode()
 
 void SegmentsForm::refreshCell(int row, int column)
 {
+    if (column == PulsesColumn && m_pulsesWriting[row])
+        return;
     const std::optional<int> known = knownCell(PublicInfo::m_device, row, column);
     if (m_cellGiven[row][column - 1]) {
         // Made unknown is no answer of the drive: the user's value stays.
@@ -268,28 +273,32 @@ QString SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
     }
 }
 
-void SegmentsForm::showModeRead(DeviceBase::WriteOutcome outcome, int value)
+void SegmentsForm::showModeRead(DeviceBase::WriteOutcome outcome)
 {
     QComboBox *box = ui->comboBox;
-    const bool ok = outcome == DeviceBase::WriteAcknowledged;
     m_modeGiven = false;
-    box->setCurrentIndex(ok ? m_modes.indexOf(value) : -1);
-    if (!ok)
+    if (outcome != DeviceBase::WriteAcknowledged) {
+        box->setCurrentIndex(-1);
         ValueMark::set(box, readMark(outcome));
-    else if (box->currentIndex() < 0)
-        ValueMark::set(box, ValueMark::notInList(value));
-    else
-        ValueMark::clear(box);
-}
-
-void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value)
-{
-    m_cellGiven[row][column - 1] = false;
-    if (outcome == DeviceBase::WriteAcknowledged) {
-        showKnownCell(row, column, int(value));
         return;
     }
+    // What the device knows when the answer lands: another page may have
+    // written the register since it was read.
+    ValueMark::clear(box);
+    refreshMode();
+}
+
+void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome outcome)
+{
+    m_cellGiven[row][column - 1] = false;
     SpinBoxEx *box = editor(row, column);
+    if (outcome == DeviceBase::WriteAcknowledged) {
+        // What the device knows when the answer lands, not what was read:
+        // another page may have written the registers since.
+        ValueMark::clear(box);
+        showKnownCell(row, column, knownCell(PublicInfo::m_device, row, column));
+        return;
+    }
     m_showing = true;
     box->setUnknown();
     m_showing = false;
@@ -327,6 +336,9 @@ void SegmentsForm::on_btnDownload_clicked()
             }
         }
 
+    for (const Planned &p : plan)
+        if (p.row >= 0 && p.column == PulsesColumn)
+            m_pulsesWriting[p.row] = true;
     runOnLink(
         [plan] {
             DeviceBase *device = PublicInfo::m_device;
@@ -337,6 +349,9 @@ void SegmentsForm::on_btnDownload_clicked()
             return outcomes;
         },
         [this, plan, tally](const QVector<Outcome> &outcomes) mutable {
+            for (const Planned &p : plan)
+                if (p.row >= 0 && p.column == PulsesColumn)
+                    m_pulsesWriting[p.row] = false;
             for (int i = 0; i < plan.size() && i < outcomes.size(); ++i) {
                 const Planned &p = plan.at(i);
                 const Outcome &o = outcomes.at(i);
@@ -365,17 +380,25 @@ void SegmentsForm::on_btnDownload_clicked()
                     tally.failed << name;
                     tally.outcomes << o.outcome;
                     break;
-                case Result::PartlyWritten:
-                    // Neither the user's value nor the drive's: unknown until
-                    // read or written whole.
-                    m_cellGiven[p.row][p.column - 1] = false;
-                    m_showing = true;
-                    editor(p.row, p.column)->setUnknown();
-                    m_showing = false;
-                    ValueMark::set(box, tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知")
-                                            .arg(CommandReport::failureText(tr("下载"), o.outcome)));
+                case Result::PartlyWritten: {
+                    // The drive's count is neither the user's nor known. The
+                    // user's value stays in the cell, so that the next
+                    // download writes it whole.
+                    const QString why = CommandReport::failureText(tr("下载"), o.outcome);
+                    QString mark;
+                    if (o.highUnconfirmed)
+                        mark = tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知");
+                    else if (o.outcome == DeviceBase::WriteUnanswered)
+                        mark = tr("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知");
+                    else
+                        mark = tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知");
+                    ValueMark::set(box, mark.arg(why));
                     tally.partlyWritten << name;
+                    tally.outcomes << o.outcome;
+                    if (!o.highUnconfirmed)
+                        ++tally.halfAcknowledged;
                     break;
+                }
                 }
             }
             showDownloadResult(tally);
@@ -425,8 +448,16 @@ SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &
         const quint32 pulses = quint32(planned.value);
         const quint64 generation = device->knownValues()->generation();
         single(quint16(PulsesHighBase + row), int(pulses >> 16));
-        if (o.result != Result::Written)
+        if (o.result != Result::Written) {
+            // A high half without an answer may stand in the drive beside
+            // the old low half: a count nobody gave. Refused or not sent,
+            // nothing changed.
+            if (o.outcome == DeviceBase::WriteUnanswered) {
+                o.result = Result::PartlyWritten;
+                o.highUnconfirmed = true;
+            }
             return o;
+        }
         single(quint16(PulsesLowBase + row), int(pulses & 0xFFFF));
         if (o.result == Result::Written)
             return o;
@@ -452,7 +483,8 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
     } else {
         // Every write failed the same way, and nothing else is to tell: say
         // how, as for a command.
-        const bool oneWay = tally.written == 0 && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()
+        const bool oneWay = tally.written == 0 && tally.halfAcknowledged == 0 && tally.invalid.isEmpty()
+                            && !tally.outcomes.isEmpty()
                             && tally.outcomes.count(tally.outcomes.first()) == tally.outcomes.size();
         text = oneWay ? CommandReport::failureText(tr("下载"), tally.outcomes.first())
                       : tr("下载未完成");
@@ -468,7 +500,7 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
             text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
         if (!tally.partlyWritten.isEmpty())
             text += QLatin1Char('\n')
-                    + tr("部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：%1")
+                    + tr("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1")
                           .arg(namedList(tally.partlyWritten));
         if (!tally.invalid.isEmpty())
             text += QLatin1Char('\n') + tr("无效值（不是范围内的整数，未写入）：%1").arg(namedList(tally.invalid));
@@ -502,32 +534,42 @@ void SegmentsForm::on_btnUpload_clicked()
             return reads;
         },
         [this](const QVector<Read> &reads) {
-            showModeRead(reads.at(0).outcome, reads.at(0).value);
+            showModeRead(reads.at(0).outcome);
             for (int r = 0; r < SegmentCount; ++r) {
                 const Read &hi = reads.at(1 + 4 * r);
                 const Read &lo = reads.at(2 + 4 * r);
                 const DeviceBase::WriteOutcome pulses =
                     hi.outcome != DeviceBase::WriteAcknowledged ? hi.outcome : lo.outcome;
-                showCellRead(r, PulsesColumn, pulses, qint32((quint32(hi.value) << 16) | quint32(lo.value)));
-                showCellRead(r, SpeedColumn, reads.at(3 + 4 * r).outcome, reads.at(3 + 4 * r).value);
-                showCellRead(r, TimeColumn, reads.at(4 + 4 * r).outcome, reads.at(4 + 4 * r).value);
+                showCellRead(r, PulsesColumn, pulses);
+                showCellRead(r, SpeedColumn, reads.at(3 + 4 * r).outcome);
+                showCellRead(r, TimeColumn, reads.at(4 + 4 * r).outcome);
             }
         });
 }
 
 void SegmentsForm::on_btnExport_clicked()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
-                                                          QStringLiteral("test.csv"),
-                                                          tr("CSV文件 (*.csv)"));
     QList<QStringList> rows;
+    bool any = false;
     for (int r = 0; r < SegmentCount; ++r) {
         QStringList fields;
         // An empty cell is an empty field: no value, not 0.
-        for (int c = PulsesColumn; c <= TimeColumn; ++c)
-            fields << (editor(r, c)->isKnown() ? QString::number(editor(r, c)->value()) : QString());
+        for (int c = PulsesColumn; c <= TimeColumn; ++c) {
+            const bool known = editor(r, c)->isKnown();
+            any = any || known;
+            fields << (known ? TypedValue::text(editor(r, c)->value()) : QString());
+        }
         rows.append(fields);
     }
+    if (!any) {
+        // A file of empty fields would pass for an export, and replace an
+        // earlier one.
+        CommandReport::show(this, tr("操作结果"), tr("未导出：表格中没有数值，没有写入文件"));
+        return;
+    }
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
+                                                          QStringLiteral("test.csv"),
+                                                          tr("CSV文件 (*.csv)"));
     if (fileName.isEmpty())
         return; // the dialog was cancelled
     const bool existed = QFileInfo(fileName).isFile();

@@ -27,9 +27,13 @@ class SegmentsForm;
 // acknowledged write of its registers replaces it. A download writes only
 // the values the user gave that the device does not know the drive
 // connected now to hold, and says what it wrote, left alone, could not write
-// or could not take (typed text that is no value). When the device forgets
-// the drive's values (connect, disconnect, reload, factory reset), cells
-// that showed them go empty; values the user gave stay, to be downloaded.
+// or could not take (typed text that is no value). A pulse count only half
+// of which the drive took, or may have taken, is said to be partly written
+// and keeps the user's value, for the next download to write whole. An
+// upload's answer shows what the device knows when it lands. An export
+// with no value in the table writes no file. When the device forgets the
+// drive's values (connect, disconnect, reload, factory reset), cells that
+// showed them go empty; values the user gave stay, to be downloaded.
 //
 // The exchanges run on the link's thread (FormControl::runOnLink).
 class SegmentsForm : public FormControl
@@ -78,11 +82,17 @@ private:
     {
         Result result = Result::Unchanged;
         DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+        // PartlyWritten: the high half went unanswered (the drive may have
+        // taken it) and the low half was not sent; else the high half was
+        // acknowledged and the low one not.
+        bool highUnconfirmed = false;
     };
 
     QString cellName(int row, int column) const;
-    void showModeRead(DeviceBase::WriteOutcome outcome, int value);
-    void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome, qint64 value);
+    // An upload's answer: what the device knows now, or empty and marked
+    // for a read that gave no value.
+    void showModeRead(DeviceBase::WriteOutcome outcome);
+    void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome);
     // The mark of a read that gave no value.
     static QString readMark(DeviceBase::WriteOutcome outcome);
     // A value the user gave, typed, stepped or imported.
@@ -108,6 +118,10 @@ private:
     std::array<std::array<bool, 3>, SegmentCount> m_cellGiven{};
     // Set while the page itself shows a value: no value the user gave.
     bool m_showing = false;
+    // Pulse counts a download of this page is writing: what the device
+    // learns of one half meanwhile is no value of the drive's for the cell
+    // (the count is whole again, or not, when the download's answer lands).
+    std::array<bool, SegmentCount> m_pulsesWriting{};
 };
 
 #endif // SEGMENTSFORM_H

@@ -116,11 +116,9 @@ QString SpinBoxEx::textFromValue(int value) const
     // typed text that is no value stays as the user sees it.
     if (m_showsTyped)
         return lineEdit()->displayText();
-    // The plain number TypedValue reads back (the spin box's own text of
-    // INT_MIN carries group separators).
-    if (m_keepTyped)
-        return QString::number(value);
-    return QSpinBox::textFromValue(value);
+    // The plain number TypedValue reads back, in every mode: the spin box's
+    // own text of INT_MIN carries group separators.
+    return TypedValue::text(value);
 }
 
 int SpinBoxEx::valueFromText(const QString &text) const

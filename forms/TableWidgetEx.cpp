@@ -18,6 +18,7 @@
 #include "DeviceBase.h"
 #include "ParamSpinBox.h"
 #include "PublicInfo.h"
+#include "TypedValue.h"
 #include "ValueMark.h"
 
 namespace {
@@ -196,7 +197,7 @@ QList<QStringList> TableWidgetEx::exportRows()
             continue;
         const QString id = cellText(r, m_idIndex);
         qDebug() << "" << id << cellText(r, m_addressIndex);
-        lines.append(QStringList{id, QString::number(rowValue(r))});
+        lines.append(QStringList{id, TypedValue::text(rowValue(r))});
     }
     return lines;
 }

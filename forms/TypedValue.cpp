@@ -57,6 +57,11 @@ TypedValue TypedValue::read(const QString &text, qint64 min, qint64 max)
     return t;
 }
 
+QString TypedValue::text(qint64 value)
+{
+    return QString::number(value);
+}
+
 QString TypedValue::mark() const
 {
     switch (m_kind) {

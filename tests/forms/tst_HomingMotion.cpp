@@ -26,6 +26,7 @@
 #include "ValueMark.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -1165,6 +1167,106 @@ private slots:
         QCOMPARE(rows.first()->findChild<QComboBox *>()->itemText(0),
                  meta("G09.01").cell("Options").split('|').first());
         QCOMPARE(homing.windowTitle(), QString("回零点"));
+    }
+
+    // Min and Max of the motion page's rows, typed (with "-" or U+2212):
+    // the row shows no group separator, the save writes the value whole, and
+    // the drive's value read back shows as the same plain digits.
+    void motionRowLimitsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        const QString minus(QChar(0x2212));
+        QTest::newRow("32-bit, Min") << "G08.07" << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("32-bit, Min with U+2212") << "G08.07" << minus + "2147483648"
+                                                 << std::numeric_limits<int>::min();
+        QTest::newRow("32-bit, above Min") << "G08.07" << "-2147483647" << -2147483647;
+        QTest::newRow("32-bit, Max") << "G08.07" << "2147483647" << 2147483647;
+        QTest::newRow("16-bit, Min") << "G08.00" << "0" << 0;
+        QTest::newRow("16-bit, Max") << "G08.00" << "3000" << 3000;
+    }
+
+    void motionRowLimitsRoundTrip()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        Page p = makePage("motion");
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        p.click(p.read);
+        QSpinBox *box = p.row(id)->findChild<QSpinBox *>();
+        box->setFocus();
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        edit->selectAll();
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(box, char(c.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(edit, &commit);
+            }
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(p.row(id)->isKnown(), qPrintable(box->text()));
+        QVERIFY2(!box->text().contains(','), qPrintable(box->text()));
+        QCOMPARE(p.row(id)->value(), value);
+
+        m_sim.clearRequests();
+        p.click(p.save);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
+        QCOMPARE(m_sim.writes(), expectedWrites(id, value));
+
+        m_device->forgetValues();
+        QTRY_VERIFY(!p.row(id)->isKnown());
+        p.click(p.read);
+        QVERIFY(p.row(id)->isKnown());
+        QCOMPARE(p.row(id)->value(), value);
+        QCOMPARE(box->text(), QString::number(value));
+    }
+
+    // A move refused for a row that holds no value names that row and why:
+    // a typed text that is no value, or an emptied row, is not an edit left
+    // unsaved; an edit with a value is. Nothing is sent.
+    void motionRefusalNamesTheRowAndWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a decimal") << "1.5" << "这些运动参数的输入不是有效值";
+        QTest::newRow("emptied") << "" << "这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）";
+        QTest::newRow("an edit with a value") << "4000" << "这些运动参数的修改还没有保存";
+    }
+
+    void motionRefusalNamesTheRowAndWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        Page p = makePage("motion");
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        p.click(p.read);
+        for (InputWidgetEx *row : qAsConst(p.rows))
+            QVERIFY(row->isKnown());
+        const QString id = QStringLiteral("G08.07");
+        QSpinBox *box = p.row(id)->findChild<QSpinBox *>();
+        if (typed.isEmpty()) {
+            // Select all and delete, then Return.
+            box->setFocus();
+            box->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            UserInput::type(box, typed);
+        }
+        m_sim.clearRequests();
+        p.click("btnRelPos");
+        QCOMPARE(m_sim.requestCount(), 0);
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString button = p.form->findChild<QPushButton *>("btnRelPos")->text();
+        QCOMPARE(boxes.texts.first(), QStringLiteral("“%1”未发送：%2：%3").arg(button, why, meta(id).getName()));
     }
 };
 

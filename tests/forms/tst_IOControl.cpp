@@ -14,6 +14,7 @@
 #include "FormIOControl.h"
 #include "HeldReplyRelease.h"
 #include "InputIOCustomWidget.h"
+#include "KnownValues.h"
 #include "LayoutRows.h"
 #include "ModbusSimplify.h"
 #include "ParamMeta.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
@@ -863,6 +865,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lamp(out.at(3)), QString(InputIOCustomWidget::LampOn), 15000);
         m_device->m_statusThread->setInterval(3600 * 1000);
         QCOMPARE(lamp(in.at(0)), QString(InputIOCustomWidget::LampOff));
+    }
+
+    // Another page's write acknowledged after Read has read a row's function
+    // (or the polarity word) and before Read's answer reaches the page: the
+    // row shows what the device knows then, the later write, not the value
+    // read. Nothing is written for it afterwards.
+    void readAnswerShowsWhatTheDeviceKnowsThen_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("written");
+        QTest::newRow("function") << "G10.12" << 9;
+        QTest::newRow("polarity word") << "G10.00" << 0x0004;
+    }
+
+    void readAnswerShowsWhatTheDeviceKnowsThen()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, written);
+        FormIOControl page;
+        InputIOCustomWidget *row = inputs(page).at(2);
+        m_sim.setRegister(address("G10.12"), 3);
+        m_sim.setRegister(address("G10.00"), 0x0000);
+        const quint16 at = address(id);
+        DeviceBase *device = m_device;
+        // On the link's thread, as soon as Read's read of the register is
+        // recorded: another page's write of it.
+        std::atomic<bool> armed{true};
+        std::atomic<int> outcome{-1};
+        QObject context;
+        connect(device->knownValues(), &KnownValues::changed, &context,
+                [&armed, &outcome, device, id, at, written](quint16 first, int count) {
+                    if (at >= first && at < first + count && armed.exchange(false))
+                        outcome = DeviceBase::outcomeOf(device->writeParam(id, written));
+                }, Qt::DirectConnection);
+        untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
+        QCOMPARE(outcome.load(), int(DeviceBase::WriteAcknowledged));
+        QCOMPARE(m_sim.reg(at), quint16(written));
+        QCOMPARE(m_device->knownParam(id), std::optional<int>(written));
+        QCOMPARE(combo(row)->currentIndex(), id == "G10.12" ? 9 : 3);
+        QCOMPARE(check(row)->checkState(), id == "G10.00" ? Qt::Checked : Qt::Unchecked);
+        QVERIFY(!ValueMark::isSet(combo(row)));
+        QVERIFY(!ValueMark::isSet(check(row)));
+        // The rows that showed the write go on showing it, and write nothing.
+        QCOMPARE(m_sim.writes(), (Writes{{at, quint16(written)}}));
     }
 };
 

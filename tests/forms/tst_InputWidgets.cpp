@@ -10,9 +10,12 @@
 #include "FormControl.h"
 #include "InputComboBoxWidget.h"
 #include "InputSpinBoxWidget.h"
+#include "ParamSpinBox.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
+#include "SegmentSpinBox.h"
 #include "SpinBoxEx.h"
+#include "TypedValue.h"
 
 #include <QLineEdit>
 #include "TestDevices.h"
@@ -27,6 +30,7 @@
 #include <QWheelEvent>
 #include <QtTest/QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -618,6 +622,90 @@ private slots:
             QCOMPARE(m_sim.reg32(0x0011), 300);
             QCOMPARE(saved.invalid, shown.isEmpty() ? QStringList() : QStringList{name});
             QCOMPARE(saved.skipped, shown.isEmpty() ? QStringList{name} : QStringList());
+        }
+    }
+
+    // What a typed text is, is one rule: TypedValue's reading, the table's
+    // editor, the segment cell and the pages' rows take the same texts as
+    // the same values and refuse the same ones; and each shows a value in
+    // plain digits that read back as it (also -2147483648).
+    void oneRuleForTypedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("kind");    // TypedValue::Kind
+        QTest::addColumn<int>("value");   // for a value
+        const int lo = std::numeric_limits<int>::min();
+        const int hi = std::numeric_limits<int>::max();
+        const QString minus(QChar(0x2212));
+        const QString wideMinus(QChar(0xFF0D));
+        QTest::newRow("32-bit Min") << "-2147483648" << lo << hi << int(TypedValue::Value) << lo;
+        QTest::newRow("32-bit Min, U+2212") << minus + "2147483648" << lo << hi << int(TypedValue::Value) << lo;
+        QTest::newRow("32-bit Min, full-width minus") << wideMinus + "2147483648" << lo << hi
+                                                      << int(TypedValue::Value) << lo;
+        QTest::newRow("32-bit Max") << "2147483647" << lo << hi << int(TypedValue::Value) << hi;
+        QTest::newRow("below 32-bit Min") << "-2147483649" << lo << hi << int(TypedValue::BelowMin) << 0;
+        QTest::newRow("above 32-bit Max") << "2147483648" << lo << hi << int(TypedValue::AboveMax) << 0;
+        QTest::newRow("more digits than a register") << "99999999999999999999" << lo << hi
+                                                     << int(TypedValue::AboveMax) << 0;
+        QTest::newRow("group separators of Min") << "-2,147,483,648" << lo << hi << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("plus") << "+5" << 0 << 3000 << int(TypedValue::Value) << 5;
+        QTest::newRow("blanks around") << " 12 " << 0 << 3000 << int(TypedValue::Value) << 12;
+        QTest::newRow("at Max") << "3000" << 0 << 3000 << int(TypedValue::Value) << 3000;
+        QTest::newRow("above Max") << "3001" << 0 << 3000 << int(TypedValue::AboveMax) << 0;
+        QTest::newRow("below Min") << "-1" << 0 << 3000 << int(TypedValue::BelowMin) << 0;
+        QTest::newRow("16-bit signed Min, U+2212") << minus + "32768" << -32768 << 32767
+                                                   << int(TypedValue::Value) << -32768;
+        QTest::newRow("decimal point") << "1.5" << 0 << 3000 << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("decimal comma") << "1,5" << 0 << 3000 << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("blank inside") << "12 000" << 0 << 65535 << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("minus alone") << "-" << -10 << 10 << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("other script's digit") << QString(QChar(0x0663)) << 0 << 10 << int(TypedValue::NotWhole) << 0;
+        QTest::newRow("empty") << "" << 0 << 10 << int(TypedValue::Empty) << 0;
+    }
+
+    void oneRuleForTypedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        const TypedValue typed = TypedValue::read(text, min, max);
+        QCOMPARE(int(typed.kind()), kind);
+        const bool isValue = kind == TypedValue::Value;
+        if (isValue)
+            QCOMPARE(typed.value(), value);
+        int tableValue = 0;
+        QCOMPARE(ParamSpinBox::problem(text, min, max, &tableValue).isEmpty(), isValue);
+        if (isValue)
+            QCOMPARE(tableValue, value);
+        const SegmentSpinBox::Reading cell = SegmentSpinBox::read(text, min, max);
+        QCOMPARE(cell.kind == SegmentSpinBox::Text::Value, isValue);
+        QCOMPARE(cell.kind == SegmentSpinBox::Text::Empty, kind == TypedValue::Empty);
+        if (isValue)
+            QCOMPARE(int(cell.value), value);
+
+        ParamSpinBox table;
+        SegmentSpinBox segment;
+        InputSpinBoxWidget row;
+        row.setRange(min, max);
+        SpinBoxEx *rowBox = row.findChild<SpinBoxEx *>();
+        QVERIFY(rowBox);
+        for (SpinBoxEx *box : {static_cast<SpinBoxEx *>(&table), static_cast<SpinBoxEx *>(&segment), rowBox}) {
+            box->setRange(min, max);
+            // A value shows as plain digits that read back.
+            box->setValue(min);
+            QCOMPARE(box->text(), QString::number(min));
+            QVERIFY(box->isKnown());
+            box->findChild<QLineEdit *>()->setText(text);
+            QCOMPARE(box->isKnown(), isValue);
+            if (isValue) {
+                box->interpretText();
+                QCOMPARE(box->value(), value);
+                QCOMPARE(box->text(), QString::number(value));
+            }
         }
     }
 

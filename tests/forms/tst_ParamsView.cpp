@@ -42,6 +42,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -243,6 +244,31 @@ private:
             if (n.m_name.startsWith(group))
                 return n;
         return Node(group + " ?", id, Node::ParamsPage);
+    }
+
+    // One row of each type the registers hold: a signed and an unsigned 16-bit
+    // value, a signed and an unsigned 32-bit one (as far as the editor
+    // reaches), each at registers of its own.
+    void useRowTypes()
+    {
+        QList<QStringList> rows = m_catalogueRows;
+        for (QStringList &row : rows) {
+            const QString id = row.value(3);
+            if (id == "G07.00") {
+                row[10] = "-32768";
+                row[11] = "32767";
+            } else if (id == "G07.01") {
+                row[10] = "0";
+                row[11] = "65535";
+            } else if (id == "G07.02" || id == "G07.03") {
+                row[4] = id == "G07.02" ? "0x0070" : "0x0072";
+                row[10] = id == "G07.02" ? "-2147483648" : "0";
+                row[11] = "2147483647";
+                row[13] = "32";
+                row[14] = "4";
+            }
+        }
+        m_device->initParamMatas(rows);
     }
 
 private slots:
@@ -1337,6 +1363,181 @@ private slots:
         QCOMPARE(combo(t, "G01.00")->currentText(), QStringLiteral("3-角位闭环"));
         QCOMPARE(button(view, "btnSelectAll")->text(), QStringLiteral("页全选"));
         QVERIFY(t->isColumnHidden(t->m_enNameIndex));
+    }
+
+    // Every value from Min to Max of each row type, typed (with "-" or
+    // U+2212), goes whole through the editor, the download, the drive's
+    // own value shown back, an upload, the export and the import and its
+    // download: the editor never shows a group separator, and the drive's
+    // registers hold the value each time.
+    void rowTypesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        const QString minus(QChar(0x2212));
+        QTest::newRow("16-bit signed, Min") << "G07.00" << "-32768" << -32768;
+        QTest::newRow("16-bit signed, Min with U+2212") << "G07.00" << minus + "32768" << -32768;
+        QTest::newRow("16-bit signed, above Min") << "G07.00" << "-32767" << -32767;
+        QTest::newRow("16-bit signed, below Max") << "G07.00" << "32766" << 32766;
+        QTest::newRow("16-bit signed, Max") << "G07.00" << "32767" << 32767;
+        QTest::newRow("16-bit unsigned, Min") << "G07.01" << "0" << 0;
+        QTest::newRow("16-bit unsigned, above Min") << "G07.01" << "1" << 1;
+        QTest::newRow("16-bit unsigned, below Max") << "G07.01" << "65534" << 65534;
+        QTest::newRow("16-bit unsigned, Max") << "G07.01" << "65535" << 65535;
+        QTest::newRow("32-bit signed, Min") << "G07.02" << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("32-bit signed, Min with U+2212") << "G07.02" << minus + "2147483648"
+                                                        << std::numeric_limits<int>::min();
+        QTest::newRow("32-bit signed, above Min") << "G07.02" << "-2147483647" << -2147483647;
+        QTest::newRow("32-bit signed, below Max") << "G07.02" << "2147483646" << 2147483646;
+        QTest::newRow("32-bit signed, Max") << "G07.02" << "2147483647" << 2147483647;
+        QTest::newRow("32-bit unsigned, Min") << "G07.03" << "0" << 0;
+        QTest::newRow("32-bit unsigned, above Min") << "G07.03" << "1" << 1;
+        QTest::newRow("32-bit unsigned, Max") << "G07.03" << "2147483647" << 2147483647;
+    }
+
+    void rowTypesRoundTrip()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        useRowTypes();
+        const ParamMeta meta = m_device->paramMetas().value(id);
+        const int address = meta.getAddress();
+        const bool wide = meta.cell("ByteNum") == "4";
+        const auto setDrive = [&](int v) {
+            if (wide)
+                m_sim.setRegister32(address, v);
+            else
+                m_sim.setRegister(address, quint16(v));
+        };
+        const auto held = [&] {
+            if (wide)
+                return int(m_sim.reg32(address));
+            return meta.getMin() < 0 ? int(qint16(m_sim.reg(address))) : int(m_sim.reg(address));
+        };
+        const int other = value == meta.getMax() ? value - 1 : value + 1;
+        setDrive(other);
+
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        view.on_btnSelectNone_clicked();
+        const int r = rowOf(t, id);
+        QVERIFY(r >= 0);
+        t->rowCheckBox(r)->setChecked(true);
+        auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex));
+        QVERIFY(spin);
+        QCOMPARE(spin->minimum(), meta.getMin());
+        QCOMPARE(spin->maximum(), meta.getMax());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        spin->setFocus();
+        spin->findChild<QLineEdit *>()->selectAll();
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(spin, char(c.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(spin->findChild<QLineEdit *>(), &commit);
+            }
+        }
+        QTest::keyClick(spin, Qt::Key_Return);
+        QVERIFY2(!spin->text().contains(','), qPrintable(spin->text()));
+        QVERIFY2(t->rowKnown(r), qPrintable(spin->text()));
+        QCOMPARE(t->rowValue(r), value);
+        QCOMPARE(t->rowProblem(r), QString());
+
+        // The value typed is written.
+        QCOMPARE(download(view, catcher), writeText(1, 0, 0));
+        QCOMPARE(held(), value);
+        // The drive's value as the row shows it: plain digits, a value.
+        QCOMPARE(spin->text(), QString::number(value));
+        QVERIFY(t->rowKnown(r));
+
+        // Read from the drive after a forget, the same.
+        m_device->forgetValues();
+        QTRY_VERIFY(!t->rowKnown(r));
+        const int boxes = catcher.texts.size();
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+        QCOMPARE(spin->text(), QString::number(value));
+        QVERIFY(t->rowKnown(r));
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(value));
+
+        // Exported, then imported over another drive value: written again.
+        const QString path = m_dir.filePath("types.csv");
+        QFile::remove(path);
+        catcher.fileHandler = chooseFile(path);
+        button(view, "btnExport")->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()).split(QRegularExpression("\r?\n")),
+                 (QStringList{id + "," + QString::number(value), ""}));
+        file.close();
+        setDrive(other);
+        m_device->forgetValues();
+        QTRY_VERIFY(!t->rowKnown(r));
+        const int before = catcher.texts.size();
+        button(view, "btnImport")->click();
+        QCOMPARE(catcher.texts.size(), before);
+        QVERIFY(t->isRowMarked(r));
+        QVERIFY(t->rowKnown(r));
+        QCOMPARE(t->rowValue(r), value);
+        QCOMPARE(spin->text(), QString::number(value));
+        QCOMPARE(download(view, catcher), writeText(1, 0, 0));
+        QCOMPARE(held(), value);
+    }
+
+    // "导出" with nothing to export (not connected, nothing read; or no row
+    // marked) writes no file, leaves an earlier one as it was, and says why.
+    void exportOfNothing_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        const QByteArray earlier("G01.01,300\r\nG01.02,5\r\n");
+        QTest::newRow("no value, earlier file") << true << earlier;
+        QTest::newRow("no value, no file") << true << QByteArray();
+        QTest::newRow("nothing marked, earlier file") << false << earlier;
+    }
+
+    void exportOfNothing()
+    {
+        QFETCH(bool, marked);
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        if (marked) {
+            m_device->disconnectDevice();
+        } else {
+            for (int r = 0; r < t->rowCount(); ++r)
+                t->setRowValue(r, 1);
+            view.on_btnSelectNone_clicked();
+        }
+        ModalCatcher catcher;
+        catcher.fileHandler = chooseFile(path);
+        button(view, "btnExport")->click();
+        QTRY_COMPARE(catcher.texts.size(), 1);
+        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.texts.first(),
+                 marked ? QStringLiteral("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
+                        : QStringLiteral("未导出：没有选中的参数，没有写入文件"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 earlier.isEmpty() ? QStringList() : QStringList{"earlier.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
     }
 
     void cleanupTestCase()

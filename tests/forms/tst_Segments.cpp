@@ -34,8 +34,10 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(DriveSimulator::Fault)
@@ -488,8 +490,12 @@ private slots:
         // drive left it.
         QVERIFY2(box.startsWith(CommandReport::failureText("下载", outcome) + "\n"), qPrintable(box));
         QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
-        QVERIFY2(box.contains("失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
+        // A pulse count whose high half the drive may have taken is partly written.
+        QVERIFY2(box.contains(applied ? "失败：PT1 运行速度, PT1 加减速时间, PT2 运行速度, PT2 加减速时间"
+                                      : "失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
                  qPrintable(box));
+        QCOMPARE(box.contains("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）："
+                              "PT1 总脉冲数, PT2 总脉冲数"), applied);
         QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
         QCOMPARE(m_sim.reg(0x00B0), quint16(applied ? 7 : 0));
         // A high half not acknowledged is not followed by its low half.
@@ -741,59 +747,6 @@ private slots:
         QTRY_COMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
     }
 
-    // A pulse count whose high half the drive took and whose low half it
-    // refused or left unanswered is partly written: the box names it, the
-    // cell shows no value and says so, and the device knows the high half
-    // only, until the count is read or written whole.
-    void halfWrittenPair_data()
-    {
-        QTest::addColumn<F>("fault");
-        QTest::addColumn<DeviceBase::WriteOutcome>("outcome");
-        QTest::addColumn<qint32>("held");   // what the drive holds after it
-        QTest::newRow("low half refused") << F::Exception << DeviceBase::WriteRefused << 131071;
-        QTest::newRow("low half unanswered") << F::Silent << DeviceBase::WriteUnanswered << 65536;
-    }
-
-    void halfWrittenPair()
-    {
-        QFETCH(F, fault);
-        QFETCH(DeviceBase::WriteOutcome, outcome);
-        QFETCH(qint32, held);
-        fillDrive();
-        m_sim.setRegister(0x0090, 0);
-        m_sim.setRegister(0x00A0, 0xFFFF);
-        SegmentsForm form;
-        uploadWhole(form);
-        QCOMPARE(cell(form, 0, 1)->value(), 65535);
-        UserInput::type(cell(form, 0, 1), "65536");
-        m_sim.clearRequests();
-        m_sim.queueFault(F::None);
-        m_sim.queueFault(fault);
-        const QString box = download(form);
-        m_sim.clearFaults();
-        QTRY_COMPARE(m_sim.writes().size(), fault == F::Exception ? 1 : 2);
-        QCOMPARE(m_sim.writes().first(), (QPair<int, quint16>(0x0090, 1)));
-        QTRY_COMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), held);
-        const QString why = CommandReport::failureText("下载", outcome);
-        QCOMPARE(box, QString("下载未完成\n写入 0 个，失败 1 个，未改变 %1 个，跳过 2 个（无值）\n"
-                              "部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：PT1 总脉冲数")
-                          .arg(kValues - 3));
-        QVERIFY(!cell(form, 0, 1)->isKnown());
-        QCOMPARE(cell(form, 0, 1)->toolTip(),
-                 QString("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
-        QCOMPARE(m_device->knownRegister(0x0090), std::optional<int>(1));
-        QCOMPARE(m_device->knownRegister(0x00A0), std::optional<int>());
-
-        // Nothing to write for it now; an upload shows what the drive holds.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
-        m_sim.clearRequests();
-        QCOMPARE(download(form), downloadDone(0, kValues - 3, 3));
-        QCOMPARE(m_sim.writes(), Writes());
-        uploadWhole(form);
-        QCOMPARE(cell(form, 0, 1)->value(), held);
-        QVERIFY(!ValueMark::isSet(cell(form, 0, 1)));
-    }
-
     // An import that takes nothing says so; the table stays as it was.
     void importOfNothing_data()
     {
@@ -985,6 +938,237 @@ private slots:
         writeFile("long.csv", text);
         importFile(form, file("long.csv"));
         QCOMPARE(cell(form, 15, 1)->value(), 15);
+    }
+
+    // A pulse count only half of which the drive took, or may have taken
+    // (the low half refused or unanswered after the high one, or the high
+    // half unanswered): the box and the cell say "部分写入", the cell keeps
+    // the user's value, and the next download writes it whole.
+    void halfWrittenValueIsWrittenWhole_data()
+    {
+        QTest::addColumn<F>("high");
+        QTest::addColumn<F>("low");
+        QTest::addColumn<qint32>("held");   // what the drive holds after the first download
+        QTest::addColumn<Writes>("writes");
+        QTest::newRow("low half refused") << F::None << F::Exception << 131071 << Writes{{0x0090, 1}};
+        QTest::newRow("low half unanswered") << F::None << F::Silent << 65536
+                                             << Writes{{0x0090, 1}, {0x00A0, 0}};
+        QTest::newRow("high half unanswered") << F::Silent << F::None << 131071 << Writes{{0x0090, 1}};
+    }
+
+    void halfWrittenValueIsWrittenWhole()
+    {
+        QFETCH(F, high);
+        QFETCH(F, low);
+        QFETCH(qint32, held);
+        QFETCH(Writes, writes);
+        fillDrive();
+        m_sim.setRegister(0x0090, 0);
+        m_sim.setRegister(0x00A0, 0xFFFF);
+        SegmentsForm form;
+        click(form, "btnUpload");
+        QCOMPARE(cell(form, 0, 1)->value(), 65535);
+        UserInput::type(cell(form, 0, 1), "65536");
+        m_sim.clearRequests();
+        m_sim.queueFault(high);
+        m_sim.queueFault(low);
+        const QString box = download(form);
+        m_sim.clearFaults();
+        QCOMPARE(m_sim.writes(), writes);
+        QCOMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), held);
+        const bool highUnanswered = high != F::None;
+        const DeviceBase::WriteOutcome outcome = highUnanswered || low == F::Silent ? DeviceBase::WriteUnanswered
+                                                                                    : DeviceBase::WriteRefused;
+        const QString why = CommandReport::failureText("下载", outcome);
+        // Every write unanswered: said as for a command.
+        QCOMPARE(box, QString("%1\n写入 0 个，失败 1 个，未改变 %2 个，跳过 2 个（无值）\n"
+                              "部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）："
+                              "PT1 总脉冲数")
+                          .arg(highUnanswered ? why : QString("下载未完成")).arg(kValues - 3));
+        QVERIFY(cell(form, 0, 1)->isKnown());
+        QCOMPARE(cell(form, 0, 1)->value(), 65536);
+        QCOMPARE(cell(form, 0, 1)->findChild<QLineEdit *>()->text(), QString("65536"));
+        QVERIFY(ValueMark::isSet(cell(form, 0, 1)));
+        QCOMPARE(cell(form, 0, 1)->toolTip(),
+                 highUnanswered ? QString("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知").arg(why)
+                 : low == F::Silent ? QString("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知").arg(why)
+                                    : QString("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why));
+        // The half the drive may hold either way is not known.
+        QCOMPARE(m_device->knownRegister(highUnanswered ? 0x0090 : 0x00A0), std::optional<int>());
+
+        // The second download writes the count whole.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, kValues - 3, 2));
+        QCOMPARE(m_sim.writes(), (Writes{{0x0090, 1}, {0x00A0, 0}}));
+        QCOMPARE(qint32((quint32(m_sim.reg(0x0090)) << 16) | m_sim.reg(0x00A0)), 65536);
+        QCOMPARE(cell(form, 0, 1)->value(), 65536);
+        QVERIFY(!ValueMark::isSet(cell(form, 0, 1)));
+    }
+
+    // Every value from Min to Max of each cell, typed (with "-" or U+2212),
+    // goes whole through the editor, the download, the drive's value shown
+    // back, the export and the import and its download: no group separator
+    // is shown, and the drive's registers hold the value each time.
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        const QString minus(QChar(0x2212));
+        QTest::newRow("pulses, Min") << 1 << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("pulses, Min with U+2212") << 1 << minus + "2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("pulses, above Min") << 1 << "-2147483647" << -2147483647;
+        QTest::newRow("pulses, below Max") << 1 << "2147483646" << 2147483646;
+        QTest::newRow("pulses, Max") << 1 << "2147483647" << 2147483647;
+        QTest::newRow("speed, Min") << 2 << "0" << 0;
+        QTest::newRow("speed, below Max") << 2 << "2999" << 2999;
+        QTest::newRow("speed, Max") << 2 << "3000" << 3000;
+        QTest::newRow("time, Min") << 3 << "0" << 0;
+        QTest::newRow("time, below Max") << 3 << "1999" << 1999;
+        QTest::newRow("time, Max") << 3 << "2000" << 2000;
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        const int row = 2;
+        const auto held = [this, row, column] {
+            if (column == 1)
+                return int(qint32((quint32(m_sim.reg(0x0090 + row)) << 16) | m_sim.reg(0x00A0 + row)));
+            return int(m_sim.reg((column == 2 ? 0x00B0 : 0x00C0) + row));
+        };
+        fillDrive();
+        SegmentsForm form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        click(form, "btnUpload");
+        SegmentSpinBox *box = cell(form, row, column);
+        typeText(box, typed);
+        QVERIFY2(box->isKnown(), qPrintable(box->text()));
+        QVERIFY2(!box->text().contains(','), qPrintable(box->text()));
+        QCOMPARE(box->value(), value);
+        QVERIFY(!ValueMark::isSet(box));
+
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(1, kValues - 3, 2));
+        QCOMPARE(held(), value);
+        // The drive's value as the cell shows it: plain digits, a value.
+        QCOMPARE(box->text(), QString::number(value));
+        QVERIFY(box->isKnown());
+
+        const QString path = file("values.csv");
+        QFile::remove(path);
+        {
+            DialogAnswer answer(path);
+            click(form, "btnExport");
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QVERIFY(lines.size() > row);
+        QCOMPARE(lines.at(row).trimmed().split(',').value(column - 1), QByteArray::number(value));
+        f.close();
+
+        // Imported over other drive values, nothing of which is known: the
+        // download writes every value the file gave, this one whole.
+        for (int a = kFirst; a <= kLast; ++a)
+            m_sim.setRegister(a, 1);
+        m_device->forgetValues();
+        QVERIFY(importFile(form, path).isEmpty());
+        QCOMPARE(box->text(), QString::number(value));
+        QCOMPARE(box->value(), value);
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(kValues - 3, 0, 3));
+        QCOMPARE(held(), value);
+    }
+
+    // Another page's write of a register acknowledged after the upload read
+    // it and before the upload's answer reaches the page: the cell shows what
+    // the device knows then (the later write), not the value read.
+    void uploadShowsWhatTheDeviceKnowsWhenTheAnswerLands_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("column");   // 0: the mode
+        QTest::addColumn<int>("shown");    // the mode's index, or the cell's value
+        QTest::newRow("PT3 speed") << 0x00B2 << 555 << 2 << 555;
+        QTest::newRow("PT3 pulses, high half") << 0x0092 << 7 << 1 << 7 * 65536 + 3;
+        QTest::newRow("mode") << 0x0071 << 0 << 0 << 0;
+    }
+
+    void uploadShowsWhatTheDeviceKnowsWhenTheAnswerLands()
+    {
+        QFETCH(int, address);
+        QFETCH(int, written);
+        QFETCH(int, column);
+        QFETCH(int, shown);
+        fillDrive();
+        SegmentsForm form;
+        DeviceBase *device = m_device;
+        // On the link's thread, as soon as the upload's read of the register
+        // is recorded: another page's write of it.
+        std::atomic<bool> armed{true};
+        std::atomic<int> outcome{-1};
+        QObject context;
+        connect(device->knownValues(), &KnownValues::changed, &context,
+                [&armed, &outcome, device, address, written](quint16 at, int count) {
+                    if (address >= at && address < at + count && armed.exchange(false))
+                        outcome = device->writeRegisterOutcome(quint16(address), written);
+                }, Qt::DirectConnection);
+        click(form, "btnUpload");
+        QCOMPARE(outcome.load(), int(DeviceBase::WriteAcknowledged));
+        QCOMPARE(m_sim.reg(address), quint16(written));
+        if (column == 0) {
+            QCOMPARE(mode(form)->currentIndex(), shown);
+        } else {
+            QVERIFY(cell(form, 2, column)->isKnown());
+            QCOMPARE(cell(form, 2, column)->value(), shown);
+        }
+        QVERIFY(!ValueMark::isSet(editorAt(form, 2, column)));
+        // Nothing to write: the page shows what the drive holds.
+        m_sim.clearRequests();
+        QCOMPARE(download(form), downloadDone(0, kValues - 2, 2));
+        QCOMPARE(m_sim.writes(), Writes());
+    }
+
+    // "导出参数" with no value in the table writes no file, leaves an
+    // earlier one as it was, and says so.
+    void exportOfNothing_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");   // empty: no earlier file
+        QTest::newRow("earlier file") << QByteArray("1,2,3\r\n").repeated(16);
+        QTest::newRow("no file") << QByteArray();
+    }
+
+    void exportOfNothing()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.csv");
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        SegmentsForm form;
+        BoxCatcher boxes;
+        {
+            DialogAnswer answer(path);
+            click(form, "btnExport");
+        }
+        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.texts, QStringList{"未导出：表格中没有数值，没有写入文件"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 earlier.isEmpty() ? QStringList() : QStringList{"earlier.csv"});
+        if (!earlier.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
     }
 };
 

@@ -159,5 +159,13 @@
         <source>%1 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（%2）</source>
         <translation>%1 set value(s) imported or typed while not connected were kept, not replaced by the values read; Download writes them (%2)</translation>
     </message>
+    <message>
+        <source>未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件</source>
+        <translation>Not exported: none of the selected parameters holds a value (not read, read failed, or the input is no valid value); no file was written</translation>
+    </message>
+    <message>
+        <source>未导出：没有选中的参数，没有写入文件</source>
+        <translation>Not exported: no parameter is selected; no file was written</translation>
+    </message>
 </context>
 </TS>

@@ -112,8 +112,8 @@
         <translation>, %1 invalid</translation>
     </message>
     <message>
-        <source>部分写入（高16位已写入，低16位未写入，驱动器中的值未知）：%1</source>
-        <translation>Partly written (high 16 bits written, low 16 bits not; the value in the drive is unknown): %1</translation>
+        <source>部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1</source>
+        <translation>Partly written (only one half of the 32-bit value was written or may have been; the value in the drive is unknown; the value set stays and the next download writes it whole): %1</translation>
     </message>
     <message>
         <source>无效值（不是范围内的整数，未写入）：%1</source>
@@ -122,6 +122,18 @@
     <message>
         <source>导入未采用任何数值：文件中没有数值，表格未改变</source>
         <translation>Import took no values: the file holds none; the table is unchanged</translation>
+    </message>
+    <message>
+        <source>未导出：表格中没有数值，没有写入文件</source>
+        <translation>Not exported: the table holds no value; no file was written</translation>
+    </message>
+    <message>
+        <source>部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知</source>
+        <translation>Partly written: the high 16 bits were not confirmed (%1), the low 16 bits were not written; the value in the drive is unknown</translation>
+    </message>
+    <message>
+        <source>部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知</source>
+        <translation>Partly written: the high 16 bits were written, the low 16 bits were not confirmed (%1); the value in the drive is unknown</translation>
     </message>
 </context>
 </TS>
