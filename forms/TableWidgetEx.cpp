@@ -647,7 +647,10 @@ int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
     const QTableWidgetItem *cell = item(row, column);
     if (!cell || cell->text().isEmpty())
         return 0;
-    return fontMetrics().horizontalAdvance(cell->text()) + textMargin;
+    // As the view lays the text out to draw it, which may take a pixel
+    // more than the font's advances; never less than those.
+    const int laidOut = itemDelegate()->sizeHint(viewOptions(), indexFromItem(cell)).width();
+    return qMax(laidOut, fontMetrics().horizontalAdvance(cell->text()) + textMargin);
 }
 
 void TableWidgetEx::fitColumns()
@@ -684,13 +687,12 @@ void TableWidgetEx::fitColumns()
 
     // The names of the page, as wide as each needs.
     QVector<int> names;
-    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     if (nameColumn >= 0) {
         for (int r = 0; r < rowCount(); ++r) {
             if (isRowHidden(r))
                 continue;
-            if (const QTableWidgetItem *cell = item(r, nameColumn))
-                names << fontMetrics().horizontalAdvance(cell->text()) + textMargin + grid;
+            if (item(r, nameColumn))
+                names << cellWidthNeeded(r, nameColumn, false) + grid;
         }
     }
     std::sort(names.begin(), names.end());
