@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -629,6 +630,31 @@ int TableWidgetEx::comboWidthFor(const QComboBox *combo, const QString &text) co
     return combo->fontMetrics().horizontalAdvance(text) + m_comboChrome;
 }
 
+int TableWidgetEx::spinWidthFor(const QSpinBox *spin) const
+{
+    // Room for every value of its range and for the text shown (typed):
+    // not the box's own size hint, which it keeps from the time it showed
+    // no value. Its text field leaves two pixels either side and one for
+    // the cursor.
+    if (m_spinChrome < 0) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = spin->hasFrame();
+        option.buttonSymbols = spin->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField
+                           | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.rect = QRect(0, 0, 400, spin->sizeHint().height());
+        const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                          QStyle::SC_SpinBoxEditField, spin);
+        m_spinChrome = option.rect.width() - field.width() + 2 * 2 + 1;
+    }
+    const QFontMetrics metrics = spin->fontMetrics();
+    int text = metrics.horizontalAdvance(spin->text());
+    for (int limit : {spin->minimum(), spin->maximum()})
+        text = qMax(text, metrics.horizontalAdvance(spin->prefix() + QString::number(limit) + spin->suffix()));
+    return text + m_spinChrome;
+}
+
 int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
 {
     // The view draws a cell's text this far in from either edge.
@@ -641,7 +667,8 @@ int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
                     width = qMax(width, comboWidthFor(combo, combo->itemText(i)));
             return width;
         }
-        // A number editor asks for room for its whole range.
+        if (const QSpinBox *spin = qobject_cast<const QSpinBox *>(widget))
+            return spinWidthFor(spin);
         return widget->sizeHint().width();
     }
     const QTableWidgetItem *cell = item(row, column);
@@ -659,6 +686,7 @@ void TableWidgetEx::fitColumns()
         m_fitTimer->stop();
     // Measured anew: the font or the style may have changed.
     m_comboChrome = -1;
+    m_spinChrome = -1;
     QHeaderView *header = horizontalHeader();
     const int nameColumn = m_nameIndex >= 0 && !isColumnHidden(m_nameIndex) ? m_nameIndex
                          : m_enNameIndex >= 0 && !isColumnHidden(m_enNameIndex) ? m_enNameIndex : -1;

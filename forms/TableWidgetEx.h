@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QTimer;
 
 // The parameter grid: one row per catalogue parameter (the model list G20.01
@@ -165,7 +166,9 @@ private:
     int cellWidthNeeded(int row, int column, bool widest) const;
     int comboWidthFor(const QComboBox *combo, const QString &text) const;
     QTimer *m_fitTimer = nullptr;
+    int spinWidthFor(const QSpinBox *spin) const;
     mutable int m_comboChrome = -1;
+    mutable int m_spinChrome = -1;
 
     void setHeaderText(int column, const QString &text);
     // mark: what the cell stands for (see CurValueMark in the .cpp).

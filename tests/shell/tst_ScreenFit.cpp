@@ -40,6 +40,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -204,9 +205,13 @@ private:
             } else {
                 auto *spin = qobject_cast<QSpinBox *>(editor);
                 QVERIFY(spin);
-                QVERIFY2(spin->sizeHint().width() <= t->columnWidth(t->m_setValueIndex) - grid,
-                         qPrintable(QStringLiteral("%1: %2 in %3 px").arg(where, spin->text())
-                                        .arg(t->columnWidth(t->m_setValueIndex))));
+                // Its text field holds the value shown and every value of
+                // its range (two pixels either side, one for the cursor).
+                const int field = spin->findChild<QLineEdit *>()->width();
+                for (const QString &text : {spin->text(), QString::number(spin->minimum()),
+                                            QString::number(spin->maximum())})
+                    QVERIFY2(spin->fontMetrics().horizontalAdvance(text) + 5 <= field,
+                             qPrintable(QStringLiteral("%1: %2 in %3 px").arg(where, text).arg(field)));
             }
         }
         QVERIFY(rows > 0);
