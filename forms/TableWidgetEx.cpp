@@ -13,8 +13,6 @@
 #include <QStyleOptionSpinBox>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
 #include "ParamSpinBox.h"
@@ -655,18 +653,13 @@ int TableWidgetEx::spinWidthFor(const QSpinBox *spin) const
     return text + m_spinChrome;
 }
 
-int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
+int TableWidgetEx::cellWidthNeeded(int row, int column) const
 {
     // The view draws a cell's text this far in from either edge.
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     if (QWidget *widget = cellWidget(row, column)) {
-        if (const QComboBox *combo = qobject_cast<const QComboBox *>(widget)) {
-            int width = comboWidthFor(combo, combo->currentText());
-            if (widest)
-                for (int i = 0; i < combo->count(); ++i)
-                    width = qMax(width, comboWidthFor(combo, combo->itemText(i)));
-            return width;
-        }
+        if (const QComboBox *combo = qobject_cast<const QComboBox *>(widget))
+            return comboWidthFor(combo, combo->currentText());
         if (const QSpinBox *spin = qobject_cast<const QSpinBox *>(widget))
             return spinWidthFor(spin);
         return widget->sizeHint().width();
@@ -692,53 +685,18 @@ void TableWidgetEx::fitColumns()
                          : m_enNameIndex >= 0 && !isColumnHidden(m_enNameIndex) ? m_enNameIndex : -1;
     // A cell is its section less the grid line.
     const int grid = showGrid() ? 1 : 0;
-
-    QList<int> columns;
-    QList<int> shown;   // the widest value shown now, header included
-    QList<int> widest;  // the widest value the column's editors can show
+    // Each value column as wide as the widest value the page shows in it,
+    // its header included, and no wider: the names (stretched) have all
+    // the rest. A choice's entries not shown need no room in the table:
+    // its list opens wider.
     for (int c = 0; c < columnCount(); ++c) {
         if (isColumnHidden(c) || c == nameColumn)
             continue;
-        int now = header->sectionSizeHint(c);
-        int most = now;
-        for (int r = 0; r < rowCount(); ++r) {
-            if (isRowHidden(r))
-                continue;
-            now = qMax(now, cellWidthNeeded(r, c, false) + grid);
-            if (c == m_setValueIndex)
-                most = qMax(most, cellWidthNeeded(r, c, true) + grid);
-        }
-        columns << c;
-        shown << now;
-        widest << qMax(now, most);
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < rowCount(); ++r)
+            if (!isRowHidden(r))
+                width = qMax(width, cellWidthNeeded(r, c) + grid);
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
     }
-
-    // The names of the page, as wide as each needs.
-    QVector<int> names;
-    if (nameColumn >= 0) {
-        for (int r = 0; r < rowCount(); ++r) {
-            if (isRowHidden(r))
-                continue;
-            if (item(r, nameColumn))
-                names << cellWidthNeeded(r, nameColumn, false) + grid;
-        }
-    }
-    std::sort(names.begin(), names.end());
-    // Most names: nine in ten.
-    const int mostNames = names.isEmpty() ? 0 : names.at((names.size() * 9 + 9) / 10 - 1);
-
-    int room = viewport()->width();
-    for (int width : qAsConst(shown))
-        room -= width;
-    // What is left after the names that come first goes to the choices,
-    // up to their widest entries.
-    int spare = qMax(0, room - mostNames);
-    for (int i = 0; i < columns.size(); ++i) {
-        const int more = qMin(spare, widest.at(i) - shown.at(i));
-        shown[i] += more;
-        spare -= more;
-    }
-    for (int i = 0; i < columns.size(); ++i)
-        if (header->sectionSize(columns.at(i)) != shown.at(i))
-            header->resizeSection(columns.at(i), shown.at(i));
 }
