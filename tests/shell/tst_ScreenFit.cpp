@@ -178,7 +178,13 @@ private:
             const QString where = QStringLiteral("%1, %2").arg(page, t->cellText(r, t->m_idIndex));
             for (int c : textColumns) {
                 const QString text = t->cellText(r, c);
-                QVERIFY2(metrics.horizontalAdvance(text) + margin <= t->columnWidth(c) - grid,
+                // As the font's advances give it, and as the view lays the
+                // text out to draw it.
+                QStyleOptionViewItem option;
+                option.initFrom(t);
+                option.widget = t;
+                const int laidOut = t->itemDelegate()->sizeHint(option, t->model()->index(r, c)).width();
+                QVERIFY2(qMax(metrics.horizontalAdvance(text) + margin, laidOut) <= t->columnWidth(c) - grid,
                          qPrintable(QStringLiteral("%1: \"%2\" in %3 px").arg(where, text).arg(t->columnWidth(c))));
             }
             if (metrics.horizontalAdvance(t->cellText(r, names)) + margin > t->columnWidth(names) - grid)
