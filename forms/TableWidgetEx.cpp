@@ -10,9 +10,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
-
-#include <algorithm>
 
 #include "ComboBoxEx.h"
 #include "DeviceBase.h"
@@ -630,25 +629,49 @@ int TableWidgetEx::comboWidthFor(const QComboBox *combo, const QString &text) co
     return combo->fontMetrics().horizontalAdvance(text) + m_comboChrome;
 }
 
-int TableWidgetEx::cellWidthNeeded(int row, int column, bool widest) const
+int TableWidgetEx::spinWidthFor(const QSpinBox *spin) const
+{
+    // Room for every value of its range and for the text shown (typed):
+    // not the box's own size hint, which it keeps from the time it showed
+    // no value. Its text field leaves two pixels either side and one for
+    // the cursor.
+    if (m_spinChrome < 0) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = spin->hasFrame();
+        option.buttonSymbols = spin->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField
+                           | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.rect = QRect(0, 0, 400, spin->sizeHint().height());
+        const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                          QStyle::SC_SpinBoxEditField, spin);
+        m_spinChrome = option.rect.width() - field.width() + 2 * 2 + 1;
+    }
+    const QFontMetrics metrics = spin->fontMetrics();
+    int text = metrics.horizontalAdvance(spin->text());
+    for (int limit : {spin->minimum(), spin->maximum()})
+        text = qMax(text, metrics.horizontalAdvance(spin->prefix() + QString::number(limit) + spin->suffix()));
+    return text + m_spinChrome;
+}
+
+int TableWidgetEx::cellWidthNeeded(int row, int column) const
 {
     // The view draws a cell's text this far in from either edge.
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     if (QWidget *widget = cellWidget(row, column)) {
-        if (const QComboBox *combo = qobject_cast<const QComboBox *>(widget)) {
-            int width = comboWidthFor(combo, combo->currentText());
-            if (widest)
-                for (int i = 0; i < combo->count(); ++i)
-                    width = qMax(width, comboWidthFor(combo, combo->itemText(i)));
-            return width;
-        }
-        // A number editor asks for room for its whole range.
+        if (const QComboBox *combo = qobject_cast<const QComboBox *>(widget))
+            return comboWidthFor(combo, combo->currentText());
+        if (const QSpinBox *spin = qobject_cast<const QSpinBox *>(widget))
+            return spinWidthFor(spin);
         return widget->sizeHint().width();
     }
     const QTableWidgetItem *cell = item(row, column);
     if (!cell || cell->text().isEmpty())
         return 0;
-    return fontMetrics().horizontalAdvance(cell->text()) + textMargin;
+    // As the view lays the text out to draw it, which may take a pixel
+    // more than the font's advances; never less than those.
+    const int laidOut = itemDelegate()->sizeHint(viewOptions(), indexFromItem(cell)).width();
+    return qMax(laidOut, fontMetrics().horizontalAdvance(cell->text()) + textMargin);
 }
 
 void TableWidgetEx::fitColumns()
@@ -657,59 +680,24 @@ void TableWidgetEx::fitColumns()
         m_fitTimer->stop();
     // Measured anew: the font or the style may have changed.
     m_comboChrome = -1;
+    m_spinChrome = -1;
     QHeaderView *header = horizontalHeader();
     const int nameColumn = m_nameIndex >= 0 && !isColumnHidden(m_nameIndex) ? m_nameIndex
                          : m_enNameIndex >= 0 && !isColumnHidden(m_enNameIndex) ? m_enNameIndex : -1;
     // A cell is its section less the grid line.
     const int grid = showGrid() ? 1 : 0;
-
-    QList<int> columns;
-    QList<int> shown;   // the widest value shown now, header included
-    QList<int> widest;  // the widest value the column's editors can show
+    // Each value column as wide as the widest value the page shows in it,
+    // its header included, and no wider: the names (stretched) have all
+    // the rest. A choice's entries not shown need no room in the table:
+    // its list opens wider.
     for (int c = 0; c < columnCount(); ++c) {
         if (isColumnHidden(c) || c == nameColumn)
             continue;
-        int now = header->sectionSizeHint(c);
-        int most = now;
-        for (int r = 0; r < rowCount(); ++r) {
-            if (isRowHidden(r))
-                continue;
-            now = qMax(now, cellWidthNeeded(r, c, false) + grid);
-            if (c == m_setValueIndex)
-                most = qMax(most, cellWidthNeeded(r, c, true) + grid);
-        }
-        columns << c;
-        shown << now;
-        widest << qMax(now, most);
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < rowCount(); ++r)
+            if (!isRowHidden(r))
+                width = qMax(width, cellWidthNeeded(r, c) + grid);
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
     }
-
-    // The names of the page, as wide as each needs.
-    QVector<int> names;
-    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    if (nameColumn >= 0) {
-        for (int r = 0; r < rowCount(); ++r) {
-            if (isRowHidden(r))
-                continue;
-            if (const QTableWidgetItem *cell = item(r, nameColumn))
-                names << fontMetrics().horizontalAdvance(cell->text()) + textMargin + grid;
-        }
-    }
-    std::sort(names.begin(), names.end());
-    // Most names: nine in ten.
-    const int mostNames = names.isEmpty() ? 0 : names.at((names.size() * 9 + 9) / 10 - 1);
-
-    int room = viewport()->width();
-    for (int width : qAsConst(shown))
-        room -= width;
-    // What is left after the names that come first goes to the choices,
-    // up to their widest entries.
-    int spare = qMax(0, room - mostNames);
-    for (int i = 0; i < columns.size(); ++i) {
-        const int more = qMin(spare, widest.at(i) - shown.at(i));
-        shown[i] += more;
-        spare -= more;
-    }
-    for (int i = 0; i < columns.size(); ++i)
-        if (header->sectionSize(columns.at(i)) != shown.at(i))
-            header->resizeSection(columns.at(i), shown.at(i));
 }

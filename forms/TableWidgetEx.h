@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QTimer;
 
 // The parameter grid: one row per catalogue parameter (the model list G20.01
@@ -67,9 +68,8 @@ public:
     void setResizeModes();
 
     // Column widths. Every value column is as wide as the widest value the
-    // page's rows show in it (its header included), and the name column
-    // takes the rest. In a table too narrow for all of that, most names
-    // are whole before a choice column grows past the entry it shows.
+    // page's rows show in it (its header included), and no wider: the name
+    // column takes the rest.
     void fitColumns();
     // The fit once the events queued now have been handled: an upload, a
     // language switch or a page choice changes many cells at once.
@@ -161,11 +161,13 @@ protected:
 
 private:
     // The width a cell needs to show its value whole: for a choice the
-    // entry shown, or (widest) its widest entry.
-    int cellWidthNeeded(int row, int column, bool widest) const;
+    // entry shown, for a number editor every value of its range.
+    int cellWidthNeeded(int row, int column) const;
     int comboWidthFor(const QComboBox *combo, const QString &text) const;
     QTimer *m_fitTimer = nullptr;
+    int spinWidthFor(const QSpinBox *spin) const;
     mutable int m_comboChrome = -1;
+    mutable int m_spinChrome = -1;
 
     void setHeaderText(int column, const QString &text);
     // mark: what the cell stands for (see CurValueMark in the .cpp).

@@ -8,6 +8,9 @@
 #   FAMILY=VQR|WHD LANGUAGE=en ...       another family or English: the build
 #       folder must hold a program built for that family
 #       (-DDRIVE_FAMILY=...); the picture is docs/screenshot-<family>-<lang>.png
+#   CLICK=x,y NAME=name ...              once connected, a click at x,y of the
+#       window (a navigation entry or a page tab) shows another page; the
+#       picture is docs/screenshot-<name>.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +21,7 @@ if [[ "${1:-}" == "--inner" ]]; then
     work=$2
     out=$3
     language=$4
+    click=${5:-}
     if [[ "$language" == "en" ]]; then
         title="Driver Debuging Software"
         box="Operation result"
@@ -56,6 +60,10 @@ if [[ "${1:-}" == "--inner" ]]; then
     close_box 10 || { echo "no result box after connecting" >&2; exit 1; }
     close_box 30 || true # the upload's box
     close_box 2 || true  # the two may come in either order
+    if [[ -n "$click" ]]; then
+        xdotool mousemove "$((X + ${click%,*}))" "$((Y + ${click#*,}))" click 1
+        sleep 1
+    fi
     sleep 2.5            # let the status bar and lamps refresh
     xwd -silent -id "$win" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
     exit 0
@@ -70,7 +78,9 @@ case "$family" in
     *) echo "unknown family $family" >&2; exit 1 ;;
 esac
 [[ "$language" == "cn" || "$language" == "en" ]] || { echo "unknown language $language" >&2; exit 1; }
-if [[ "$family" == "VQ1" && "$language" == "cn" ]]; then
+if [[ -n "${NAME:-}" ]]; then
+    picture=docs/screenshot-$NAME.png
+elif [[ "$family" == "VQ1" && "$language" == "cn" ]]; then
     picture=docs/screenshot.png
 else
     picture=docs/screenshot-$(echo "$family" | tr A-Z a-z)-$language.png
@@ -122,5 +132,5 @@ INI
 
 mkdir -p docs
 xvfb-run -a --server-args="-screen 0 1366x768x24" \
-    bash "$root/scripts/screenshot.sh" --inner "$work" "$root/$picture" "$language"
+    bash "$root/scripts/screenshot.sh" --inner "$work" "$root/$picture" "$language" "${CLICK:-}"
 echo "saved $picture"

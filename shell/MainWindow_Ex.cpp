@@ -221,9 +221,9 @@ QString MainWindow_Ex::linkText() const
     case LinkConnected:
         return tr("%1 连接成功").arg(open);
     case LinkSilent:
-        return tr("%1 通信异常：驱动器无应答").arg(open);
+        return tr("%1 驱动器无应答").arg(open);
     case LinkLost:
-        return tr("%1 连接已断开：串口已丢失").arg(m_linkPort);
+        return tr("%1 串口已丢失").arg(m_linkPort);
     case LinkDisconnected:
         return tr("%1 已断开").arg(m_linkPort);
     case LinkFailed:

@@ -617,7 +617,7 @@ private slots:
         m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
         QTRY_COMPARE_WITH_TIMEOUT(w->m_statusLabel->text(), QStringLiteral("通信状态：异常"), 10000);
         QCOMPARE(w->m_statusLabel->styleSheet(), kYellow);
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 通信异常：驱动器无应答").arg(m_sim.portPath()));
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 驱动器无应答").arg(m_sim.portPath()));
         QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
         // The lamps keep the last good word.
         QCOMPARE(lamps->findChild<QPushButton *>("btnbit_1")->styleSheet(), kYellow);

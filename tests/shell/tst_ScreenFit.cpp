@@ -7,6 +7,9 @@
 // them, else their short forms; and a group page keeps its own select texts
 // through a language switch.
 //
+// The built family is also connected to a simulated drive, its values
+// uploaded as the connect does it.
+//
 // The screens: Qt 5's offscreen platform has a single 800 x 600 screen and
 // no option to change it (nor has the minimal one), so the window is opened
 // as the program opens it on a screen of the size the row names (openInto
@@ -15,12 +18,16 @@
 // else of the window's layout follows the screen's size (the document
 // area's size hint does, and the window's layout gives the left column its
 // own width and the document area the rest); laid out so, the windows
-// measure as they do under X on a screen of that size.
+// measure as they do under X on a screen of that size. The tests run again
+// under X on a virtual screen of each size (tst_ScreenFit_X_*), where the
+// fonts are laid out as on a desktop.
 
+#include "BoxCatcher.h"
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "Device_VQR.h"
 #include "Device_WHD.h"
+#include "DriveSimulator.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
 #include "MainWindow_VQ1.h"
@@ -40,6 +47,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -63,6 +71,7 @@ class tst_ScreenFit : public QObject
     Q_OBJECT
 
 private:
+    DriveSimulator m_sim;
     QMap<QString, DeviceBase *> m_devices;
     QTranslator m_translator;
 
@@ -177,7 +186,13 @@ private:
             const QString where = QStringLiteral("%1, %2").arg(page, t->cellText(r, t->m_idIndex));
             for (int c : textColumns) {
                 const QString text = t->cellText(r, c);
-                QVERIFY2(metrics.horizontalAdvance(text) + margin <= t->columnWidth(c) - grid,
+                // As the font's advances give it, and as the view lays the
+                // text out to draw it.
+                QStyleOptionViewItem option;
+                option.initFrom(t);
+                option.widget = t;
+                const int laidOut = t->itemDelegate()->sizeHint(option, t->model()->index(r, c)).width();
+                QVERIFY2(qMax(metrics.horizontalAdvance(text) + margin, laidOut) <= t->columnWidth(c) - grid,
                          qPrintable(QStringLiteral("%1: \"%2\" in %3 px").arg(where, text).arg(t->columnWidth(c))));
             }
             if (metrics.horizontalAdvance(t->cellText(r, names)) + margin > t->columnWidth(names) - grid)
@@ -204,9 +219,13 @@ private:
             } else {
                 auto *spin = qobject_cast<QSpinBox *>(editor);
                 QVERIFY(spin);
-                QVERIFY2(spin->sizeHint().width() <= t->columnWidth(t->m_setValueIndex) - grid,
-                         qPrintable(QStringLiteral("%1: %2 in %3 px").arg(where, spin->text())
-                                        .arg(t->columnWidth(t->m_setValueIndex))));
+                // Its text field holds the value shown and every value of
+                // its range (two pixels either side, one for the cursor).
+                const int field = spin->findChild<QLineEdit *>()->width();
+                for (const QString &text : {spin->text(), QString::number(spin->minimum()),
+                                            QString::number(spin->maximum())})
+                    QVERIFY2(spin->fontMetrics().horizontalAdvance(text) + 5 <= field,
+                             qPrintable(QStringLiteral("%1: %2 in %3 px").arg(where, text).arg(field)));
             }
         }
         QVERIFY(rows > 0);
@@ -237,6 +256,10 @@ private slots:
         TestGuard::install();
         QFile::remove(settingsPath());
         IniSettings(settingsPath()).write("Language/Text", "cn");
+        QVERIFY(m_sim.start());
+        IniSettings(settingsPath()).write("SerialPort/PortName", m_sim.portPath());
+        IniSettings(settingsPath()).write("SerialPort/Baudrate", "115200");
+        IniSettings(settingsPath()).write("SerialPort/SlaveId", "1");
         m_devices.insert("built", new Device_VQ1());
         QVERIFY(copyCatalogue("VQ4418N_v1.0.csv"));
         m_devices.insert("R", new Device_VQR());
@@ -323,6 +346,56 @@ private slots:
 
     // All seven tabs lie inside the bar, no scroll arrows; a title that is
     // elided has its whole text as tooltip.
+    void groupPagesAfterAConnect_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("screen");
+        for (const char *language : {"cn", "en"})
+            for (int screen : {1366, 1920})
+                QTest::addRow("%s, %d", language, screen) << language << screen;
+    }
+
+    // The built family connected through the tool bar to a drive that holds
+    // its defaults: after the connect's upload every group page, chosen in
+    // turn, shows its values whole.
+    void groupPagesAfterAConnect()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, screen);
+        auto w = openedOn("built", language, screen);
+        TableWidgetEx *t = table(w.get());
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QPair<quint16, int> registers = t->rowRegisters(r);
+            const int value = t->cellText(r, t->m_defValueIndex).toInt();
+            if (registers.second == 2)
+                m_sim.setRegister32(registers.first, value);
+            else
+                m_sim.setRegister(registers.first, quint16(value));
+        }
+        BoxCatcher catcher;
+        w->m_actionConnect->trigger();
+        // The connect's box and the upload's.
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+        const int g0400 = [t] {
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->cellText(r, t->m_idIndex) == "G04.00")
+                    return r;
+            return -1;
+        }();
+        QVERIFY(g0400 >= 0);
+        QCOMPARE(t->cellText(g0400, t->m_curValueIndex), QString("1500"));
+        const QStringList groups = PublicInfo::m_device->getGroupTitles();
+        for (int i = 0; i < groups.size(); ++i) {
+            QVERIFY(QMetaObject::invokeMethod(w.get(), "accepted",
+                                              Q_ARG(Node, Node(groups.at(i), i + 1, Node::ParamsPage))));
+            checkPage(t, groups.at(i));
+            if (QTest::currentTestFailed())
+                break;
+        }
+        PublicInfo::m_device->disconnectDevice();
+    }
+
     void rEnglishTabsHeld_data()
     {
         QTest::addColumn<int>("screen");

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QLabel>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest/QtTest>
 
@@ -76,10 +77,18 @@ private:
             w = std::make_unique<MainWindow_VQR>(nullptr);
         else
             w = std::make_unique<MainWindow_WHD>(nullptr);
+        bool maximised = false;
+        const QRect opening = MainWindow_Ex::openingGeometry(w->size(), TestScreens::FullHd, &maximised);
         w->openInto(TestScreens::FullHd);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
+        // The test platform maximises into its own 800 x 600 screen: the
+        // window manager of a 1920 x 1080 one gives the window its area.
+        if (maximised) {
+            settled(w.get());
+            w->setGeometry(opening);
+        }
         if (language == "en")
             w->findChild<QAction *>("actionEnglish")->trigger();
         return w;
@@ -194,9 +203,8 @@ private slots:
         const QStringList barCn{"通信状态：正常", "通信状态：异常", "通信状态：未连接"};
         const QStringList barEn{"Communication status: Normal", "Communication status: abnormal",
                                 "Communication status: Not connected"};
-        const QStringList toolCn{"%1 连接成功", "%1 通信异常：驱动器无应答", "%1 连接已断开：串口已丢失"};
-        const QStringList toolEn{"%1 is connected", "%1 Communication abnormal: the drive does not answer",
-                                 "%1 Disconnected: the port was lost"};
+        const QStringList toolCn{"%1 连接成功", "%1 驱动器无应答", "%1 串口已丢失"};
+        const QStringList toolEn{"%1 is connected", "%1 No answer from the drive", "%1 Port lost"};
         for (const char *family : {"built", "R", "brushless"}) {
             QTest::addRow("%s, Chinese", family) << family << "cn" << barCn << toolCn;
             QTest::addRow("%s, English", family) << family << "en" << barEn << toolEn;
@@ -248,6 +256,10 @@ private slots:
                         && (toolStyle == green) == (shown == bar.at(0));
                     if (!agree)
                         disagreements << QStringLiteral("%1 | %2").arg(shown, tool);
+                    // The tool bar holds the text beside all its commands.
+                    auto *more = w->findChild<QToolButton *>("qt_toolbar_ext_button");
+                    if (more && more->isVisible())
+                        disagreements << QStringLiteral("%1: the tool bar is too short").arg(tool);
                 }
                 return shown == state;
             }, 30000);

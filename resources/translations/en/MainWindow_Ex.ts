@@ -20,12 +20,12 @@
         <translation>Connection failed: no serial port is set</translation>
     </message>
     <message>
-        <source>%1 通信异常：驱动器无应答</source>
-        <translation>%1 Communication abnormal: the drive does not answer</translation>
+        <source>%1 驱动器无应答</source>
+        <translation>%1 No answer from the drive</translation>
     </message>
     <message>
-        <source>%1 连接已断开：串口已丢失</source>
-        <translation>%1 Disconnected: the port was lost</translation>
+        <source>%1 串口已丢失</source>
+        <translation>%1 Port lost</translation>
     </message>
     <message>
         <source>%1 连接失败：串口不存在</source>
