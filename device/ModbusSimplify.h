@@ -112,6 +112,7 @@ public slots:
     // while the drive has lately been seen that late).
     int horizonMs() const { return m_horizonMs; }
 
+public:
     // Polls of the receive queue, 1 ms apart, that a reply is awaited at the
     // least (DefaultReplyPolls in the program). The window still ends at
     // once when the reply is whole. Any thread; takes effect at the next
