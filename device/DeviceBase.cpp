@@ -30,6 +30,7 @@ const char *const DeviceBase::FailedMessage = "modbus request failed";
 const char *const DeviceBase::RefusedMessage = "modbus request refused";
 const char *const DeviceBase::NotSentMessage = "modbus request not sent";
 const char *const DeviceBase::HeldBackMessage = "modbus request held back";
+const char *const DeviceBase::CutByStopMessage = "modbus request cut by a stop";
 
 namespace {
 // An exception reply is the drive's own refusal; anything else that failed
@@ -46,17 +47,26 @@ bool wasHeldBack(const ModbusResult &r)
                      || r.msg == QLatin1String(ModbusSimplify::InterruptedMessage));
 }
 
-// A closed port sent nothing, nor did a request held back; that is no lost
-// reply.
+// A stop clicked meanwhile went ahead of the request: nothing went out.
+bool wasCutByStop(const ModbusResult &r)
+{
+    return !r.ok && r.msg == QLatin1String(ModbusSimplify::StopFirstMessage);
+}
+
+// A closed port sent nothing, nor did a request held back or cut by a
+// stop; that is no lost reply.
 bool wasNotSent(const ModbusResult &r)
 {
     return !r.ok && (r.msg == QLatin1String(ModbusSimplify::PortClosedMessage)
-                     || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r));
+                     || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r)
+                     || wasCutByStop(r));
 }
 
 // How a failed register exchange ended, as the window reports it.
 DeviceBase::WriteOutcome failureOutcome(const ModbusResult &r)
 {
+    if (wasCutByStop(r))
+        return DeviceBase::WriteCutByStop;
     if (wasHeldBack(r))
         return DeviceBase::WriteNotSent;
     if (wasNotSent(r))
@@ -66,6 +76,8 @@ DeviceBase::WriteOutcome failureOutcome(const ModbusResult &r)
 
 const char *failureMessage(const ModbusResult &r)
 {
+    if (wasCutByStop(r))
+        return DeviceBase::CutByStopMessage;
     if (wasHeldBack(r))
         return DeviceBase::HeldBackMessage;
     if (wasNotSent(r))
@@ -97,6 +109,8 @@ DeviceBase::DeviceBase()
 
     m_linkWorker = new LinkWorker();
     m_linkWorker->start();
+    m_stopWorker = new LinkWorker();
+    m_stopWorker->start();
 
     // status: create and start the StatusThread
     m_statusThread = new StatusThread();
@@ -109,11 +123,11 @@ DeviceBase::DeviceBase()
             poller->stop();
             poller->wait();
         });
-        LinkWorker *worker = m_linkWorker;
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker]() {
-            worker->stop();
-            worker->wait();
-        });
+        for (LinkWorker *worker : {m_linkWorker, m_stopWorker})
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker]() {
+                worker->stop();
+                worker->wait();
+            });
         // Likewise a capture still running: its thread uses the master.
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this]() { stopScopeThread(); });
@@ -130,6 +144,13 @@ DeviceBase::~DeviceBase()
         m_linkWorker->wait();
         delete m_linkWorker;
         m_linkWorker = nullptr;
+    }
+    if (m_stopWorker) {
+        m_stopWorker->stop();
+        m_stopWorker->wait();
+        delete m_stopWorker;
+        m_stopWorker = nullptr;
+        m_modbus->giveWay(nullptr);
     }
     // status: stop the StatusThread before the master goes away
     if (PublicInfo::m_device == this)
@@ -172,7 +193,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
 
     bool ok = false;
     {
-        QMutexLocker hold(m_modbus->link());
+        LinkHold hold(this);
         m_modbus->setPortName(portName);
         m_modbus->setBaudrate(baudrate);
         m_modbus->setSlaveId(slaveId);
@@ -208,6 +229,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
         // do not stand for whatever answers here. Under the link, so no
         // exchange can record a value between the forget and the new port.
         m_deviceInfoKnown = false;
+        m_silentRun = 0;
         ++m_linkEpoch;
         forgetValues();
         if (opened) {
@@ -245,7 +267,7 @@ DeviceBase::LinkChange DeviceBase::disconnectLink()
     m_connected = false;
     waitJobsEnded();
     {
-        QMutexLocker hold(m_modbus->link());
+        LinkHold hold(this);
         m_modbus->Disconnect();
         m_connected = false;
         ++m_linkEpoch;
@@ -329,16 +351,79 @@ void DeviceBase::endBatchJob()
 
 bool DeviceBase::pauseLink(int ms)
 {
+    return pauseFor(ms) == PauseDone;
+}
+
+DeviceBase::PauseEnd DeviceBase::pauseFor(int ms)
+{
+    const quint64 stops = m_stopsGiven;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         if (m_modbus->interrupted())
-            return false;
+            return PauseEndedByDisconnect;
+        // A stop given since the pause began goes out now: the job that
+        // waited does not go on as if it had waited its time.
+        if (m_stopsGiven != stops)
+            return PauseCutByStop;
         const qint64 left = ms - clock.elapsed();
         if (left <= 0)
-            return true;
-        QThread::msleep(quint32(qMin<qint64>(left, 10)));
+            return PauseDone;
+        QThread::msleep(quint32(qMin<qint64>(left, 5)));
     }
+}
+
+namespace {
+// Link holds of this thread, nested.
+thread_local int tl_linkHolds = 0;
+} // namespace
+
+DeviceBase::LinkHold::LinkHold(DeviceBase *device)
+    : m_device(device)
+{
+    // A thread that holds the link already must not wait: the stop waits
+    // for that very hold to end.
+    if (tl_linkHolds == 0 && !device->onStopThread()) {
+        while (device->m_stopsWaiting > 0)
+            QThread::msleep(1);
+    }
+    device->m_modbus->link()->lock();
+    ++tl_linkHolds;
+}
+
+DeviceBase::LinkHold::~LinkHold()
+{
+    --tl_linkHolds;
+    m_device->m_modbus->link()->unlock();
+}
+
+bool DeviceBase::onStopThread() const
+{
+    return m_stopWorker && m_stopWorker->threadId() == QThread::currentThreadId();
+}
+
+bool DeviceBase::beginStop()
+{
+    if (!m_stopWorker)
+        return false;
+    // The worker started with the device; its id is there by the first click.
+    while (!m_stopWorker->threadId())
+        QThread::yieldCurrentThread();
+    ++m_stopsGiven;
+    ++m_stopsWaiting;
+    m_modbus->giveWay(m_stopWorker->threadId());
+    return true;
+}
+
+void DeviceBase::endStop()
+{
+    if (--m_stopsWaiting == 0)
+        m_modbus->giveWay(nullptr);
+}
+
+void DeviceBase::enqueueStop(std::function<void()> job)
+{
+    m_stopWorker->enqueue(std::move(job));
 }
 
 bool DeviceBase::notSent(const ModbusResult &r)
@@ -386,7 +471,7 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
     // The flag is tested and the exchange made in one hold of the link: a
     // capture raises the flag while holding it, so no request of ours can
     // go out between its set-up and its stream.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     if (m_modbusBusy) {
         meta.m_message = QString::fromLatin1(BusyMessage);
         return meta;
@@ -442,7 +527,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 {
     if (ok)
         *ok = false;
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return -1;
     const quint64 generation = knownGeneration();
@@ -457,7 +542,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 
 DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *value)
 {
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
     const quint64 generation = knownGeneration();
@@ -473,7 +558,7 @@ DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *v
 
 DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
 {
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
     const quint64 generation = knownGeneration();
@@ -497,9 +582,18 @@ void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std
     m_known->record(generation, address, count, value);
 }
 
+void DeviceBase::noteAnswer(const ModbusResult &r)
+{
+    if (r.ok || (!wasNotSent(r) && r.msg != QLatin1String("no reply")))
+        m_silentRun = 0;
+    else if (!wasNotSent(r))
+        ++m_silentRun;
+}
+
 void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
                                 quint32 taken)
 {
+    noteAnswer(r);
     if (r.ok)
         recordWords(generation, address, count, count == 1 ? taken & 0xFFFFu : taken);
     // A refusal changed nothing and a closed port sent nothing; any other
@@ -573,6 +667,8 @@ DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
         return WriteNotConnected;
     if (m == QLatin1String(HeldBackMessage))
         return WriteNotSent;
+    if (m == QLatin1String(CutByStopMessage))
+        return WriteCutByStop;
     if (m == QLatin1String(RefusedMessage))
         return WriteRefused;
     return WriteUnanswered;
@@ -704,7 +800,7 @@ void DeviceBase::setModbusBusy(bool busy)
 {
     // Raised only while holding the link, as a capture raises it: an
     // exchange that found it clear is over before it goes up.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     m_modbusBusy = busy;
 }
 
@@ -954,7 +1050,7 @@ bool DeviceBase::claimLink()
     // writeRegister): a status poll that found it clear after the mode write
     // would drain and swallow the first stream bytes. The poller tests the
     // flag while it holds the link, so the claim waits for a poll under way.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     bool idle = false;
     if (!m_modbusBusy.compare_exchange_strong(idle, true))
         return false;
