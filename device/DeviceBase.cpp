@@ -314,6 +314,10 @@ namespace {
 // Set on a batch job's thread while it runs: a connect or disconnect made
 // from within the job (a receiver of its log lines) must not wait for it.
 thread_local bool tl_inBatchJob = false;
+// The stops given when the job this thread runs was posted (a window job
+// or a batch transfer); none for the other threads.
+const quint64 kNoJob = ~quint64(0);
+thread_local quint64 tl_stopsAtPost = kNoJob;
 } // namespace
 
 void DeviceBase::waitJobsEnded()
@@ -336,6 +340,7 @@ void DeviceBase::wakeJobWaiters()
 quint64 DeviceBase::beginBatchJob()
 {
     tl_inBatchJob = true;
+    tl_stopsAtPost = m_stopsGiven;
     ++m_batchJobs;
     // Read after the count went up: a connect that found no job running
     // has already raised the epoch this job starts from.
@@ -345,6 +350,7 @@ quint64 DeviceBase::beginBatchJob()
 void DeviceBase::endBatchJob()
 {
     tl_inBatchJob = false;
+    tl_stopsAtPost = kNoJob;
     --m_batchJobs;
     wakeJobWaiters();
 }
@@ -377,6 +383,11 @@ namespace {
 // Link holds of this thread, nested.
 thread_local int tl_linkHolds = 0;
 } // namespace
+
+bool DeviceBase::writeCutByStop() const
+{
+    return tl_stopsAtPost != kNoJob && tl_stopsAtPost != m_stopsGiven;
+}
 
 DeviceBase::LinkHold::LinkHold(DeviceBase *device)
     : m_device(device)
@@ -477,6 +488,11 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
         return meta;
     }
 
+    // A write that was to go before the stop does not go after it.
+    if (write && writeCutByStop()) {
+        meta.m_message = QString::fromLatin1(CutByStopMessage);
+        return meta;
+    }
     meta.m_message.clear();
     const QString byteNum = meta.cell(QStringLiteral("ByteNum"));
     const quint16 address = quint16(meta.getAddress());
@@ -561,6 +577,8 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
     LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
+    if (writeCutByStop())
+        return WriteCutByStop;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
     recordExchange(generation, address, 1, r, quint32(value));
@@ -645,8 +663,15 @@ void DeviceBase::forgetValues()
 void DeviceBase::enqueueJob(std::function<void()> job)
 {
     // None while the device is being destroyed: nothing goes out then.
-    if (m_linkWorker)
-        m_linkWorker->enqueue(std::move(job));
+    if (!m_linkWorker)
+        return;
+    // A stop given after the post goes ahead of the job's writes.
+    const quint64 stops = m_stopsGiven;
+    m_linkWorker->enqueue([job = std::move(job), stops]() {
+        tl_stopsAtPost = stops;
+        job();
+        tl_stopsAtPost = kNoJob;
+    });
 }
 
 int DeviceBase::pendingJobs() const

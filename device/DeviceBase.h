@@ -165,7 +165,10 @@ public:
     // every job posted and not yet done and of the batch transfers; from
     // the call on, a wait for the line or a pause under way (pauseFor) is
     // cut, and the exchange they were for fails CutByStop. A request on the
-    // wire ends first. `done` as in post. The caller never waits.
+    // wire ends first. No write of a job posted (or a batch transfer begun)
+    // before the stop goes out after it: it fails CutByStop, so a move
+    // clicked before the stop never runs after it. `done` as in post. The
+    // caller never waits.
     template <typename Work, typename Done>
     void postStop(QObject *context, Work work, Done done);
     // Jobs posted and not yet done.
@@ -377,6 +380,9 @@ private:
     void endStop();
     void enqueueStop(std::function<void()> job);
     bool onStopThread() const;
+    // The job this thread runs was posted before a stop given since: its
+    // writes are not sent.
+    bool writeCutByStop() const;
     // Requests in a row that got nothing back (see driveGone).
     static const int kGoneAfter = 2;
     std::atomic<int> m_silentRun{0};

@@ -963,6 +963,32 @@ private slots:
         // Nothing was read after the cut reload: the drive may still be at it.
         QCOMPARE(m_sim.requestCount(), 2);
     }
+
+    // A move clicked while the save command waits, then a stop: the stop
+    // goes first, and the move, posted before it, is never sent after it;
+    // its box says so.
+    void rMoveQueuedBeforeAStopIsNotSent()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        MotionWidget jog;
+        m_sim.clearRequests();
+        BoxCatcher catcher;
+        QSignalSpy done(w.get(), &MainWindow_Ex::commandDone);
+        toolBarAction(*w, "保存掉电参数")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(MainWindow_Ex::CommandRegister).contains(1), 30000);
+        jog.findChild<QPushButton *>("btn_Forward_vel")->click();
+        jog.findChild<QPushButton *>("btnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(0x00B8).contains(5), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_r->pendingJobs() == 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{5});
+        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("保存掉电参数：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成"),
+                                           QStringLiteral("“正方向速度运行”未发送：停止命令优先发送")}),
+                 qPrintable(catcher.texts.join(" | ")));
+    }
 };
 
 DRIVE_TEST_MAIN(tst_FamilyWindows)
