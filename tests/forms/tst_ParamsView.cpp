@@ -13,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "ModbusSimplify.h"
 #include "ModbusThread.h"
+#include "MotionWidget.h"
 #include "Node.h"
 #include "OptionList.h"
 #include "ParamMeta.h"
@@ -1547,6 +1548,48 @@ private slots:
         m_sim.clearRequests();
         QCOMPARE(download(view, catcher), writeText(ids.size(), 0, 0));
         QCOMPARE(m_sim.writes(), expected);
+    }
+
+    // The jog panel's stop clicked while a download runs: the write on the
+    // wire ends first, then the stop goes out, and the download sends none
+    // of its rows after it; its box names them.
+    void stopGoesAheadOfADownload()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        view.setGroupNode(groupNode("G03", 3));
+        QStringList ids;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (id.startsWith("G03")) {
+                t->setRowValue(r, otherValue(m_metas.value(id)));
+                ids << id;
+            }
+        }
+        QVERIFY(ids.size() > 1);
+        const ParamMeta first = m_metas.value(ids.first());
+        MotionWidget jog;
+        // The first write is answered late, within its window.
+        m_sim.queueFault(DriveSimulator::Fault::Late, 600);
+        m_sim.clearRequests();
+        const int boxes = catcher.texts.size();
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+        jog.findChild<QPushButton *>("btnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(0x00B8).contains(5), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
+                                     {first.getAddress(), quint16(otherValue(first))}, {0x00B8, 5}}));
+        QCOMPARE(catcher.texts.last(),
+                 writeText(1, 0, 0).replace(QStringLiteral("操作完成"), QStringLiteral("操作未完成"))
+                     + QStringLiteral("\n%1 个参数未写入（%2）：停止命令优先发送")
+                           .arg(ids.size() - 1).arg(ParamsView::idList(ids.mid(1))));
+        // The rows not sent keep the user's values.
+        for (const QString &id : ids.mid(1))
+            QVERIFY2(t->rowChanged(rowOf(t, id)), qPrintable(id));
     }
 };
 
