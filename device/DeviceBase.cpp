@@ -676,7 +676,7 @@ void DeviceBase::enqueueJob(std::function<void()> job)
 
 int DeviceBase::pendingJobs() const
 {
-    return m_linkWorker ? m_linkWorker->pending() : 0;
+    return (m_linkWorker ? m_linkWorker->pending() : 0) + (m_stopWorker ? m_stopWorker->pending() : 0);
 }
 
 DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)

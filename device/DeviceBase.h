@@ -171,7 +171,7 @@ public:
     // caller never waits.
     template <typename Work, typename Done>
     void postStop(QObject *context, Work work, Done done);
-    // Jobs posted and not yet done.
+    // Jobs and stops posted and not yet done.
     int pendingJobs() const;
     // A fixed wait of a posted job (the drive finishing a command), and
     // what ended it.
