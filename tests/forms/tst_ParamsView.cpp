@@ -1572,7 +1572,7 @@ private slots:
         const ParamMeta first = m_metas.value(ids.first());
         MotionWidget jog;
         // The first write is answered late, within its window.
-        m_sim.queueFault(DriveSimulator::Fault::Late, 600);
+        m_sim.queueFault(DriveSimulator::Fault::Late, 500);
         m_sim.clearRequests();
         const int boxes = catcher.texts.size();
         view.on_btnDownLoad_clicked();
