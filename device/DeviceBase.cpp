@@ -420,6 +420,9 @@ bool DeviceBase::beginStop()
     // The worker started with the device; its id is there by the first click.
     while (!m_stopWorker->threadId())
         QThread::yieldCurrentThread();
+    // The count and the master's way given change together: a stop ending
+    // on its thread must not take the way from one just given.
+    QMutexLocker lock(&m_stopMutex);
     ++m_stopsGiven;
     ++m_stopsWaiting;
     m_modbus->giveWay(m_stopWorker->threadId());
@@ -428,6 +431,7 @@ bool DeviceBase::beginStop()
 
 void DeviceBase::endStop()
 {
+    QMutexLocker lock(&m_stopMutex);
     if (--m_stopsWaiting == 0)
         m_modbus->giveWay(nullptr);
 }

@@ -376,6 +376,7 @@ private:
     LinkWorker *m_stopWorker = nullptr;
     std::atomic<int> m_stopsWaiting{0};
     std::atomic<quint64> m_stopsGiven{0};
+    QMutex m_stopMutex;
     bool beginStop();
     void endStop();
     void enqueueStop(std::function<void()> job);
