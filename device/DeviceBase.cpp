@@ -32,6 +32,7 @@ const char *const DeviceBase::FailedMessage = "modbus request failed";
 const char *const DeviceBase::RefusedMessage = "modbus request refused";
 const char *const DeviceBase::NotSentMessage = "modbus request not sent";
 const char *const DeviceBase::HeldBackMessage = "modbus request held back";
+const char *const DeviceBase::CutByStopMessage = "modbus request cut by a stop";
 
 namespace {
 // An exception reply is the drive's own refusal; anything else that failed
@@ -48,17 +49,26 @@ bool wasHeldBack(const ModbusResult &r)
                      || r.msg == QLatin1String(ModbusSimplify::InterruptedMessage));
 }
 
-// A closed port sent nothing, nor did a request held back; that is no lost
-// reply.
+// A stop clicked meanwhile went ahead of the request: nothing went out.
+bool wasCutByStop(const ModbusResult &r)
+{
+    return !r.ok && r.msg == QLatin1String(ModbusSimplify::StopFirstMessage);
+}
+
+// A closed port sent nothing, nor did a request held back or cut by a
+// stop; that is no lost reply.
 bool wasNotSent(const ModbusResult &r)
 {
     return !r.ok && (r.msg == QLatin1String(ModbusSimplify::PortClosedMessage)
-                     || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r));
+                     || r.msg == QLatin1String(ModbusSimplify::PortLostMessage) || wasHeldBack(r)
+                     || wasCutByStop(r));
 }
 
 // How a failed register exchange ended, as the window reports it.
 DeviceBase::WriteOutcome failureOutcome(const ModbusResult &r)
 {
+    if (wasCutByStop(r))
+        return DeviceBase::WriteCutByStop;
     if (wasHeldBack(r))
         return DeviceBase::WriteNotSent;
     if (wasNotSent(r))
@@ -68,6 +78,8 @@ DeviceBase::WriteOutcome failureOutcome(const ModbusResult &r)
 
 const char *failureMessage(const ModbusResult &r)
 {
+    if (wasCutByStop(r))
+        return DeviceBase::CutByStopMessage;
     if (wasHeldBack(r))
         return DeviceBase::HeldBackMessage;
     if (wasNotSent(r))
@@ -99,6 +111,8 @@ DeviceBase::DeviceBase()
 
     m_linkWorker = new LinkWorker();
     m_linkWorker->start();
+    m_stopWorker = new LinkWorker();
+    m_stopWorker->start();
 
     // status: create and start the StatusThread
     m_statusThread = new StatusThread();
@@ -111,11 +125,11 @@ DeviceBase::DeviceBase()
             poller->stop();
             poller->wait();
         });
-        LinkWorker *worker = m_linkWorker;
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker]() {
-            worker->stop();
-            worker->wait();
-        });
+        for (LinkWorker *worker : {m_linkWorker, m_stopWorker})
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker]() {
+                worker->stop();
+                worker->wait();
+            });
         // Likewise a capture still running: its thread uses the master.
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this]() { stopScopeThread(); });
@@ -132,6 +146,13 @@ DeviceBase::~DeviceBase()
         m_linkWorker->wait();
         delete m_linkWorker;
         m_linkWorker = nullptr;
+    }
+    if (m_stopWorker) {
+        m_stopWorker->stop();
+        m_stopWorker->wait();
+        delete m_stopWorker;
+        m_stopWorker = nullptr;
+        m_modbus->giveWay(nullptr);
     }
     // status: stop the StatusThread before the master goes away
     if (PublicInfo::m_device == this)
@@ -174,7 +195,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
 
     bool ok = false;
     {
-        QMutexLocker hold(m_modbus->link());
+        LinkHold hold(this);
         m_modbus->setPortName(portName);
         m_modbus->setBaudrate(baudrate);
         m_modbus->setSlaveId(slaveId);
@@ -210,6 +231,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
         // do not stand for whatever answers here. Under the link, so no
         // exchange can record a value between the forget and the new port.
         m_deviceInfoKnown = false;
+        m_silentRun = 0;
         ++m_linkEpoch;
         forgetValues();
         if (opened) {
@@ -247,7 +269,7 @@ DeviceBase::LinkChange DeviceBase::disconnectLink()
     m_connected = false;
     waitJobsEnded();
     {
-        QMutexLocker hold(m_modbus->link());
+        LinkHold hold(this);
         m_modbus->Disconnect();
         m_connected = false;
         ++m_linkEpoch;
@@ -294,6 +316,10 @@ namespace {
 // Set on a batch job's thread while it runs: a connect or disconnect made
 // from within the job (a receiver of its log lines) must not wait for it.
 thread_local bool tl_inBatchJob = false;
+// The stops given when the job this thread runs was posted (a window job
+// or a batch transfer); none for the other threads.
+const quint64 kNoJob = ~quint64(0);
+thread_local quint64 tl_stopsAtPost = kNoJob;
 } // namespace
 
 void DeviceBase::waitJobsEnded()
@@ -316,6 +342,7 @@ void DeviceBase::wakeJobWaiters()
 quint64 DeviceBase::beginBatchJob()
 {
     tl_inBatchJob = true;
+    tl_stopsAtPost = m_stopsGiven;
     ++m_batchJobs;
     // Read after the count went up: a connect that found no job running
     // has already raised the epoch this job starts from.
@@ -325,22 +352,95 @@ quint64 DeviceBase::beginBatchJob()
 void DeviceBase::endBatchJob()
 {
     tl_inBatchJob = false;
+    tl_stopsAtPost = kNoJob;
     --m_batchJobs;
     wakeJobWaiters();
 }
 
 bool DeviceBase::pauseLink(int ms)
 {
+    return pauseFor(ms) == PauseDone;
+}
+
+DeviceBase::PauseEnd DeviceBase::pauseFor(int ms)
+{
+    const quint64 stops = m_stopsGiven;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         if (m_modbus->interrupted())
-            return false;
+            return PauseEndedByDisconnect;
+        // A stop given since the pause began goes out now: the job that
+        // waited does not go on as if it had waited its time.
+        if (m_stopsGiven != stops)
+            return PauseCutByStop;
         const qint64 left = ms - clock.elapsed();
         if (left <= 0)
-            return true;
-        QThread::msleep(quint32(qMin<qint64>(left, 10)));
+            return PauseDone;
+        QThread::msleep(quint32(qMin<qint64>(left, 5)));
     }
+}
+
+namespace {
+// Link holds of this thread, nested.
+thread_local int tl_linkHolds = 0;
+} // namespace
+
+bool DeviceBase::writeCutByStop() const
+{
+    return tl_stopsAtPost != kNoJob && tl_stopsAtPost != m_stopsGiven;
+}
+
+DeviceBase::LinkHold::LinkHold(DeviceBase *device)
+    : m_device(device)
+{
+    // A thread that holds the link already must not wait: the stop waits
+    // for that very hold to end.
+    if (tl_linkHolds == 0 && !device->onStopThread()) {
+        while (device->m_stopsWaiting > 0)
+            QThread::msleep(1);
+    }
+    device->m_modbus->link()->lock();
+    ++tl_linkHolds;
+}
+
+DeviceBase::LinkHold::~LinkHold()
+{
+    --tl_linkHolds;
+    m_device->m_modbus->link()->unlock();
+}
+
+bool DeviceBase::onStopThread() const
+{
+    return m_stopWorker && m_stopWorker->threadId() == QThread::currentThreadId();
+}
+
+bool DeviceBase::beginStop()
+{
+    if (!m_stopWorker)
+        return false;
+    // The worker started with the device; its id is there by the first click.
+    while (!m_stopWorker->threadId())
+        QThread::yieldCurrentThread();
+    // The count and the master's way given change together: a stop ending
+    // on its thread must not take the way from one just given.
+    QMutexLocker lock(&m_stopMutex);
+    ++m_stopsGiven;
+    ++m_stopsWaiting;
+    m_modbus->giveWay(m_stopWorker->threadId());
+    return true;
+}
+
+void DeviceBase::endStop()
+{
+    QMutexLocker lock(&m_stopMutex);
+    if (--m_stopsWaiting == 0)
+        m_modbus->giveWay(nullptr);
+}
+
+void DeviceBase::enqueueStop(std::function<void()> job)
+{
+    m_stopWorker->enqueue(std::move(job));
 }
 
 bool DeviceBase::notSent(const ModbusResult &r)
@@ -388,12 +488,17 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
     // The flag is tested and the exchange made in one hold of the link: a
     // capture raises the flag while holding it, so no request of ours can
     // go out between its set-up and its stream.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     if (m_modbusBusy) {
         meta.m_message = QString::fromLatin1(BusyMessage);
         return meta;
     }
 
+    // A write that was to go before the stop does not go after it.
+    if (write && writeCutByStop()) {
+        meta.m_message = QString::fromLatin1(CutByStopMessage);
+        return meta;
+    }
     meta.m_message.clear();
     const QString byteNum = meta.cell(QStringLiteral("ByteNum"));
     const quint16 address = quint16(meta.getAddress());
@@ -444,7 +549,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 {
     if (ok)
         *ok = false;
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return -1;
     const quint64 generation = knownGeneration();
@@ -459,7 +564,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
 
 DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *value)
 {
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
     const quint64 generation = knownGeneration();
@@ -475,9 +580,11 @@ DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *v
 
 DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int value)
 {
-    QMutexLocker hold(m_modbus->link());   // as in transferParam
+    LinkHold hold(this);   // as in transferParam
     if (m_modbusBusy)
         return WriteBusy;
+    if (writeCutByStop())
+        return WriteCutByStop;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
     recordExchange(generation, address, 1, r, quint32(value));
@@ -499,9 +606,18 @@ void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std
     m_known->record(generation, address, count, value);
 }
 
+void DeviceBase::noteAnswer(const ModbusResult &r)
+{
+    if (r.ok || (!wasNotSent(r) && r.msg != QLatin1String("no reply")))
+        m_silentRun = 0;
+    else if (!wasNotSent(r))
+        ++m_silentRun;
+}
+
 void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
                                 quint32 taken)
 {
+    noteAnswer(r);
     if (r.ok)
         recordWords(generation, address, count, count == 1 ? taken & 0xFFFFu : taken);
     // A refusal changed nothing and a closed port sent nothing; any other
@@ -553,13 +669,20 @@ void DeviceBase::forgetValues()
 void DeviceBase::enqueueJob(std::function<void()> job)
 {
     // None while the device is being destroyed: nothing goes out then.
-    if (m_linkWorker)
-        m_linkWorker->enqueue(std::move(job));
+    if (!m_linkWorker)
+        return;
+    // A stop given after the post goes ahead of the job's writes.
+    const quint64 stops = m_stopsGiven;
+    m_linkWorker->enqueue([job = std::move(job), stops]() {
+        tl_stopsAtPost = stops;
+        job();
+        tl_stopsAtPost = kNoJob;
+    });
 }
 
 int DeviceBase::pendingJobs() const
 {
-    return m_linkWorker ? m_linkWorker->pending() : 0;
+    return (m_linkWorker ? m_linkWorker->pending() : 0) + (m_stopWorker ? m_stopWorker->pending() : 0);
 }
 
 DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
@@ -575,6 +698,8 @@ DeviceBase::WriteOutcome DeviceBase::outcomeOf(const ParamMeta &written)
         return WriteNotConnected;
     if (m == QLatin1String(HeldBackMessage))
         return WriteNotSent;
+    if (m == QLatin1String(CutByStopMessage))
+        return WriteCutByStop;
     if (m == QLatin1String(RefusedMessage))
         return WriteRefused;
     return WriteUnanswered;
@@ -706,7 +831,7 @@ void DeviceBase::setModbusBusy(bool busy)
 {
     // Raised only while holding the link, as a capture raises it: an
     // exchange that found it clear is over before it goes up.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     m_modbusBusy = busy;
 }
 
@@ -962,7 +1087,7 @@ bool DeviceBase::claimLink()
     // writeRegister): a status poll that found it clear after the mode write
     // would drain and swallow the first stream bytes. The poller tests the
     // flag while it holds the link, so the claim waits for a poll under way.
-    QMutexLocker hold(m_modbus->link());
+    LinkHold hold(this);
     bool idle = false;
     if (!m_modbusBusy.compare_exchange_strong(idle, true))
         return false;

@@ -58,6 +58,7 @@ public:
     static const char *const RefusedMessage;  // the drive answered with an exception: it did not do it
     static const char *const NotSentMessage;  // the port is closed: nothing went to the drive
     static const char *const HeldBackMessage; // the link held it back (drive gone quiet, link closing): not sent
+    static const char *const CutByStopMessage; // a stop went ahead of it: not sent
 
     // How the drive took a write or a command. Unanswered covers every reply
     // that could not be taken (none, late, corrupt): the drive may have done it.
@@ -66,8 +67,9 @@ public:
     // closed) sent nothing.
     // NotSent: the link held the request back (the drive left the requests
     // before it unanswered, or the link is being closed): nothing went out.
+    // CutByStop: a stop clicked meanwhile went ahead of it: nothing went out.
     enum WriteOutcome { WriteAcknowledged, WriteRefused, WriteUnanswered, WriteBusy, WriteUnavailable,
-                        WriteNotConnected, WriteNotSent };
+                        WriteNotConnected, WriteNotSent, WriteCutByStop };
     Q_ENUM(WriteOutcome)
 
     // Why the last connect failed. PortNotOpened carries the system's reason
@@ -159,11 +161,42 @@ public:
     // The caller never waits on the link.
     template <typename Work, typename Done>
     void post(QObject *context, Work work, Done done);
-    // Jobs posted and not yet done.
+    // A stop the user gave: `work` runs on a thread of its own, ahead of
+    // every job posted and not yet done and of the batch transfers; from
+    // the call on, a wait for the line or a pause under way (pauseFor) is
+    // cut, and the exchange they were for fails CutByStop. A request on the
+    // wire ends first. No write of a job posted (or a batch transfer begun)
+    // before the stop goes out after it: it fails CutByStop, so a move
+    // clicked before the stop never runs after it. `done` as in post. The
+    // caller never waits.
+    template <typename Work, typename Done>
+    void postStop(QObject *context, Work work, Done done);
+    // Jobs and stops posted and not yet done.
     int pendingJobs() const;
-    // A fixed wait of a posted job (the drive finishing a command): false
-    // when a disconnect cut it short.
+    // A fixed wait of a posted job (the drive finishing a command), and
+    // what ended it.
+    enum PauseEnd { PauseDone, PauseEndedByDisconnect, PauseCutByStop };
+    PauseEnd pauseFor(int ms);
+    // pauseFor: true when the time ran out.
     bool pauseLink(int ms);
+
+    // The drive answered none of the last requests (two in a row got
+    // nothing back at all): a batch write sends no more rows.
+    bool driveGone() const { return m_silentRun >= kGoneAfter; }
+
+    // Holds the link for exchanges made in one go. A thread not holding it
+    // yet first lets every stop under way go ahead (postStop).
+    class LinkHold
+    {
+    public:
+        explicit LinkHold(DeviceBase *device);
+        ~LinkHold();
+        LinkHold(const LinkHold &) = delete;
+        LinkHold &operator=(const LinkHold &) = delete;
+
+    private:
+        DeviceBase *m_device;
+    };
 
     // Batch transfers (ModbusThread) register while they run, so that a
     // connect or disconnect can end them. begin returns the mark to test
@@ -338,6 +371,23 @@ private:
     // Runs the window's jobs (post).
     LinkWorker *m_linkWorker = nullptr;
     void enqueueJob(std::function<void()> job);
+    // Runs the stops (postStop); the count of stops not yet done, and of
+    // all given (a pause begun before one is cut).
+    LinkWorker *m_stopWorker = nullptr;
+    std::atomic<int> m_stopsWaiting{0};
+    std::atomic<quint64> m_stopsGiven{0};
+    QMutex m_stopMutex;
+    bool beginStop();
+    void endStop();
+    void enqueueStop(std::function<void()> job);
+    bool onStopThread() const;
+    // The job this thread runs was posted before a stop given since: its
+    // writes are not sent.
+    bool writeCutByStop() const;
+    // Requests in a row that got nothing back (see driveGone).
+    static const int kGoneAfter = 2;
+    std::atomic<int> m_silentRun{0};
+    void noteAnswer(const ModbusResult &r);
     // Records words read or acknowledged at address (empty: unknown now).
     void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value);
     // Records what an exchange tells of those words: `taken` when the drive
@@ -393,6 +443,29 @@ void DeviceBase::post(QObject *context, Work work, Done done)
     QPointer<QObject> guard(context);
     enqueueJob([relay, guard, work, done]() mutable {
         auto result = std::make_shared<std::decay_t<decltype(work())>>(work());
+        QMetaObject::invokeMethod(
+            relay,
+            [relay, guard, done, result]() mutable {
+                delete relay;
+                if (guard)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+template <typename Work, typename Done>
+void DeviceBase::postStop(QObject *context, Work work, Done done)
+{
+    QObject *relay = new QObject();
+    QPointer<QObject> guard(context);
+    if (!beginStop()) {
+        delete relay;
+        return;
+    }
+    enqueueStop([this, relay, guard, work, done]() mutable {
+        auto result = std::make_shared<std::decay_t<decltype(work())>>(work());
+        endStop();
         QMetaObject::invokeMethod(
             relay,
             [relay, guard, done, result]() mutable {

@@ -38,6 +38,7 @@ void LinkWorker::stop()
 
 void LinkWorker::run()
 {
+    m_threadId = QThread::currentThreadId();
     for (;;) {
         std::function<void()> job;
         {

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 
 // The thread on which the window's exchanges with the drive run, one job
@@ -22,6 +23,8 @@ public:
     void enqueue(std::function<void()> job);
     // Jobs posted and not yet done, the one running included.
     int pending() const;
+    // The thread's id once it runs (null before).
+    Qt::HANDLE threadId() const { return m_threadId; }
     // Ends the thread once the job under way is done; the jobs still queued
     // are dropped.
     void stop();
@@ -35,6 +38,7 @@ private:
     QQueue<std::function<void()>> m_jobs;
     int m_running = 0;
     bool m_stop = false;
+    std::atomic<Qt::HANDLE> m_threadId{nullptr};
 };
 
 #endif // LINKWORKER_H

@@ -16,6 +16,7 @@ const char *const ModbusSimplify::PortClosedMessage = "port closed";
 const char *const ModbusSimplify::DriveSilentMessage = "not sent: drive silent";
 const char *const ModbusSimplify::InterruptedMessage = "not sent: link closing";
 const char *const ModbusSimplify::PortLostMessage = "not sent: port lost";
+const char *const ModbusSimplify::StopFirstMessage = "not sent: a stop went first";
 
 namespace {
 
@@ -392,7 +393,8 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     // no longer come, before this one goes out, or it could be taken for
     // this one's.
     if (!settleLine()) {
-        *failure = QLatin1String(m_interrupted ? InterruptedMessage : DriveSilentMessage);
+        *failure = QLatin1String(m_interrupted ? InterruptedMessage
+                                 : m_giveWay ? StopFirstMessage : DriveSilentMessage);
         qDebug() << "not sent: the line did not settle after the request before";
         return QByteArray();
     }
@@ -610,6 +612,16 @@ bool ModbusSimplify::settleLine()
     const qint64 now0 = m_clock.elapsed();
     while (!m_forgotten.isEmpty() && now0 - m_forgotten.first() > kForgetAfterMs)
         m_forgotten.removeFirst();
+    if (const Qt::HANDLE stop = m_giveWay) {
+        if (stop != QThread::currentThreadId())
+            return false;
+        // The stop goes out now; a reply still due for the one before is
+        // one given up on.
+        if (m_pending)
+            m_forgotten.append(m_pending->sentAt);
+        m_pending.reset();
+        return true;
+    }
     if (!m_pending) {
         // Nothing can still be answered: whatever waits in the queue is a
         // stray (the end of a stream, noise, a reply later than any accepted).
@@ -619,7 +631,7 @@ bool ModbusSimplify::settleLine()
     QByteArray late;
     qint64 lastByteAt = -1;
     for (;;) {
-        if (m_interrupted)
+        if (m_interrupted || m_giveWay)
             return false;
         const QByteArray chunk = m_serialPort->readAll();
         const qint64 now = m_clock.elapsed();
@@ -675,7 +687,7 @@ void ModbusSimplify::dropUntilQuiet(const QString &what)
     total.start();
     qint64 lastByteAt = -1;
     // A peer that never stops sending must not keep the master from it.
-    while (total.elapsed() < kQuietGapMs * 4 && !m_interrupted) {
+    while (total.elapsed() < kQuietGapMs * 4 && !m_interrupted && !m_giveWay) {
         const QByteArray chunk = m_serialPort->readAll();
         if (!chunk.isEmpty()) {
             dropped.append(chunk);

@@ -86,6 +86,12 @@ public slots:
     // Any thread; takes no lock.
     void interrupt();
     bool interrupted() const { return m_interrupted; }
+    // A stop goes first: while a thread is given, exchanges on every other
+    // thread stop waiting for the line (settle, drain) and fail unsent with
+    // StopFirstMessage, and the exchange on that thread skips the settle (it
+    // takes only a frame that answers it). A request on the wire ends first.
+    // Null ends it. Any thread; takes no lock.
+    void giveWay(Qt::HANDLE stopThread) { m_giveWay = stopThread; }
 
     // The port hung up (a write or read failed as on a line that is gone):
     // every request fails unsent until the next Connect. Any thread.
@@ -140,6 +146,8 @@ public:
     // The failure of a request whose bytes could not be written because the
     // port hung up (or had before): nothing went to the drive.
     static const char *const PortLostMessage;
+    // The failure of a request a stop went ahead of (giveWay): not sent.
+    static const char *const StopFirstMessage;
 
     // The lock every exchange, connect and stream read holds. It is
     // recursive: a caller that must decide and exchange in one go (the status
@@ -206,6 +214,7 @@ private:
     int m_baudrate = 9600;
     std::atomic<bool> m_connectState{true};
     std::atomic<bool> m_interrupted{false};
+    std::atomic<Qt::HANDLE> m_giveWay{nullptr};
     std::atomic<int> m_openError{0};
     std::atomic<bool> m_portLost{false};
     std::atomic<int> m_replyPolls{DefaultReplyPolls};

@@ -22,11 +22,17 @@ typedef QMap<QString, int> ParamValueMap;
 //    went to the drive because the oscilloscope held the link, or because
 //    the port was closed (also by a connect or disconnect that ended the
 //    job: the Ids it had not done yet); emitted just before failedIds.
+//  - unconfirmedIds(unanswered, cut, silent): of the failed Ids, the writes
+//    the drive did not answer (it may have taken them; refusals are not
+//    among them), the Ids a stop went ahead of (nothing sent), and the
+//    writes not sent because the drive had stopped answering; emitted just
+//    before unsentIds.
 //  - finished(QMap<QString,int>): only the Ids that succeeded, with the value
 //    read (read job) or the drive's answer (write job). Failed Ids are left
 //    out, so a page filling rows from the map keeps those rows as they were.
 // Every Id is attempted, even after failures, unless a connect or disconnect
-// ends the job.
+// ends the job, or (write job) the drive has stopped answering: the rows
+// left are not sent into a silent line.
 class ModbusThread : public QThread
 {
     Q_OBJECT
@@ -35,12 +41,15 @@ public:
 
     // mode false: read every Id; true: write every Id with its value.
     void setParams(ParamValueMap map, bool mode);
-    // Write jobs: asked on the worker thread just before each write; false
-    // leaves the Id out (neither written nor failed, not in any result):
-    // its value is no longer one to write. Set before start.
+    // Write jobs: asked on the worker thread just before each write, in the
+    // same hold of the link as the write, so every write in flight has been
+    // recorded by then; false leaves the Id out (neither written nor
+    // failed, not in any result): its value is no longer one to write.
+    // Set before start.
     void setWriteCheck(std::function<bool(const QString &id)> check);
 
 signals:
+    void unconfirmedIds(QStringList unanswered, QStringList cut, QStringList silent);
     void unsentIds(QStringList busy, QStringList notConnected);
     void failedIds(QStringList ids);
     void finished(QMap<QString, int> map);

@@ -60,7 +60,7 @@ void StatusThread::run()
         // would mix with the stream bytes. The flag is tested and the poll
         // made in one hold of the link, so a capture cannot claim the link
         // in between.
-        QMutexLocker hold(device->m_modbus->link());
+        DeviceBase::LinkHold hold(device);
         if (device->m_modbusBusy)
             continue;
         qDebug() << "StatusThread QThread::currentThreadId = " << QThread::currentThreadId();

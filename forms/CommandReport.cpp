@@ -50,6 +50,8 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
         return tr("“%1”不适用于此驱动器，未发送").arg(name);
     case DeviceBase::WriteNotSent:
         return tr("“%1”未发送：驱动器没有应答之前的请求，或连接正在断开").arg(name);
+    case DeviceBase::WriteCutByStop:
+        return tr("“%1”未发送：停止命令优先发送").arg(name);
     }
     return QString();
 }

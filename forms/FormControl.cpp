@@ -35,18 +35,62 @@ void FormControl::updateStatus()
 {
 }
 
-void FormControl::linkJobStarted()
+void FormControl::linkJobStarted(bool closes)
 {
-    if (m_linkJobs++ == 0)
+    ++m_linkJobs;
+    if (!closes || m_closingJobs++ > 0)
+        return;
+    if (m_stopButtons.isEmpty())
         setEnabled(false);
+    else
+        closeAround(this);
 }
 
-void FormControl::linkJobEnded()
+void FormControl::linkJobEnded(bool closes)
 {
+    if (closes && --m_closingJobs == 0) {
+        if (m_stopButtons.isEmpty()) {
+            setEnabled(true);
+        } else {
+            for (const QPointer<QWidget> &w : qAsConst(m_closed))
+                if (w)
+                    w->setEnabled(true);
+            m_closed.clear();
+        }
+    }
     if (--m_linkJobs > 0)
         return;
-    setEnabled(true);
     emit linkJobsDone();
+}
+
+void FormControl::keepOpenForStop(QWidget *button)
+{
+    m_stopButtons.append(button);
+}
+
+void FormControl::closeAround(QWidget *parent)
+{
+    // Everything but the stop buttons, closed as whole as it can be; what
+    // was closed already stays so afterwards.
+    const QList<QWidget *> children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        bool holdsStop = false;
+        bool isStop = false;
+        for (const QPointer<QWidget> &stop : qAsConst(m_stopButtons)) {
+            if (stop == child)
+                isStop = true;
+            else if (stop && child->isAncestorOf(stop))
+                holdsStop = true;
+        }
+        if (isStop)
+            continue;
+        if (holdsStop) {
+            closeAround(child);
+        } else if (!child->testAttribute(Qt::WA_ForceDisabled)) {
+            child->setEnabled(false);
+            m_closed.append(child);
+        }
+    }
 }
 
 void FormControl::updateActivated()
@@ -158,7 +202,7 @@ void FormControl::readRows(bool report)
                 // Nothing was sent for this row.
                 if (outcome == DeviceBase::WriteBusy || outcome == DeviceBase::WriteNotConnected)
                     continue;
-                if (outcome == DeviceBase::WriteNotSent) {
+                if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteCutByStop) {
                     // Nothing went out: what the row shows is as true as it was.
                     row->setMark(ValueMark::notSent(), CommandReport::failureText(tr("读取"), outcome));
                     continue;
@@ -318,6 +362,20 @@ void FormControl::sendCommand(const QString &id, int value, const QString &name)
               [this, name](DeviceBase::WriteOutcome outcome) {
                   CommandReport::check(this, resultTitle(), name, outcome);
               });
+}
+
+void FormControl::sendStop(const QString &id, int value, const QString &name)
+{
+    // Not held by a job of the page or of the link: the stop goes first.
+    if (!linkReady())
+        return;
+    DeviceBase *device = PublicInfo::m_device;
+    linkJobStarted(false);
+    device->postStop(this, [device, id, value] { return DeviceBase::outcomeOf(device->writeParam(id, value)); },
+                     [this, name](DeviceBase::WriteOutcome outcome) {
+                         CommandReport::check(this, resultTitle(), name, outcome);
+                         linkJobEnded(false);
+                     });
 }
 
 bool FormControl::linkReady()

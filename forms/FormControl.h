@@ -1,7 +1,9 @@
 #ifndef FORMCONTROL_H
 #define FORMCONTROL_H
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -49,7 +51,7 @@ public:
     };
 
     // Whether a job this page posted to the link has not ended yet; the
-    // page takes no click meanwhile.
+    // page takes no click meanwhile but on its stop buttons.
     bool linkJobsRunning() const { return m_linkJobs > 0; }
 
 signals:
@@ -64,10 +66,14 @@ public slots:
 
 protected:
     // Runs `work` on the link's thread (DeviceBase::post) and `done` with
-    // its result here; the page is disabled in between, so a second click
-    // cannot interleave with the exchanges under way.
+    // its result here; the page is disabled in between (its stop buttons
+    // apart), so a second click cannot interleave with the exchanges under
+    // way.
     template <typename Work, typename Done>
     void runOnLink(Work work, Done done);
+    // A button that stops the drive: it takes clicks also while the page's
+    // jobs run. Its command goes by sendStop.
+    void keepOpenForStop(QWidget *button);
 
     // Builds the record's row, adds it to layout (which gives it its owner)
     // and files it in m_widgets under the record's id. The row then follows
@@ -116,6 +122,9 @@ protected:
     // One write of a command parameter, on the link; a box says so when the
     // drive did not acknowledge it or the link could not carry it.
     void sendCommand(const QString &id, int value, const QString &name);
+    // The same for a stop: it goes ahead of whatever waits on the link
+    // (DeviceBase::postStop), the page's own jobs included.
+    void sendStop(const QString &id, int value, const QString &name);
     // Whether the link can carry a click's requests now: a connected drive,
     // not held by the oscilloscope. If not, a box says which.
     bool linkReady();
@@ -145,10 +154,16 @@ private:
     QSet<QString> m_given;
     // Register words of each row built by addParamRow.
     QMap<QString, int> m_rowWords;
-    // Jobs posted by runOnLink and not yet ended.
+    // Jobs posted by runOnLink or sendStop and not yet ended; of them, the
+    // ones that close the page to clicks.
     int m_linkJobs = 0;
-    void linkJobStarted();
-    void linkJobEnded();
+    int m_closingJobs = 0;
+    void linkJobStarted(bool closes = true);
+    void linkJobEnded(bool closes = true);
+    // The stop buttons, and what was closed around them.
+    QList<QPointer<QWidget>> m_stopButtons;
+    QList<QPointer<QWidget>> m_closed;
+    void closeAround(QWidget *parent);
 };
 
 template <typename Work, typename Done>

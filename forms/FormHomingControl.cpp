@@ -25,6 +25,8 @@ FormHomingControl::FormHomingControl(QWidget *parent)
     for (int i = 1; i < params.size(); ++i)
         addParamRow(ui->verticalLayout, params.at(i));
     qDebug() << "FormHomingControl" << 2;
+    // Stop goes whatever the page or the link is doing.
+    keepOpenForStop(ui->pushButton_3);
 }
 
 FormHomingControl::~FormHomingControl()
@@ -122,5 +124,5 @@ void FormHomingControl::on_pushButton_2_clicked()
 
 void FormHomingControl::on_pushButton_3_clicked()
 {
-    sendCommand(QLatin1String(kHomingCommand), 0, ui->pushButton_3->text());
+    sendStop(QLatin1String(kHomingCommand), 0, ui->pushButton_3->text());
 }

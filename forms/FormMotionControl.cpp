@@ -31,6 +31,10 @@ FormMotionControl::FormMotionControl(QWidget *parent)
     for (const ParamMeta &meta : params)
         addParamRow(ui->verticalLayout_2, meta);
     qDebug() << "FormMotionControl" << 2;
+    // Stop and release take the motor out of a move: they go whatever the
+    // page or the link is doing.
+    keepOpenForStop(ui->pushButton_3);
+    keepOpenForStop(ui->btnRelease);
 }
 
 FormMotionControl::~FormMotionControl()
@@ -73,7 +77,7 @@ void FormMotionControl::on_btnEnable_clicked()
 
 void FormMotionControl::on_btnRelease_clicked()
 {
-    sendCommand(QLatin1String(kEnableCommand), 1, ui->btnRelease->text());
+    sendStop(QLatin1String(kEnableCommand), 1, ui->btnRelease->text());
 }
 
 void FormMotionControl::on_btnRelPos_clicked()
@@ -93,7 +97,7 @@ void FormMotionControl::on_btnSpeed_clicked()
 
 void FormMotionControl::on_pushButton_3_clicked()
 {
-    sendCommand(QLatin1String(kStopCommand), 1, ui->pushButton_3->text());
+    sendStop(QLatin1String(kStopCommand), 1, ui->pushButton_3->text());
 }
 
 // A move runs with the motion parameters the drive holds, so only while every

@@ -82,7 +82,8 @@ QString InputIOCustomWidget::readMark(const ParamMeta &read)
 {
     const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(read);
     // Nothing went out: no read failed.
-    if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteBusy)
+    if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteBusy
+        || outcome == DeviceBase::WriteCutByStop)
         return tr("未发送");
     if (outcome == DeviceBase::WriteNotConnected)
         return ValueMark::notConnected();

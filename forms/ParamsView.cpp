@@ -235,9 +235,12 @@ void ParamsView::applyWritten(const QMap<QString, int> &job, const QMap<QString,
     summary->written = done.size();
     summary->failed = failed;
     // Left out because the drive's value superseded the edit meanwhile.
-    for (auto it = job.constBegin(); it != job.constEnd(); ++it)
-        if (!done.contains(it.key()) && !failed.contains(it.key()))
+    for (auto it = job.constBegin(); it != job.constEnd(); ++it) {
+        if (!done.contains(it.key()) && !failed.contains(it.key())) {
             ++summary->unchanged;
+            summary->superseded.append(it.key());
+        }
+    }
 }
 
 ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
@@ -284,6 +287,8 @@ ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
     // Queued to this (GUI) thread: failedIds arrives just before the map.
     connect(thread, SIGNAL(unsentIds(QStringList, QStringList)),
             this, SLOT(recordUnsentIds(QStringList, QStringList)));
+    connect(thread, SIGNAL(unconfirmedIds(QStringList, QStringList, QStringList)),
+            this, SLOT(recordUnconfirmedIds(QStringList, QStringList, QStringList)));
     connect(thread, SIGNAL(failedIds(QStringList)), this, SLOT(recordFailedIds(QStringList)));
     if (write)
         connect(thread, SIGNAL(finished(QMap<QString, int>)),
@@ -311,10 +316,17 @@ void ParamsView::recordUnsentIds(QStringList busy, QStringList notConnected)
         m_unsentIds.insert(job, UnsentIds{busy, notConnected});
 }
 
+void ParamsView::recordUnconfirmedIds(QStringList unanswered, QStringList cut, QStringList silent)
+{
+    if (QObject *job = sender())
+        m_unconfirmedIds.insert(job, UnconfirmedIds{unanswered, cut, silent});
+}
+
 void ParamsView::updateResult(QMap<QString, int> modbusmap)
 {
     const QStringList failed = m_failedIds.take(sender());
     const UnsentIds unsent = m_unsentIds.take(sender());
+    const UnconfirmedIds unconfirmed = m_unconfirmedIds.take(sender());
     m_runningJobs.remove(sender());
     // The map holds only the Ids read successfully. What each read found
     // the rows have shown already: the device told of every record before
@@ -334,32 +346,39 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
             qDebug() << "UploadParams" << "id" << id;
         } else if (unsent.notConnected.contains(id)) {
             table->showNotConnected(r);
-        } else if (failed.contains(id) && !unsent.busy.contains(id)) {
+        } else if (failed.contains(id) && !unsent.busy.contains(id) && !unconfirmed.cut.contains(id)) {
+            // A read a stop went ahead of asked nothing: the row stays.
             table->showReadFailed(r);
         }
     }
-    showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size(),
-                   unsent.busy.size(), unsent.notConnected.size(), kept);
+    showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size() - unconfirmed.cut.size(),
+                   unsent.busy.size(), unsent.notConnected.size(), unconfirmed.cut.size(), kept);
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
 {
     RunningJob job = m_runningJobs.take(sender());
     const UnsentIds unsent = m_unsentIds.take(sender());
+    const UnconfirmedIds unconfirmed = m_unconfirmedIds.take(sender());
     applyWritten(job.values, modbusmap, m_failedIds.take(sender()), &job.summary);
     job.summary.busy = unsent.busy;
     job.summary.notConnected = unsent.notConnected;
+    job.summary.unanswered = unconfirmed.unanswered;
+    job.summary.cut = unconfirmed.cut;
+    job.summary.silent = unconfirmed.silent;
     if (job.done)
         job.done(job.summary);
     else
         showWriteResult(job.summary);
 }
 
-void ParamsView::showReadResult(int failed, int busy, int notConnected, const QStringList &kept)
+void ParamsView::showReadResult(int failed, int busy, int notConnected, int cut, const QStringList &kept)
 {
     QStringList lines;
     if (failed > 0)
         lines << tr("操作未完成：%1 个参数通讯失败").arg(failed);
+    if (cut > 0)
+        lines << tr("操作未完成：%1 个参数未读取，停止命令优先发送").arg(cut);
     if (busy > 0)
         lines << tr("操作未完成：%1 个参数未读取，通讯正在被示波器使用").arg(busy);
     if (notConnected > 0)
@@ -374,9 +393,11 @@ void ParamsView::showReadResult(int failed, int busy, int notConnected, const QS
 
 void ParamsView::showWriteResult(const WriteSummary &summary)
 {
-    // Writes never sent are named apart: the drive did not fail them.
+    // Writes never sent are named apart: the drive did not fail them; nor
+    // did it fail those it did not answer: it may have taken them.
     QStringList failed = summary.failed;
-    for (const QString &id : summary.busy + summary.notConnected)
+    for (const QString &id : summary.busy + summary.notConnected + summary.unanswered + summary.cut
+                                 + summary.silent)
         failed.removeAll(id);
     QStringList lines;
     if (summary.failed.isEmpty() && summary.invalid.isEmpty())
@@ -389,6 +410,18 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
         lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
                      .arg(summary.written).arg(failed.size()).arg(idList(failed))
                      .arg(summary.unchanged).arg(summary.skipped);
+    if (!summary.unanswered.isEmpty())
+        lines << tr("%1 个参数未确认（%2）：驱动器没有应答，可能已经写入")
+                     .arg(summary.unanswered.size()).arg(idList(summary.unanswered));
+    if (!summary.silent.isEmpty())
+        lines << tr("%1 个参数未写入（%2）：驱动器已停止应答，未发送")
+                     .arg(summary.silent.size()).arg(idList(summary.silent));
+    if (!summary.cut.isEmpty())
+        lines << tr("%1 个参数未写入（%2）：停止命令优先发送")
+                     .arg(summary.cut.size()).arg(idList(summary.cut));
+    if (!summary.superseded.isEmpty())
+        lines << tr("%1 个参数跳过（%2）：下载期间驱动器的值已被读取或写入，旧的修改未写入")
+                     .arg(summary.superseded.size()).arg(idList(summary.superseded));
     if (!summary.invalid.isEmpty())
         lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));
     if (!summary.busy.isEmpty())

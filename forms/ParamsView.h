@@ -34,6 +34,11 @@ public:
     // acknowledge; of those, the ones never sent (oscilloscope, port closed).
     // invalid: the Ids of the rows whose typed text is no value the row
     // can take (not written), with invalidWhy the reason of each.
+    // Of the failed Ids: unanswered (the drive may have taken them), cut
+    // (a stop went first: not sent), silent (not sent: the drive had
+    // stopped answering). superseded: rows left out because another page
+    // read or wrote their register while the download ran (counted as
+    // unchanged too).
     struct WriteSummary
     {
         int written = 0;
@@ -44,6 +49,10 @@ public:
         QStringList notConnected;
         QStringList invalid;
         QStringList invalidWhy;
+        QStringList unanswered;
+        QStringList cut;
+        QStringList silent;
+        QStringList superseded;
     };
 
     // The download of every row of access type "Save" that the save-to-flash
@@ -103,6 +112,7 @@ private slots:
     // of them were never sent.
     void recordFailedIds(QStringList ids);
     void recordUnsentIds(QStringList busy, QStringList notConnected);
+    void recordUnconfirmedIds(QStringList unanswered, QStringList cut, QStringList silent);
     // The device forgot what the drive holds (connect, disconnect, reload,
     // factory reset).
     void forgetDriveValues();
@@ -119,7 +129,7 @@ private:
     // Acknowledged writes become the rows' drive values; completes *summary.
     void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
                       const QStringList &failed, WriteSummary *summary);
-    void showReadResult(int failed, int busy, int notConnected, const QStringList &kept);
+    void showReadResult(int failed, int busy, int notConnected, int cut, const QStringList &kept);
     void showWriteResult(const WriteSummary &summary);
 
     Ui::ParamsView *ui;
@@ -132,6 +142,13 @@ private:
         QStringList notConnected;
     };
     QMap<QObject *, UnsentIds> m_unsentIds;
+    struct UnconfirmedIds
+    {
+        QStringList unanswered;
+        QStringList cut;
+        QStringList silent;
+    };
+    QMap<QObject *, UnconfirmedIds> m_unconfirmedIds;
     // Jobs started and not yet reported: the values a write job sends and
     // the rows it left out.
     // done: the caller's, instead of the box.

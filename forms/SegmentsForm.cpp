@@ -264,6 +264,7 @@ QString SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
     switch (outcome) {
     case DeviceBase::WriteNotSent:
     case DeviceBase::WriteBusy:
+    case DeviceBase::WriteCutByStop:
         // Nothing went out: no read failed.
         return tr("未发送");
     case DeviceBase::WriteNotConnected:

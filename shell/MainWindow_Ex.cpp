@@ -537,6 +537,11 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
         showLinkState();
 }
 
+QString MainWindow_Ex::stopCutText(const QString &command)
+{
+    return tr("%1：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成").arg(command);
+}
+
 QString MainWindow_Ex::endedText(const QString &text, bool transfer, bool capture)
 {
     QStringList lines{text};
@@ -579,12 +584,12 @@ void MainWindow_Ex::triggered_readflash(bool checked)
 }
 
 namespace {
-// A power-down command's answer: how the drive took the write, and whether
-// its time to finish ran out (false: a disconnect cut it short).
+// A power-down command's answer: how the drive took the write, and what
+// ended its time to finish (a disconnect or a stop may cut it short).
 struct FlashAnswer
 {
     DeviceBase::WriteOutcome outcome = DeviceBase::WriteUnanswered;
-    bool waited = false;
+    DeviceBase::PauseEnd waited = DeviceBase::PauseEndedByDisconnect;
 };
 } // namespace
 
@@ -614,12 +619,14 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
             FlashAnswer answer;
             answer.outcome = DriveCommands::writeRegister(device, CommandRegister, 1);
             if (answer.outcome == DeviceBase::WriteAcknowledged)
-                answer.waited = device->pauseLink(int(kFlashWaitMs));
+                answer.waited = device->pauseFor(int(kFlashWaitMs));
             return answer;
         }, [this, command](FlashAnswer answer) {
             if (answer.outcome != DeviceBase::WriteAcknowledged)
                 showResult(CommandReport::failureText(command, answer.outcome));
-            else if (!answer.waited)
+            else if (answer.waited == DeviceBase::PauseCutByStop)
+                showResult(stopCutText(command));
+            else if (answer.waited != DeviceBase::PauseDone)
                 showResult(tr("%1：等待驱动器完成时已断开连接").arg(command));
             else
                 showResult(tr("保存掉电参数成功"));
@@ -688,14 +695,18 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
             // The drive's values are now the stored or the factory ones (or
             // may be): nothing read before stands.
             device->forgetValues();
-            answer.waited = device->pauseLink(int(kFlashWaitMs));
+            answer.waited = device->pauseFor(int(kFlashWaitMs));
         }
         return answer;
     }, [this, name, message](FlashAnswer answer) {
         if (answer.outcome != DeviceBase::WriteAcknowledged
             && answer.outcome != DeviceBase::WriteUnanswered) {
             showResult(CommandReport::failureText(name, answer.outcome));
-        } else if (!answer.waited) {
+        } else if (answer.waited == DeviceBase::PauseCutByStop) {
+            // The drive may not have finished: what a read gave now would
+            // pass for its new values.
+            showResult(stopCutText(name) + QLatin1Char('\n') + tr("参数未读取，请稍后上传"));
+        } else if (answer.waited != DeviceBase::PauseDone) {
             showResult(tr("%1：等待驱动器完成时已断开连接").arg(name));
         } else {
             // Read what the drive holds now.

@@ -129,6 +129,8 @@ protected:
     int m_disconnects = 0;
     // What a connect or disconnect ended, as lines for its box.
     static QString endedText(const QString &text, bool transfer, bool capture);
+    // A power-down command whose wait a stop cut short.
+    static QString stopCutText(const QString &command);
     // Adds a page to the document area as a sub-window and appends it to
     // m_subWindows. Closing the sub-window (its tab, Ctrl+F4) only hides it:
     // the window keeps using its pages.

@@ -1268,6 +1268,51 @@ private slots:
         const QString button = p.form->findChild<QPushButton *>("btnRelPos")->text();
         QCOMPARE(boxes.texts.first(), QStringLiteral("“%1”未发送：%2：%3").arg(button, why, meta(id).getName()));
     }
+
+    // Stop takes clicks while the page's own read runs, and goes ahead of
+    // it: the read's wait for a reply the drive never sent is cut, the row
+    // it was for is marked as not sent, and the rows after it are read once
+    // the stop is out.
+    void stopCutsThePagesWaitForTheLine()
+    {
+        Page p = makePage("homing");
+        setDriveSamples(p);
+        QPushButton *read = p.form->findChild<QPushButton *>(p.read);
+        QPushButton *stop = p.form->findChild<QPushButton *>("pushButton_3");
+        const int command = address("G09.00");
+        m_sim.setRegister(command, 1);
+        // The first read goes unanswered: the next one waits for the line.
+        m_sim.queueFault(DriveSimulator::Fault::Silent);
+        bool windowOver = false;
+        const QMetaObject::Connection log = connect(
+                m_device->m_modbus, &ModbusSimplify::send_modbus, this,
+                [&windowOver](const QString &line) {
+                    if (line.startsWith(QLatin1String("recvbytes:")))
+                        windowOver = true;
+                });
+        QSignalSpy done(p.form.get(), &FormControl::linkJobsDone);
+        read->click();
+        QTRY_VERIFY_WITH_TIMEOUT(windowOver, 30000);
+        disconnect(log);
+        // The page takes no other click meanwhile, but its stop.
+        QVERIFY(p.form->linkJobsRunning());
+        QVERIFY(!read->isEnabled());
+        QVERIFY(stop->isEnabled());
+        stop->click();
+        // Well before the line's 2 s wait for the lost reply is over.
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(command).contains(0), 1500);
+        QCOMPARE(m_sim.reg(command), quint16(0));
+        QVERIFY(done.wait(60000) || !p.form->linkJobsRunning());
+        QTRY_VERIFY(!p.form->linkJobsRunning());
+        QVERIFY(read->isEnabled());
+        // The first row's read failed, the second was not sent; the rest were read.
+        QCOMPARE(markOf(p.rows.at(0))->text(), ValueMark::readFailed());
+        QCOMPARE(markOf(p.rows.at(1))->text(), ValueMark::notSent());
+        QVERIFY(!p.rows.at(1)->isKnown());
+        for (int i = 2; i < p.rows.size(); ++i)
+            QVERIFY2(p.rows.at(i)->isKnown(), qPrintable(p.params.at(i).getId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
+    }
 };
 
 DRIVE_TEST_MAIN(tst_HomingMotion)

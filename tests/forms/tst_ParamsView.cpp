@@ -13,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "ModbusSimplify.h"
 #include "ModbusThread.h"
+#include "MotionWidget.h"
 #include "Node.h"
 #include "OptionList.h"
 #include "ParamMeta.h"
@@ -1017,7 +1018,12 @@ private slots:
         m_sim.clearRequests();
         const QString box = download(view, catcher);
         m_sim.setWriteHook(nullptr);
-        QVERIFY2(box == writeText(1, t->rowCount() - 8 - 1, 8), qPrintable(box));
+        // The row left out is named.
+        const QStringList lines = box.split('
+');
+        QVERIFY2(lines.first() == writeText(1, t->rowCount() - 8 - 1, 8)
+                     && lines.last() == QStringLiteral("1 个参数跳过（G04.04）：下载期间驱动器的值已被读取或写入，旧的修改未写入"),
+                 qPrintable(box));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{first.getAddress(), quint16(driveValue(first) + 1)}}));
         QCOMPARE(m_sim.reg(later.getAddress()), quint16(theirs));
         const int r = rowOf(t, "G04.04");
@@ -1543,6 +1549,139 @@ private slots:
     void cleanupTestCase()
     {
         m_sim.stop();
+    }
+
+    // Another page's save in flight when the table's download comes to the
+    // same row, acknowledged while the download waits for the link: the
+    // check that the user's older edit still stands is made once that write
+    // is recorded, in the same hold of the link as the download's write, so
+    // the older edit is not written over it.
+    void pageSaveInFlightSupersedesTheDownloadsRow()
+    {
+        const ParamMeta meta = m_metas.value("G02.04");
+        const quint16 address = quint16(meta.getAddress());
+        const int older = driveValue(meta) + 1;
+        const int theirs = driveValue(meta) + 2;
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        const int r = rowOf(t, "G02.04");
+        t->setRowValue(r, older);
+        QVERIFY(t->rowChanged(r));
+
+        // The other page's save goes out first; the drive answers it late,
+        // within the reply window.
+        m_sim.clearRequests();
+        m_sim.queueFault(DriveSimulator::Fault::Late, 600);
+        auto outcome = std::make_shared<std::optional<DeviceBase::WriteOutcome>>();
+        DeviceBase *device = m_device;
+        m_device->post(this, [device, theirs] {
+            return DeviceBase::outcomeOf(device->writeParam("G02.04", theirs));
+        }, [outcome](DeviceBase::WriteOutcome o) { *outcome = o; });
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+        const QString box = download(view, catcher);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->has_value(), 30000);
+        QCOMPARE(**outcome, DeviceBase::WriteAcknowledged);
+
+        // The drive holds the page's value, and the older edit never went out.
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{address, quint16(theirs)}}));
+        QCOMPARE(m_sim.reg(address), quint16(theirs));
+        QCOMPARE(m_device->knownParam("G02.04"), std::optional<int>(theirs));
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(theirs));
+        QCOMPARE(t->rowValue(r), theirs);
+        QVERIFY(!t->rowChanged(r));
+        QCOMPARE(box, writeText(0, t->rowCount() - 8, 8)
+                          + QStringLiteral("\n1 个参数跳过（G02.04）：下载期间驱动器的值已被读取或写入，旧的修改未写入"));
+    }
+
+    // A download into a drive that went silent: the writes that went out are
+    // named as unconfirmed (the drive may have taken them, and it did), and
+    // once the link takes the drive as gone the rows left are not sent, said
+    // so at once. They keep the user's values: the next download writes them.
+    void downloadIntoASilentDrive()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        view.setGroupNode(groupNode("G03", 3));
+        QStringList ids;
+        QList<QPair<int, quint16>> expected;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (!id.startsWith("G03"))
+                continue;
+            const ParamMeta meta = m_metas.value(id);
+            t->setRowValue(r, otherValue(meta));
+            QVERIFY(t->rowChanged(r));
+            ids << id;
+            expected << qMakePair(meta.getAddress(), quint16(otherValue(meta)));
+        }
+        QVERIFY(ids.size() > 2);
+
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        m_sim.clearRequests();
+        const QString box = download(view, catcher);
+        // Two writes went out before the drive was taken as gone; it took both.
+        QCOMPARE(m_sim.requestCount(), 2);
+        QCOMPARE(m_sim.writes(), expected.mid(0, 2));
+        QCOMPARE(box, QStringLiteral("操作未完成：写入 0 个，未改变 0 个，跳过 0 个（未读取、只读或命令参数）\n"
+                                     "2 个参数未确认（%1）：驱动器没有应答，可能已经写入\n"
+                                     "%2 个参数未写入（%3）：驱动器已停止应答，未发送")
+                          .arg(ParamsView::idList(ids.mid(0, 2))).arg(ids.size() - 2)
+                          .arg(ParamsView::idList(ids.mid(2))));
+        for (const QString &id : ids)
+            QVERIFY2(t->rowChanged(rowOf(t, id)), qPrintable(id));
+
+        // The drive answers again: the next download writes every row.
+        m_sim.clearFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
+        m_sim.clearRequests();
+        QCOMPARE(download(view, catcher), writeText(ids.size(), 0, 0));
+        QCOMPARE(m_sim.writes(), expected);
+    }
+
+    // The jog panel's stop clicked while a download runs: the write on the
+    // wire ends first, then the stop goes out, and the download sends none
+    // of its rows after it; its box names them.
+    void stopGoesAheadOfADownload()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher;
+        uploadAll(view, catcher);
+        view.setGroupNode(groupNode("G03", 3));
+        QStringList ids;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (id.startsWith("G03")) {
+                t->setRowValue(r, otherValue(m_metas.value(id)));
+                ids << id;
+            }
+        }
+        QVERIFY(ids.size() > 1);
+        const ParamMeta first = m_metas.value(ids.first());
+        MotionWidget jog;
+        // The first write is answered late, within its window.
+        m_sim.queueFault(DriveSimulator::Fault::Late, 500);
+        m_sim.clearRequests();
+        const int boxes = catcher.texts.size();
+        view.on_btnDownLoad_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+        jog.findChild<QPushButton *>("btnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(0x00B8).contains(5), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
+                                     {first.getAddress(), quint16(otherValue(first))}, {0x00B8, 5}}));
+        QCOMPARE(catcher.texts.last(),
+                 writeText(1, 0, 0).replace(QStringLiteral("操作完成"), QStringLiteral("操作未完成"))
+                     + QStringLiteral("\n%1 个参数未写入（%2）：停止命令优先发送")
+                           .arg(ids.size() - 1).arg(ParamsView::idList(ids.mid(1))));
+        // The rows not sent keep the user's values.
+        for (const QString &id : ids.mid(1))
+            QVERIFY2(t->rowChanged(rowOf(t, id)), qPrintable(id));
     }
 };
 

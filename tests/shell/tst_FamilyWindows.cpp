@@ -15,6 +15,7 @@
 #include "IniSettings.h"
 #include "InputWidgetEx.h"
 #include "LeftMenuWidget.h"
+#include "MotionWidget.h"
 #include "ModbusSimplify.h"
 #include "MainWindow_VQC.h"
 #include "MainWindow_VQR.h"
@@ -877,6 +878,95 @@ private slots:
         QVERIFY(w->findChild<QAction *>("actionChinese")->isChecked());
         QCOMPARE(IniSettings(settingsPath()).read("Language/Text"), QString("cn"));
         QCOMPARE(m_sim.requestCount(), 0);
+    }
+
+    // ---- R family: a stop goes first -----------------------------------------
+
+    // Every stop the user gives reaches the drive at once while a power-down
+    // command waits its 3 s for the drive: the wait is cut, and the
+    // command's box says so rather than success.
+    void rStopGoesFirst_data()
+    {
+        QTest::addColumn<QString>("page");      // motion, homing, jog
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("id");        // empty: the jog register
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("command");   // the tool bar's
+        QTest::addColumn<QString>("box");
+        const QString cut = QStringLiteral("%1：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成");
+        const QString save = cut.arg("保存掉电参数");
+        QTest::newRow("motion stop") << "motion" << "pushButton_3" << "G16.03" << 1 << "保存掉电参数" << save;
+        QTest::newRow("motion release") << "motion" << "btnRelease" << "G16.04" << 1 << "保存掉电参数" << save;
+        QTest::newRow("homing stop") << "homing" << "pushButton_3" << "G09.00" << 0 << "保存掉电参数" << save;
+        QTest::newRow("jog stop") << "jog" << "btnStop" << "" << 5 << "保存掉电参数" << save;
+        QTest::newRow("motion stop, reload") << "motion" << "pushButton_3" << "G16.03" << 1 << "读取掉电参数"
+                                             << cut.arg("读取掉电参数") + "\n参数未读取，请稍后上传";
+    }
+
+    void rStopGoesFirst()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(QString, id);
+        QFETCH(int, value);
+        QFETCH(QString, command);
+        QFETCH(QString, box);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        // The jog panel, as the built family's column holds it.
+        MotionWidget jog;
+        QWidget *host = page == "motion" ? w->m_subWindows.at(3)->widget()
+                        : page == "homing" ? w->m_subWindows.at(4)->widget()
+                                           : static_cast<QWidget *>(&jog);
+        QPushButton *stop = host->findChild<QPushButton *>(button);
+        QVERIFY(stop && stop->isEnabled());
+        const int reg = id.isEmpty() ? 0x00B8 : address(id);
+        const quint16 code = command == "保存掉电参数" ? 1 : 0;
+        m_sim.clearRequests();
+        BoxCatcher catcher;
+        QSignalSpy done(w.get(), &MainWindow_Ex::commandDone);
+        QAction *action = toolBarAction(*w, command);
+        QVERIFY(action);
+        action->trigger();
+        // The drive has the command; the window waits for it to finish.
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(MainWindow_Ex::CommandRegister).contains(code), 30000);
+        QVERIFY(m_sim.writesTo(reg).isEmpty());
+        stop->click();
+        // Well before the 3 s wait is over: the stop was not held behind it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(reg).contains(quint16(value)), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        // The stop was acknowledged: the only box is the cut command's.
+        QTRY_VERIFY_WITH_TIMEOUT(m_r->pendingJobs() == 0, 30000);
+        QCOMPARE(catcher.texts, QStringList{box});
+        // Nothing was read after the cut reload: the drive may still be at it.
+        QCOMPARE(m_sim.requestCount(), 2);
+    }
+
+    // A move clicked while the save command waits, then a stop: the stop
+    // goes first, and the move, posted before it, is never sent after it;
+    // its box says so.
+    void rMoveQueuedBeforeAStopIsNotSent()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        MotionWidget jog;
+        m_sim.clearRequests();
+        BoxCatcher catcher;
+        QSignalSpy done(w.get(), &MainWindow_Ex::commandDone);
+        toolBarAction(*w, "保存掉电参数")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(MainWindow_Ex::CommandRegister).contains(1), 30000);
+        jog.findChild<QPushButton *>("btn_Forward_vel")->click();
+        jog.findChild<QPushButton *>("btnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.writesTo(0x00B8).contains(5), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_r->pendingJobs() == 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        QCOMPARE(m_sim.writesTo(0x00B8), QList<quint16>{5});
+        QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("保存掉电参数：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成"),
+                                           QStringLiteral("“正方向速度运行”未发送：停止命令优先发送")}),
+                 qPrintable(catcher.texts.join(" | ")));
     }
 };
 

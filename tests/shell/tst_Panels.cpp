@@ -305,14 +305,22 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 1);
     }
 
+    // The drive sees the stop last: a move clicked before it goes out
+    // before it, or, when the stop overtook it, not at all, said so.
     void jogClicksArriveInClickOrder()
     {
         MotionWidget panel;
+        BoxCatcher boxes;
         panel.show();
         QTest::mouseClick(button(panel, "btn_Forward_vel"), Qt::LeftButton);
         QTest::mouseClick(button(panel, "btnStop"), Qt::LeftButton);
-        QVERIFY(m_sim.waitForRequests(2));
-        QCOMPARE(m_sim.writesTo(0x00B8), (QList<quint16>{3, 5}));
+        QTRY_VERIFY(m_sim.writesTo(0x00B8).contains(5));
+        QTRY_VERIFY(m_device->pendingJobs() == 0);
+        const QList<quint16> seen = m_sim.writesTo(0x00B8);
+        QVERIFY2(seen == (QList<quint16>{3, 5})
+                     || (seen == QList<quint16>{5}
+                         && boxes.texts == QStringList{QStringLiteral("“正方向速度运行”未发送：停止命令优先发送")}),
+                 qPrintable(boxes.texts.join(" | ")));
         QCOMPARE(m_sim.reg(0x00B8), quint16(5));
     }
 

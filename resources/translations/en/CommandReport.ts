@@ -51,5 +51,9 @@
         <source>原有的文件未改变</source>
         <translation>The earlier file is unchanged</translation>
     </message>
+    <message>
+        <source>“%1”未发送：停止命令优先发送</source>
+        <translation>"%1" was not sent: a stop went first</translation>
+    </message>
 </context>
 </TS>

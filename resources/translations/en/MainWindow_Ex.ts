@@ -103,5 +103,13 @@
         <source>%1：等待驱动器完成时已断开连接</source>
         <translation>%1: disconnected while waiting for the drive to finish</translation>
     </message>
+    <message>
+        <source>%1：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成</source>
+        <translation>%1: the command was sent; a stop went first while waiting for the drive to finish, so the drive may not have finished</translation>
+    </message>
+    <message>
+        <source>参数未读取，请稍后上传</source>
+        <translation>The parameters were not read; upload them later</translation>
+    </message>
 </context>
 </TS>

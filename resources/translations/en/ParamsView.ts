@@ -167,5 +167,25 @@
         <source>未导出：没有选中的参数，没有写入文件</source>
         <translation>Not exported: no parameter is selected; no file was written</translation>
     </message>
+    <message>
+        <source>操作未完成：%1 个参数未读取，停止命令优先发送</source>
+        <translation>Operation not completed: %1 parameters not read, a stop went first</translation>
+    </message>
+    <message>
+        <source>%1 个参数未确认（%2）：驱动器没有应答，可能已经写入</source>
+        <translation>%1 parameters unconfirmed (%2): the drive did not answer; it may have written them</translation>
+    </message>
+    <message>
+        <source>%1 个参数未写入（%2）：驱动器已停止应答，未发送</source>
+        <translation>%1 parameters not written (%2): the drive stopped answering; not sent</translation>
+    </message>
+    <message>
+        <source>%1 个参数未写入（%2）：停止命令优先发送</source>
+        <translation>%1 parameters not written (%2): a stop went first</translation>
+    </message>
+    <message>
+        <source>%1 个参数跳过（%2）：下载期间驱动器的值已被读取或写入，旧的修改未写入</source>
+        <translation>%1 parameters skipped (%2): the drive's value was read or written during the download; the older edit was not written</translation>
+    </message>
 </context>
 </TS>
