@@ -1019,8 +1019,7 @@ private slots:
         const QString box = download(view, catcher);
         m_sim.setWriteHook(nullptr);
         // The row left out is named.
-        const QStringList lines = box.split('
-');
+        const QStringList lines = box.split('\n');
         QVERIFY2(lines.first() == writeText(1, t->rowCount() - 8 - 1, 8)
                      && lines.last() == QStringLiteral("1 个参数跳过（G04.04）：下载期间驱动器的值已被读取或写入，旧的修改未写入"),
                  qPrintable(box));

@@ -396,7 +396,7 @@ private slots:
         // All of them at their widest at once.
         m_sim.setRegisters(0x0010, {65535, 0x8000, 0, 0x7FFF, 0xFFFF, 65535, 0x8000, 0x8000, 65535, 65535,
                                     65535, 65535, 65535, 65535});
-        poll(w.get(), [&] { return pollAnswered(); }, late);
+        poll(w.get(), [&] { return pollAnswered(); });
         check(QStringLiteral("all at their widest"));
     }
 
