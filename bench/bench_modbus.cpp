@@ -435,6 +435,99 @@ void printMixed(const char *name, bool own, const MixedRun &r)
     fflush(stdout);
 }
 
+// A frame is taken only for the request it answers, and no operation
+// outlasts the horizon plus one reply.
+void frameRules(DriveSimulator &sim)
+{
+    for (int a = 0; a < 8; ++a)
+        sim.setRegister(kNamed + a, quint16(kNamed + a));
+    // Two reads to one write; misread,
+    // and writes acknowledged that the drive did not take as sent, must be 0.
+    printf("\nFrames judged by the request they answer: reads and writes, faults drawn per operation\n");
+    printf("  %-50s %-10s %6s %7s %8s %10s %11s %9s\n", "drive", "master", "ops", "failed", "misread", "false acks",
+           "longest ms", "mean ms");
+    struct MixedCase
+    {
+        const char *name;
+        int ops;
+        double budget;
+        bool wide;
+        std::function<void(DriveSimulator &)> setup;
+        FaultPick pick;
+    };
+    using F = DriveSimulator::Fault;
+    auto every = [](int percent, F fault, int arg, bool writesOnly) {
+        auto draws = std::make_shared<std::mt19937>(7);
+        return FaultPick([=](int, bool write, int *a) {
+            const bool hit = std::uniform_int_distribution<int>(0, 99)(*draws) < percent;
+            if (!hit || (writesOnly && !write))
+                return F::None;
+            *a = arg;
+            return fault;
+        });
+    };
+    auto none = [](DriveSimulator &) {};
+    const QList<MixedCase> mixed = {
+        {"another slave's frame, then the late reply (10%)", 150, 0, false,
+         [](DriveSimulator &) {}, every(10, F::ForeignThenLate, 600, false)},
+        {"an exception to another function, then late (10%)", 150, 0, false,
+         [](DriveSimulator &d) { d.setForeignFrame(DriveSimulator::withCrc(QByteArray("\x01\x86\x02", 3))); },
+         every(10, F::ForeignThenLate, 600, false)},
+        {"a reply 2090 ms late (5%)", 100, 0, false, none, every(5, F::Late, 2090, false)},
+        {"20 s of noise after a lost reply, 25 s", 0, 25.0, false,
+         [](DriveSimulator &d) {
+             d.queueFault(F::None, -1, 4);
+             d.queueFault(F::Babble, 20000);
+         },
+         nullptr},
+        {"one lost reply, then the drive 300 ms late", 40, 0, false,
+         [](DriveSimulator &d) {
+             d.queueFault(F::None, -1, 4);
+             d.queueFault(F::Silent);
+             d.setPersistentFault(F::Late, 300);
+         },
+         nullptr},
+        {"FC10 echo with a wrong start or count (20% of writes)", 150, 0, true, none,
+         every(20, F::WrongEcho, -1, true)},
+        {"FC06 echo with the value the drive kept (20% of writes)", 200, 0, false, none,
+         every(20, F::KeptValue, -1, true)},
+        {"line echoing requests, 10% unanswered", 300, 0, false,
+         [](DriveSimulator &d) { d.setLineEcho(true); }, every(10, F::Silent, -1, false)},
+    };
+    for (const MixedCase &c : mixed) {
+        for (bool own : {true, false}) {
+            const MixedRun r = mixedRun(sim, own, c.ops, c.budget, c.wide, 115200, c.setup, c.pick);
+            printMixed(c.name, own, r);
+        }
+    }
+    // 30 % of replies corrupted: bit flips (CRC), cuts, junk around the
+    // reply, split frames. The same time for both: operations done count.
+    {
+        const double budget = 60.0;
+        auto corrupt = [] {
+            auto draws = std::make_shared<std::mt19937>(11);
+            return FaultPick([=](int, bool, int *a) {
+                std::uniform_int_distribution<int> percent(0, 99);
+                if (percent(*draws) >= 30)
+                    return F::None;
+                const F kinds[] = {F::BadCrc, F::ShortReply, F::TrailingGarbage, F::Split, F::NoiseThenReply};
+                const F k = kinds[std::uniform_int_distribution<int>(0, 4)(*draws)];
+                *a = k == F::ShortReply ? std::uniform_int_distribution<int>(1, 6)(*draws) : -1;
+                return k;
+            });
+        };
+        for (bool own : {true, false}) {
+            const MixedRun r = mixedRun(sim, own, 0, budget, false, 115200, none, corrupt());
+            printMixed("30% of replies corrupted, 60 s", own, r);
+        }
+    }
+    printf("\nThe drive's end hangs up while a reply is awaited: ms until the read ends\n");
+    for (bool own : {true, false})
+        printf("  %-10s %10.0f\n", own ? "this" : "libmodbus", hangUpNoticedMs(sim, own));
+    fflush(stdout);
+
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -451,6 +544,12 @@ int main(int argc, char *argv[])
 
     printf("Modbus master benchmark: one-register read (0x03) against the drive simulator on %s\n",
            qPrintable(sim.portPath()));
+    // --frames: only the frame rules' cases.
+    if (app.arguments().contains(QStringLiteral("--frames"))) {
+        frameRules(sim);
+        sim.stop();
+        return 0;
+    }
 
     printf("\nNo line-speed emulation\n");
     const Run own = ownMaster(sim, 3.0, 50);
@@ -630,91 +729,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    // A frame is taken only for the request it answers, and no operation
-    // outlasts the horizon plus one reply. Two reads to one write; misread,
-    // and writes acknowledged that the drive did not take as sent, must be 0.
-    printf("\nFrames judged by the request they answer: reads and writes, faults drawn per operation\n");
-    printf("  %-50s %-10s %6s %7s %8s %10s %11s %9s\n", "drive", "master", "ops", "failed", "misread", "false acks",
-           "longest ms", "mean ms");
-    struct MixedCase
-    {
-        const char *name;
-        int ops;
-        double budget;
-        bool wide;
-        std::function<void(DriveSimulator &)> setup;
-        FaultPick pick;
-    };
-    using F = DriveSimulator::Fault;
-    auto every = [](int percent, F fault, int arg, bool writesOnly) {
-        auto draws = std::make_shared<std::mt19937>(7);
-        return FaultPick([=](int, bool write, int *a) {
-            const bool hit = std::uniform_int_distribution<int>(0, 99)(*draws) < percent;
-            if (!hit || (writesOnly && !write))
-                return F::None;
-            *a = arg;
-            return fault;
-        });
-    };
-    auto none = [](DriveSimulator &) {};
-    const QList<MixedCase> mixed = {
-        {"another slave's frame, then the late reply (10%)", 150, 0, false,
-         [](DriveSimulator &) {}, every(10, F::ForeignThenLate, 600, false)},
-        {"an exception to another function, then late (10%)", 150, 0, false,
-         [](DriveSimulator &d) { d.setForeignFrame(DriveSimulator::withCrc(QByteArray("\x01\x86\x02", 3))); },
-         every(10, F::ForeignThenLate, 600, false)},
-        {"a reply 2090 ms late (5%)", 100, 0, false, none, every(5, F::Late, 2090, false)},
-        {"20 s of noise after a lost reply", 60, 0, false,
-         [](DriveSimulator &d) {
-             d.queueFault(F::None, -1, 4);
-             d.queueFault(F::Babble, 20000);
-         },
-         nullptr},
-        {"one lost reply, then the drive 300 ms late", 40, 0, false,
-         [](DriveSimulator &d) {
-             d.queueFault(F::None, -1, 4);
-             d.queueFault(F::Silent);
-             d.setPersistentFault(F::Late, 300);
-         },
-         nullptr},
-        {"FC10 echo with a wrong start or count (20% of writes)", 150, 0, true, none,
-         every(20, F::WrongEcho, -1, true)},
-        {"FC06 echo with the value the drive kept (20% of writes)", 200, 0, false, none,
-         every(20, F::KeptValue, -1, true)},
-        {"line echoing requests, 10% unanswered", 300, 0, false,
-         [](DriveSimulator &d) { d.setLineEcho(true); }, every(10, F::Silent, -1, false)},
-    };
-    for (const MixedCase &c : mixed) {
-        for (bool own : {true, false}) {
-            const MixedRun r = mixedRun(sim, own, c.ops, c.budget, c.wide, 115200, c.setup, c.pick);
-            printMixed(c.name, own, r);
-        }
-    }
-    // 30 % of replies corrupted: bit flips (CRC), cuts, junk around the
-    // reply, split frames. The same time for both: operations done count.
-    {
-        const double budget = 60.0;
-        auto corrupt = [] {
-            auto draws = std::make_shared<std::mt19937>(11);
-            return FaultPick([=](int, bool, int *a) {
-                std::uniform_int_distribution<int> percent(0, 99);
-                if (percent(*draws) >= 30)
-                    return F::None;
-                const F kinds[] = {F::BadCrc, F::ShortReply, F::TrailingGarbage, F::Split, F::NoiseThenReply};
-                const F k = kinds[std::uniform_int_distribution<int>(0, 4)(*draws)];
-                *a = k == F::ShortReply ? std::uniform_int_distribution<int>(1, 6)(*draws) : -1;
-                return k;
-            });
-        };
-        for (bool own : {true, false}) {
-            const MixedRun r = mixedRun(sim, own, 0, budget, false, 115200, none, corrupt());
-            printMixed("30% of replies corrupted, 60 s", own, r);
-        }
-    }
-    printf("\nThe drive's end hangs up while a reply is awaited: ms until the read ends\n");
-    for (bool own : {true, false})
-        printf("  %-10s %10.0f\n", own ? "this" : "libmodbus", hangUpNoticedMs(sim, own));
-    fflush(stdout);
+    frameRules(sim);
 
     printf("\nA drive gone for 5 s, then back (reads in a loop)\n");
     printf("  %-10s %24s %26s %8s\n", "master", "mean ms a read meanwhile", "first good read after, ms",

@@ -573,11 +573,18 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         if (atRisk && answering == 1)
             m_givenUp.clear();   // the whole window held no other: those replies are lost
         learn(answeredAt - sentAt, baseMs);
+    } else if (frames.isEmpty() && got.size() >= 2 && got.at(0) == plain.at(0)
+               && (quint8(got.at(1)) & 0x7F) == quint8(plain.at(1))) {
+        // This request's own reply, damaged on the line (a bit flipped, cut
+        // short): the drive has answered, and will not again. The request
+        // fails, and nothing is left unanswered.
+        m_pending.reset();
+        m_silentStreak = 0;
+        qDebug() << "damaged reply:" << toSpacedHex(got);
     } else {
-        // No answer to this request came (nothing, noise, a corrupt frame
-        // or a frame answering something else): its reply may still be
-        // under way, and nothing else goes out until it has come or can no
-        // longer come.
+        // No answer to this request came (nothing, noise, a frame answering
+        // something else): its reply may still be under way, and nothing
+        // else goes out until it has come or can no longer come.
         m_pending = Pending{sentAt, baseMs, plain};
         if (got.isEmpty())
             ++m_silentStreak;
@@ -656,12 +663,6 @@ bool ModbusSimplify::settleLine()
             const QList<Frame> frames = framesIn(late);
             for (const Frame &f : frames) {
                 const QByteArray frame = late.mid(f.at, f.length);
-                if (!m_givenUp.isEmpty() && answers(frame, m_givenUp.first().request)) {
-                    // Replies come in the order the requests went out.
-                    qDebug() << "reply later than the horizon dropped:" << toSpacedHex(frame);
-                    creditGivenUp(lastByteAt);
-                    continue;
-                }
                 if (!answers(frame, m_pending->request)) {
                     // Another slave's, another function's: it ends nothing.
                     qDebug() << "frame answering no request dropped:" << toSpacedHex(frame);
@@ -707,9 +708,11 @@ bool ModbusSimplify::settleLine()
 
 void ModbusSimplify::creditGivenUp(qint64 at)
 {
+    // Counted, but it teaches no lateness: only a frame that answers the one
+    // unanswered request does (it may be the reply of another given up on).
+    Q_UNUSED(at)
     ++m_lateReplies;
-    const Pending oldest = m_givenUp.takeFirst();
-    learn(at - oldest.sentAt, oldest.baseMs);
+    m_givenUp.removeFirst();
 }
 
 void ModbusSimplify::dropUntilQuiet(const QString &what, bool gap)

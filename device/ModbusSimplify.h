@@ -31,7 +31,9 @@ QString toSpacedHex(const QByteArray &bytes);
 // and logged, and bytes around it are noise. An FC06 echo of the right
 // address with another value is the drive's answer too: the write was not
 // applied as asked, and the exchange fails at once.
-// A request whose window brought no answer stays unanswered: the next one
+// A request whose window brought only its own reply damaged (its slave and
+// function, then a bad CRC or a cut) has been answered, and failed. One whose
+// window brought no answer stays unanswered: the next one
 // goes out only once that request's own late reply has come (it is dropped,
 // and teaches the lateness) or the line has been quiet for the horizon, the
 // longest lateness accepted (2 s, or more while the drive has lately been

@@ -346,14 +346,16 @@ void tst_ModbusSimplify::badReplies_data()
     QTest::addColumn<int>("arg");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("fullWindow"); // all 51 reads used
+    QTest::addColumn<bool>("mayCome");    // the request is left unanswered
 
     // A corrupt frame or another slave's answers nothing: the window waits
-    // on for this request's own reply.
-    QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true;
-    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true;
-    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true;
-    QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false;
-    QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true;
+    // on for this request's own reply. Its own reply damaged (a bad CRC, a
+    // cut) is the drive's answer all the same: nothing is left unanswered.
+    QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true << true;
+    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true << false;
+    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true << true;
+    QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false << false;
+    QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true << false;
 }
 
 void tst_ModbusSimplify::badReplies()
@@ -362,6 +364,7 @@ void tst_ModbusSimplify::badReplies()
     QFETCH(int, arg);
     QFETCH(QString, msg);
     QFETCH(bool, fullWindow);
+    QFETCH(bool, mayCome);
 
     Link link;
     QVERIFY(link.start());
@@ -389,6 +392,7 @@ void tst_ModbusSimplify::badReplies()
     }
     if (fault == DriveSimulator::Fault::Silent)
         QCOMPARE(link.log.last(), QStringLiteral("recvbytes:00 00 00 00 00 00 00,尝试次数：51"));
+    QCOMPARE(link.master.replyMayStillCome(), mayCome);
 
     // The link recovers at the next request.
     const ModbusResult next = link.answered([&] { return link.master.read(0x0010, 1); });
@@ -581,9 +585,9 @@ void tst_ModbusSimplify::timingNeverMisreads_data()
     // Past the learnt window at first, then learnt: only the first reads fail.
     QTest::newRow("every reply 1200 ms late") << 1200 << 1200 << 0 << 0 << 0 << -1 << 8 << 1;
     QTest::newRow("every reply 1500 ms late") << 1500 << 1500 << 0 << 0 << 0 << -1 << 6 << 1;
-    // Later than any lateness accepted at first: reads fail until the
-    // master has seen it, and none is ever another's.
-    QTest::newRow("every reply 2500 ms late") << 2500 << 2500 << 0 << 0 << 0 << -1 << 6 << 3;
+    // Near the lateness accepted at first: reads fail until the master has
+    // seen it, and none is ever another's.
+    QTest::newRow("every reply 1900 ms late") << 1900 << 1900 << 0 << 0 << 0 << -1 << 6 << 3;
     QTest::newRow("lateness 0-400 ms") << 0 << 400 << 0 << 0 << 0 << -1 << 100 << 2;
     QTest::newRow("0-50 ms, 10% 900 ms later, 10% unanswered")
             << 0 << 50 << 10 << 900 << 10 << -1 << 60 << 2;
@@ -794,7 +798,8 @@ void tst_ModbusSimplify::lostRepliesInARow()
     QCOMPARE(link.sim.requestCount(), failed - unsent + 1);
 }
 
-// One reply far later than the horizon raises it; replies in time bring it
+// One reply much later than the window (within the horizon, so it can only
+// be its own request's) raises the horizon; replies in time bring it
 // back down, and a connect starts it afresh.
 void tst_ModbusSimplify::horizonAfterAVeryLateReply()
 {
@@ -803,7 +808,7 @@ void tst_ModbusSimplify::horizonAfterAVeryLateReply()
     link.sim.setRegister(0x0100, 0x1234);
     const int floor = link.master.horizonMs();
     auto lateReply = [&] {
-        link.sim.queueFault(DriveSimulator::Fault::Late, 3000);
+        link.sim.queueFault(DriveSimulator::Fault::Late, 1800);
         QVERIFY(!link.master.read(0x0100, 1).ok);
         // The reads after it wait for the line, and see the late reply.
         for (int i = 0; i < 4 && link.master.horizonMs() <= floor; ++i)
