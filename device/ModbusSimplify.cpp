@@ -569,7 +569,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         m_pending.reset();
         m_silentStreak = 0;
         for (int i = 1; atRisk && i < answering && !m_givenUp.isEmpty(); ++i)
-            creditGivenUp(lastByteAt);
+            creditGivenUp();
         if (atRisk && answering == 1)
             m_givenUp.clear();   // the whole window held no other: those replies are lost
         learn(answeredAt - sentAt, baseMs);
@@ -706,11 +706,10 @@ bool ModbusSimplify::settleLine()
     }
 }
 
-void ModbusSimplify::creditGivenUp(qint64 at)
+void ModbusSimplify::creditGivenUp()
 {
     // Counted, but it teaches no lateness: only a frame that answers the one
     // unanswered request does (it may be the reply of another given up on).
-    Q_UNUSED(at)
     ++m_lateReplies;
     m_givenUp.removeFirst();
 }

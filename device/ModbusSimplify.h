@@ -204,8 +204,9 @@ private:
     // Reads and drops what arrives until the line is quiet (mutex held);
     // `gap`: wait for a quiet gap even when nothing is there yet.
     void dropUntilQuiet(const QString &what, bool gap = false);
-    // A reply to the request given up on came: it teaches the lateness.
-    void creditGivenUp(qint64 at);
+    // A reply to the oldest request given up on came (before this one's in
+    // a window): it is counted as late, and teaches nothing.
+    void creditGivenUp();
     // A reply replyMs after its request (only a frame that answers it): the
     // window and horizon follow.
     void learn(qint64 replyMs, int baseMs);
@@ -236,9 +237,9 @@ private:
     std::atomic<int> m_horizonMs{2000};
     int m_lateReplies = 0;
     std::optional<Pending> m_pending;   // the one request without its reply
-    // Requests given up on at the horizon, oldest first (a few at most): a
-    // reply later than that comes before the next one's, in the order the
-    // requests went out, and is theirs, not the next one's.
+    // Requests given up on at the horizon, oldest first (a few at most): the
+    // window after one listens to all of itself, since a reply later than
+    // the horizon comes before its own answer.
     QList<Pending> m_givenUp;
     std::atomic<bool> m_echoLine{false}; // the line returns our requests
     int m_silentStreak = 0;             // requests in a row that got nothing back

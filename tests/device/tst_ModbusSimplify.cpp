@@ -417,7 +417,7 @@ void tst_ModbusSimplify::lateReplyIsNotTakenForTheNext()
 
     // Let the late answer (to the first request) reach the port; it has the
     // very form of the next request's answer and must not be taken for it.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= 1, 10000);
     const ModbusResult next = link.answered([&] { return link.master.read(0x0011, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x2222);
@@ -558,7 +558,8 @@ void tst_ModbusSimplify::everyReplyLate()
     if (lateMs < 1000)
         QVERIFY2(lastOk, "the master learnt how late the drive answers");
     link.sim.clearFaults();
-    QTest::qWait(qMin(lateMs, 1000) + 500);
+    // Every request the drive took has been answered: no write is still on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= link.sim.requestCount(), 20000);
     QCOMPARE(link.sim.regs(0x0100, values.size()), values);
     for (int at = 0; at < values.size(); ++at)
         for (quint16 written : link.sim.writesTo(0x0100 + at))
@@ -664,7 +665,7 @@ void tst_ModbusSimplify::windowComesBackDownInTime()
     QVERIFY2(grown >= 250, qPrintable(QString::number(grown)));
 
     link.sim.clearFaults();
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= link.sim.requestCount(), 20000);
     // A reply the machine holds back widens the window again for a while,
     // as it should: the window must come down within a few hundred replies.
     for (int i = 0; i < 400 && (i < 100 || link.master.lateAllowanceMs() >= grown / 4); ++i) {
