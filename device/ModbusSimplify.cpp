@@ -521,7 +521,9 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     }
     // At the window's end everything queued is read: the answer may wait
     // behind other bytes, and on a busy machine the last pause can be long.
-    while (!done() && !m_portLost && !cut() && operation.elapsed() < operationMs && take(1024) > 0) {
+    // (What is queued is finite: a line faster than these reads is no line
+    // the tool offers.)
+    for (int chunks = 0; chunks < 64 && !done() && !m_portLost && !cut() && take(1024) > 0; ++chunks) {
     }
     if (answer < 0 && need > 0) {
         // A frame under way when the window closed is still this request's
