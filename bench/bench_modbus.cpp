@@ -9,9 +9,15 @@
 
 #include <modbus.h>
 
+#include <QThread>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -280,6 +286,248 @@ void goneDrive(DriveSimulator &sim, bool own, int goneMs, double *meanMs, double
     sim.clearFaults();
 }
 
+
+// One operation of the mixed runs: a read of a named register, or a write of
+// a value no other write uses (FC06, or FC10 when `wide`).
+struct MixedRun
+{
+    int ops = 0;
+    int failed = 0;
+    int misread = 0;     // a read that gave another register's value
+    int falseAcks = 0;   // a write acknowledged that the drive did not take as sent
+    double longestMs = 0;
+    double meanMs = 0;
+};
+
+using FaultPick = std::function<DriveSimulator::Fault(int op, bool write, int *arg)>;
+
+// This master or libmodbus's on a fresh pty; before each operation `pick`
+// may queue a fault for it. Runs `ops` operations, or for `budget` seconds
+// when that is positive.
+MixedRun mixedRun(DriveSimulator &sim, bool own, int ops, double budget, bool wide, int baud,
+                  const std::function<void(DriveSimulator &)> &setup, const FaultPick &pick)
+{
+    freshDrive(sim, baud);
+    sim.setLineEcho(false);
+    setup(sim);
+    MixedRun run;
+    ModbusSimplify master;
+    modbus_t *ctx = nullptr;
+    if (own) {
+        master.setPortName(sim.portPath());
+        master.setBaudrate(baud);
+        if (!master.Connect() || !master.probe(kNamed, 1).ok)
+            fprintf(stderr, "probe failed\n");
+    } else {
+        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), baud, 'N', 8, 1);
+        modbus_set_slave(ctx, 1);
+        modbus_set_response_timeout(ctx, 2, 0);
+        if (modbus_connect(ctx) != 0)
+            return run;
+    }
+    const Clock::time_point start = Clock::now();
+    int value = 0x4000;
+    for (int i = 0;; ++i) {
+        if (budget > 0 ? std::chrono::duration<double>(Clock::now() - start).count() >= budget : i >= ops)
+            break;
+        const bool write = i % 3 == 2;
+        int arg = -1;
+        const DriveSimulator::Fault fault = pick ? pick(i, write, &arg) : DriveSimulator::Fault::None;
+        if (fault != DriveSimulator::Fault::None)
+            sim.queueFault(fault, arg);
+        const int address = kNamed + i % 8;
+        const Clock::time_point t0 = Clock::now();
+        bool ok = false;
+        int got = -1;
+        ++value;
+        if (write && own) {
+            ok = (wide ? master.write32(0x0400, value) : master.write16(0x0400, value)).ok;
+        } else if (write) {
+            const uint16_t words[2] = {0, uint16_t(value)};
+            ok = (wide ? modbus_write_registers(ctx, 0x0400, 2, words) == 2
+                       : modbus_write_register(ctx, 0x0401, uint16_t(value)) == 1);
+        } else if (own) {
+            const ModbusResult r = master.read(quint16(address), 1);
+            ok = r.ok;
+            got = r.value;
+        } else {
+            uint16_t v = 0;
+            ok = modbus_read_registers(ctx, address, 1, &v) == 1;
+            got = v;
+        }
+        if (!ok && !own)
+            modbus_flush(ctx);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        run.longestMs = std::max(run.longestMs, ms);
+        ++run.ops;
+        if (!ok) {
+            ++run.failed;
+        } else if (!write && got != address) {
+            ++run.misread;
+        } else if (write) {
+            // Taken as sent only when the drive holds the value and answered.
+            const int held = wide && own ? sim.reg32(0x0400) : int(sim.reg(wide ? 0x0401 : own ? 0x0400 : 0x0401));
+            const int sent = wide && own ? value : value & 0xFFFF;
+            const bool answered = fault != DriveSimulator::Fault::Silent && fault != DriveSimulator::Fault::WrongEcho;
+            if (held != sent || !answered)
+                ++run.falseAcks;
+        }
+    }
+    run.meanMs = run.ops ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() / run.ops : 0;
+    if (own)
+        master.Disconnect();
+    else {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+    freshDrive(sim, baud);
+    sim.setLineEcho(false);
+    return run;
+}
+
+// How long after the drive's end hangs up a read that waits for its reply
+// ends, and whether the master then reports the port lost.
+double hangUpNoticedMs(DriveSimulator &sim, bool own)
+{
+    freshDrive(sim, 115200);
+    sim.setPersistentFault(DriveSimulator::Fault::Held);
+    ModbusSimplify master;
+    modbus_t *ctx = nullptr;
+    if (own) {
+        master.setPortName(sim.portPath());
+        master.setBaudrate(115200);
+        master.Connect();
+        master.setReplyPolls(30000);
+    } else {
+        ctx = modbus_new_rtu(sim.portPath().toLocal8Bit().constData(), 115200, 'N', 8, 1);
+        modbus_set_slave(ctx, 1);
+        modbus_set_response_timeout(ctx, 2, 0);
+        modbus_connect(ctx);
+    }
+    std::atomic<bool> done{false};
+    Clock::time_point endedAt;
+    std::thread reader([&] {
+        uint16_t v = 0;
+        if (own)
+            master.read(kNamed, 1);
+        else
+            modbus_read_registers(ctx, kNamed, 1, &v);
+        endedAt = Clock::now();
+        done = true;
+    });
+    sim.waitForRequests(1, 5000);
+    QThread::msleep(100);
+    const Clock::time_point stopAt = Clock::now();
+    sim.stop();
+    reader.join();
+    if (ctx) {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+    sim.start();
+    return std::chrono::duration<double, std::milli>(endedAt - stopAt).count();
+}
+
+void printMixed(const char *name, bool own, const MixedRun &r)
+{
+    printf("  %-50s %-10s %6d %7d %8d %10d %11.0f %9.1f\n", own ? name : "", own ? "this" : "libmodbus", r.ops,
+           r.failed, r.misread, r.falseAcks, r.longestMs, r.meanMs);
+    fflush(stdout);
+}
+
+// A frame is taken only for the request it answers, and no operation
+// outlasts the horizon plus one reply.
+void frameRules(DriveSimulator &sim)
+{
+    for (int a = 0; a < 8; ++a)
+        sim.setRegister(kNamed + a, quint16(kNamed + a));
+    // Two reads to one write; misread,
+    // and writes acknowledged that the drive did not take as sent, must be 0.
+    printf("\nFrames judged by the request they answer: reads and writes, faults drawn per operation\n");
+    printf("  %-50s %-10s %6s %7s %8s %10s %11s %9s\n", "drive", "master", "ops", "failed", "misread", "false acks",
+           "longest ms", "mean ms");
+    struct MixedCase
+    {
+        const char *name;
+        int ops;
+        double budget;
+        bool wide;
+        std::function<void(DriveSimulator &)> setup;
+        FaultPick pick;
+    };
+    using F = DriveSimulator::Fault;
+    auto every = [](int percent, F fault, int arg, bool writesOnly) {
+        auto draws = std::make_shared<std::mt19937>(7);
+        return FaultPick([=](int, bool write, int *a) {
+            const bool hit = std::uniform_int_distribution<int>(0, 99)(*draws) < percent;
+            if (!hit || (writesOnly && !write))
+                return F::None;
+            *a = arg;
+            return fault;
+        });
+    };
+    auto none = [](DriveSimulator &) {};
+    const QList<MixedCase> mixed = {
+        {"another slave's frame, then the late reply (10%)", 150, 0, false,
+         [](DriveSimulator &) {}, every(10, F::ForeignThenLate, 600, false)},
+        {"an exception to another function, then late (10%)", 150, 0, false,
+         [](DriveSimulator &d) { d.setForeignFrame(DriveSimulator::withCrc(QByteArray("\x01\x86\x02", 3))); },
+         every(10, F::ForeignThenLate, 600, false)},
+        {"a reply 2090 ms late (5%)", 100, 0, false, none, every(5, F::Late, 2090, false)},
+        {"20 s of noise after a lost reply, 25 s", 0, 25.0, false,
+         [](DriveSimulator &d) {
+             d.queueFault(F::None, -1, 4);
+             d.queueFault(F::Babble, 20000);
+         },
+         nullptr},
+        {"one lost reply, then the drive 300 ms late", 40, 0, false,
+         [](DriveSimulator &d) {
+             d.queueFault(F::None, -1, 4);
+             d.queueFault(F::Silent);
+             d.setPersistentFault(F::Late, 300);
+         },
+         nullptr},
+        {"FC10 echo with a wrong start or count (20% of writes)", 150, 0, true, none,
+         every(20, F::WrongEcho, -1, true)},
+        {"FC06 echo with the value the drive kept (20% of writes)", 200, 0, false, none,
+         every(20, F::KeptValue, -1, true)},
+        {"line echoing requests, 10% unanswered", 300, 0, false,
+         [](DriveSimulator &d) { d.setLineEcho(true); }, every(10, F::Silent, -1, false)},
+    };
+    for (const MixedCase &c : mixed) {
+        for (bool own : {true, false}) {
+            const MixedRun r = mixedRun(sim, own, c.ops, c.budget, c.wide, 115200, c.setup, c.pick);
+            printMixed(c.name, own, r);
+        }
+    }
+    // 30 % of replies corrupted: bit flips (CRC), cuts, junk around the
+    // reply, split frames. The same time for both: operations done count.
+    {
+        const double budget = 60.0;
+        auto corrupt = [] {
+            auto draws = std::make_shared<std::mt19937>(11);
+            return FaultPick([=](int, bool, int *a) {
+                std::uniform_int_distribution<int> percent(0, 99);
+                if (percent(*draws) >= 30)
+                    return F::None;
+                const F kinds[] = {F::BadCrc, F::ShortReply, F::TrailingGarbage, F::Split, F::NoiseThenReply};
+                const F k = kinds[std::uniform_int_distribution<int>(0, 4)(*draws)];
+                *a = k == F::ShortReply ? std::uniform_int_distribution<int>(1, 6)(*draws) : -1;
+                return k;
+            });
+        };
+        for (bool own : {true, false}) {
+            const MixedRun r = mixedRun(sim, own, 0, budget, false, 115200, none, corrupt());
+            printMixed("30% of replies corrupted, 60 s", own, r);
+        }
+    }
+    printf("\nThe drive's end hangs up while a reply is awaited: ms until the read ends\n");
+    for (bool own : {true, false})
+        printf("  %-10s %10.0f\n", own ? "this" : "libmodbus", hangUpNoticedMs(sim, own));
+    fflush(stdout);
+
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -296,6 +544,12 @@ int main(int argc, char *argv[])
 
     printf("Modbus master benchmark: one-register read (0x03) against the drive simulator on %s\n",
            qPrintable(sim.portPath()));
+    // --frames: only the frame rules' cases.
+    if (app.arguments().contains(QStringLiteral("--frames"))) {
+        frameRules(sim);
+        sim.stop();
+        return 0;
+    }
 
     printf("\nNo line-speed emulation\n");
     const Run own = ownMaster(sim, 3.0, 50);
@@ -474,6 +728,8 @@ int main(int argc, char *argv[])
             fflush(stdout);
         }
     }
+
+    frameRules(sim);
 
     printf("\nA drive gone for 5 s, then back (reads in a loop)\n");
     printf("  %-10s %24s %26s %8s\n", "master", "mean ms a read meanwhile", "first good read after, ms",

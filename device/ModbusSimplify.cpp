@@ -17,6 +17,7 @@ const char *const ModbusSimplify::DriveSilentMessage = "not sent: drive silent";
 const char *const ModbusSimplify::InterruptedMessage = "not sent: link closing";
 const char *const ModbusSimplify::PortLostMessage = "not sent: port lost";
 const char *const ModbusSimplify::StopFirstMessage = "not sent: a stop went first";
+const char *const ModbusSimplify::NotAppliedMessage = "write not applied";
 
 namespace {
 
@@ -37,8 +38,8 @@ const int kProbeLateMs = 1000;
 // shown, at least kQuickWaitMs.
 const int kQuickAfter = 2;
 const int kQuickWaitMs = 300;
-// Requests given up on this long ago can no longer be answered.
-const int kForgetAfterMs = 2 * kMaxHorizonMs;
+// Requests given up on whose replies are still looked for.
+const int kGivenUpKept = 4;
 // Bytes are one frame while they follow each other closer than this.
 const int kQuietGapMs = 20;
 // Replies remembered for the lateness the window allows.
@@ -200,7 +201,8 @@ bool ModbusSimplify::Connect()
     // A new line: nothing sent on the old one can answer here, and what
     // the old drive's lateness taught does not hold for this one.
     m_pending.reset();
-    m_forgotten.clear();
+    m_givenUp.clear();
+    m_echoLine = false;
     m_silentStreak = 0;
     m_lateReplies = 0;
     m_portLost = false;
@@ -230,7 +232,7 @@ bool ModbusSimplify::Disconnect()
         m_serialPort->clearError();
     }
     m_pending.reset();
-    m_forgotten.clear();
+    m_givenUp.clear();
     m_silentStreak = 0;
     return true;
 }
@@ -386,12 +388,21 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
 
     PerfCounter counter;
     counter.start();
+    // The operation's own clock: settle and window together stay within
+    // the horizon plus one reply.
+    QElapsedTimer operation;
+    operation.start();
+
+    const QByteArray plain = request;
+    request.append(Crc16::crcBytes(request));
+    const int baud = m_serialPort->baudRate();
+    const int baseMs = replyWindowMs(baud, request.size(), expectedLength);
 
     m_serialPort->clearError();
     m_serialPort->clear(3);
-    // One request in flight: an earlier one's reply must have come, or can
-    // no longer come, before this one goes out, or it could be taken for
-    // this one's.
+    // At most one request unanswered: the earlier one's reply must have
+    // come, or can no longer come, before this one goes out, or it could be
+    // taken for this one's.
     if (!settleLine()) {
         *failure = QLatin1String(m_interrupted ? InterruptedMessage
                                  : m_giveWay ? StopFirstMessage : DriveSilentMessage);
@@ -403,14 +414,12 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         return QByteArray();
     }
 
-    const QByteArray plain = request;
-    request.append(Crc16::crcBytes(request));
-    const int baud = m_serialPort->baudRate();
-    const int baseMs = replyWindowMs(baud, request.size(), expectedLength);
-    const int windowMs = baseMs + (mode == Mode::Probe ? kProbeLateMs : m_lateMs.load());
-    // Right after a request given up on, its reply may still come in this
-    // window: listen to all of it, and take the last answer.
-    const bool atRisk = !m_forgotten.isEmpty() && mode != Mode::StreamStart;
+    const int allowance = mode == Mode::Probe ? kProbeLateMs : m_lateMs.load();
+    const qint64 operationMs = qint64(m_horizonMs) + baseMs;
+    // The learnt lateness never stretches the window past the horizon, nor
+    // the operation past the horizon plus this reply.
+    const qint64 windowMs = qMax<qint64>(baseMs, qMin<qint64>(qint64(baseMs) + qMin(allowance, m_horizonMs.load()),
+                                                              operationMs - operation.elapsed()));
     QThread::msleep(1);
     QElapsedTimer clock;
     clock.start();
@@ -436,64 +445,100 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
         return QByteArray();
     }
 
-    QByteArray got;          // everything this window read
+    QByteArray got;          // everything this window read (the echo dropped)
     int reads = 0;
     qint64 lastByteAt = -1;
     int need = 0;            // what a frame under way still lacks
     QList<Frame> frames;
-    int answer = -1;         // the last frame that answers this request
+    int answer = -1;         // the frame that answers this request
     qint64 answeredAt = -1;
+    // On a line that echoes, our own request comes back first; at the probe
+    // its coming shows that the line does.
+    bool echoAhead = m_echoLine || mode == Mode::Probe;
+    auto dropEcho = [&]() {
+        if (!echoAhead)
+            return;
+        if (got.size() < request.size()) {
+            if (!request.startsWith(got))
+                echoAhead = false;
+            return;
+        }
+        echoAhead = false;
+        if (!got.startsWith(request))
+            return;
+        got.remove(0, request.size());
+        if (!m_echoLine) {
+            // An FC03 request never equals its reply: this is the line.
+            m_echoLine = true;
+            const QString line = QStringLiteral("echo:the line returns each request; its echo is dropped before the reply");
+            qDebug() << line;
+            emit send_modbus(line);
+        }
+    };
+    // Right after a request given up on, its reply may still come in this
+    // window, before this one's: listen to all of it, and take the last
+    // answer.
+    const bool atRisk = !m_givenUp.isEmpty() && mode != Mode::StreamStart;
+    int answering = 0;
     auto examine = [&]() {
         frames = framesIn(got, &need);
         answer = -1;
-        for (int i = 0; i < frames.size(); ++i)
-            if (answers(got.mid(frames.at(i).at, frames.at(i).length), plain))
+        answering = 0;
+        for (int i = 0; i < frames.size() && (answer < 0 || atRisk); ++i)
+            if (answers(got.mid(frames.at(i).at, frames.at(i).length), plain)) {
                 answer = i;
+                ++answering;
+            }
         if (answer >= 0 && answeredAt < 0)
             answeredAt = lastByteAt;
+        if (answering > 1)
+            answeredAt = lastByteAt;
     };
-    // Take no more than the frame under way: what follows stays queued, so
-    // a drive that starts streaming right after its reply loses no bytes.
-    auto take = [&]() {
+    auto done = [&]() { return answer >= 0 && !atRisk; };
+    auto take = [&](int most) {
         char chunk[1024];
-        const int want = need > 0 ? need : expectedLength;
-        const int n = m_serialPort->read(chunk, qMin(want, int(sizeof chunk)));
+        const int n = m_serialPort->read(chunk, qBound(1, most, int(sizeof chunk)));
         if (n > 0) {
             got.append(chunk, n);
             lastByteAt = m_clock.elapsed();
-            examine();
+            dropEcho();
+            if (!echoAhead)
+                examine();
         } else if (m_serialPort->hungUp()) {
             markPortLost();
         }
+        return n;
     };
-    auto done = [&]() { return answer >= 0 && !atRisk; };
+    // Take no more than the frame under way: what follows stays queued, so
+    // a drive that starts streaming right after its reply loses no bytes.
+    auto want = [&]() { return (echoAhead ? request.size() : 0) + (need > 0 ? need : expectedLength); };
     const int minReads = m_replyPolls;
-    while (!done() && (reads < minReads || clock.elapsed() < windowMs) && !m_interrupted && !m_portLost) {
+    while (!done() && (reads < minReads || clock.elapsed() < windowMs) && !cut() && !m_portLost) {
         m_serialPort->waitForReadyRead(1);
         ++reads;
-        take();
+        take(want());
         if (done())
             break;   // no pause once the reply is whole
         QThread::msleep(1);
     }
-    // What came during the last pause still counts: on a busy machine that
-    // pause can be long.
-    if (!done() && !m_portLost)
-        take();
+    // At the window's end everything queued is read: the answer may wait
+    // behind other bytes, and on a busy machine the last pause can be long.
+    // (What is queued is finite: a line faster than these reads is no line
+    // the tool offers.)
+    for (int chunks = 0; chunks < 64 && !done() && !m_portLost && !cut() && take(1024) > 0; ++chunks) {
+    }
     if (answer < 0 && need > 0) {
         // A frame under way when the window closed is still this request's
-        // (nothing else is in flight): let it finish, within a frame's time
-        // however the line babbles.
+        // (nothing else is unanswered): let it finish, within a frame's time
+        // however the line babbles, and within the operation's bound.
         QElapsedTimer quiet;
         quiet.start();
         QElapsedTimer extra;
         extra.start();
         while (answer < 0 && need > 0 && quiet.elapsed() < kQuietGapMs && extra.elapsed() < baseMs
-               && !m_interrupted && !m_portLost) {
+               && operation.elapsed() < operationMs && !cut() && !m_portLost) {
             QThread::msleep(1);
-            const int before = got.size();
-            take();
-            if (got.size() > before)
+            if (take(1024) > 0)
                 quiet.restart();
         }
         if (answer >= 0)
@@ -503,7 +548,7 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     QByteArray reply = answer >= 0 ? got.mid(frames.at(answer).at, frames.at(answer).length) : got;
     // The log shows the reply as expected: the frame taken (or what came)
     // brought to the expected length.
-    QByteArray logged = (answer >= 0 ? reply : got).left(expectedLength);
+    QByteArray logged = reply.left(expectedLength);
     if (logged.size() < expectedLength)
         logged.append(QByteArray(expectedLength - logged.size(), '\0'));
     const QString received = QStringLiteral("recvbytes:%1,尝试次数：%2").arg(toSpacedHex(logged)).arg(reads);
@@ -511,47 +556,47 @@ QByteArray ModbusSimplify::exchange(QByteArray request, int expectedLength, QStr
     emit send_modbus(received);
 
     if (mode == Mode::StreamStart) {
-        // What follows belongs to the stream; the capture sorts it out. None
-        // of it is a reply to a request the line gave up on.
+        // What follows belongs to the stream; the capture sorts it out.
         m_silentStreak = 0;
-        m_forgotten.clear();
+        m_givenUp.clear();
         qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
         return reply;
     }
 
-    // Whole frames before the answer, or that answer nothing here, are late
-    // replies to requests given up on.
-    const int others = frames.size() - (answer >= 0 ? 1 : 0);
-    for (int i = 0; i < others; ++i) {
-        ++m_lateReplies;
-        if (!m_forgotten.isEmpty())
-            learn(lastByteAt - m_forgotten.takeFirst(), baseMs);
-    }
-    if (others > 0)
-        qDebug() << "late replies in the window dropped:" << others << toSpacedHex(got);
+    // Whole frames that answer nothing here end nothing and teach nothing.
+    for (int i = 0; i < frames.size(); ++i)
+        if (i != answer)
+            qDebug() << "frame answering no request dropped:"
+                     << toSpacedHex(got.mid(frames.at(i).at, frames.at(i).length));
 
     if (answer >= 0) {
         m_pending.reset();
         m_silentStreak = 0;
-        // The whole window was heard and held no other frame: the replies
-        // given up on are lost.
-        if (atRisk && others == 0)
-            m_forgotten.clear();
+        for (int i = 1; atRisk && i < answering && !m_givenUp.isEmpty(); ++i)
+            creditGivenUp();
+        if (atRisk && answering == 1)
+            m_givenUp.clear();   // the whole window held no other: those replies are lost
         learn(answeredAt - sentAt, baseMs);
+    } else if (frames.isEmpty() && got.size() >= 2 && got.at(0) == plain.at(0)
+               && (quint8(got.at(1)) & 0x7F) == quint8(plain.at(1))) {
+        // This request's own reply, damaged on the line (a bit flipped, cut
+        // short): the drive has answered, and will not again. The request
+        // fails, and nothing is left unanswered.
+        m_pending.reset();
+        m_silentStreak = 0;
+        qDebug() << "damaged reply:" << toSpacedHex(got);
     } else {
-        // No answer to this request came (nothing, noise, a corrupt frame
-        // or another request's): its reply may still be under way, and
-        // nothing else goes out until it has come or can no longer come.
-        m_pending = Pending{sentAt, baseMs};
+        // No answer to this request came (nothing, noise, a frame answering
+        // something else): its reply may still be under way, and nothing
+        // else goes out until it has come or can no longer come.
+        m_pending = Pending{sentAt, baseMs, plain};
         if (got.isEmpty())
             ++m_silentStreak;
         else
             m_silentStreak = 0;
         // A frame that was no answer tells why the request failed.
-        for (const Frame &f : frames) {
-            reply = got.mid(f.at, f.length);
-            break;
-        }
+        if (!frames.isEmpty())
+            reply = got.mid(frames.first().at, frames.first().length);
     }
 
     qDebug() << "串口通信耗时" << double(counter.elapsedSeconds());
@@ -564,8 +609,10 @@ bool ModbusSimplify::answers(const QByteArray &frame, const QByteArray &request)
         return false;
     const Modbus_RWType type = Modbus_RWType(quint8(request.at(1)));
     const QString why = judge(type, frame, request);
-    // The drive's refusal of this request answers it as well.
-    return why.isEmpty() || (why.startsWith(QLatin1String("exception")));
+    // The drive's refusal of this request answers it as well, and so does
+    // its echo of the write with the value it kept.
+    return why.isEmpty() || why.startsWith(QLatin1String("exception"))
+           || why.startsWith(QLatin1String(NotAppliedMessage));
 }
 
 void ModbusSimplify::markPortLost()
@@ -591,34 +638,20 @@ int ModbusSimplify::lineHoldMs() const
     return m_horizonMs;
 }
 
-bool ModbusSimplify::settleWith(int count, qint64 lastByteAt)
-{
-    m_lateReplies += count;
-    // Replies come in the order the requests went out: first those the
-    // line gave up on, then the one in flight.
-    while (count > 0 && !m_forgotten.isEmpty()) {
-        learn(lastByteAt - m_forgotten.takeFirst(), m_pending->baseMs);
-        --count;
-    }
-    if (count == 0)
-        return false;
-    learn(lastByteAt - m_pending->sentAt, m_pending->baseMs);
-    m_pending.reset();
-    return true;
-}
-
 bool ModbusSimplify::settleLine()
 {
-    const qint64 now0 = m_clock.elapsed();
-    while (!m_forgotten.isEmpty() && now0 - m_forgotten.first() > kForgetAfterMs)
-        m_forgotten.removeFirst();
+    while (!m_givenUp.isEmpty() && m_clock.elapsed() - m_givenUp.first().sentAt > 2 * kMaxHorizonMs)
+        m_givenUp.removeFirst();
     if (const Qt::HANDLE stop = m_giveWay) {
         if (stop != QThread::currentThreadId())
             return false;
         // The stop goes out now; a reply still due for the one before is
         // one given up on.
-        if (m_pending)
-            m_forgotten.append(m_pending->sentAt);
+        if (m_pending) {
+            m_givenUp.append(*m_pending);
+            while (m_givenUp.size() > kGivenUpKept)
+                m_givenUp.removeFirst();
+        }
         m_pending.reset();
         return true;
     }
@@ -631,7 +664,7 @@ bool ModbusSimplify::settleLine()
     QByteArray late;
     qint64 lastByteAt = -1;
     for (;;) {
-        if (m_interrupted || m_giveWay)
+        if (cut() || m_giveWay)
             return false;
         const QByteArray chunk = m_serialPort->readAll();
         const qint64 now = m_clock.elapsed();
@@ -644,33 +677,45 @@ bool ModbusSimplify::settleLine()
             late.append(chunk);
             lastByteAt = now;
             m_silentStreak = 0;
-            int need = 0;
-            const QList<Frame> frames = framesIn(late, &need);
-            if (!frames.isEmpty()) {
-                qDebug() << "late reply dropped:" << toSpacedHex(late) << "after"
-                         << lastByteAt - m_pending->sentAt << "ms";
-                const bool settled = settleWith(frames.size(), lastByteAt);
-                late = late.mid(frames.last().at + frames.last().length);
-                if (settled) {
-                    // Let what belongs to that frame (noise, the rest of a
-                    // burst) go too.
-                    dropUntilQuiet(QStringLiteral("bytes after a late reply"));
-                    return true;
+            const QList<Frame> frames = framesIn(late);
+            for (const Frame &f : frames) {
+                const QByteArray frame = late.mid(f.at, f.length);
+                if (!answers(frame, m_pending->request)) {
+                    // Another slave's, another function's: it ends nothing.
+                    qDebug() << "frame answering no request dropped:" << toSpacedHex(frame);
+                    continue;
                 }
+                qDebug() << "late reply dropped:" << toSpacedHex(frame) << "after"
+                         << lastByteAt - m_pending->sentAt << "ms";
+                ++m_lateReplies;
+                learn(lastByteAt - m_pending->sentAt, m_pending->baseMs);
+                m_pending.reset();
+                // Let what belongs to that frame (noise, the rest of a
+                // burst) go too.
+                dropUntilQuiet(QStringLiteral("bytes after a late reply"), true);
+                return true;
             }
+            if (!frames.isEmpty())
+                late = late.mid(frames.last().at + frames.last().length);
+            // Only the tail of a babble can still begin a frame.
+            if (late.size() > 1024)
+                late = late.right(512);
         }
         const qint64 deadline = m_pending->sentAt + m_pending->baseMs + lineHoldMs();
         if (now >= deadline) {
-            m_forgotten.append(m_pending->sentAt);
+            const qint64 since = now - m_pending->sentAt;
+            m_givenUp.append(*m_pending);
+            while (m_givenUp.size() > kGivenUpKept)
+                m_givenUp.removeFirst();
             m_pending.reset();
             if (lastByteAt >= 0 && now - lastByteAt < kQuietGapMs) {
                 // The line never fell quiet for it: give that reply up and
                 // free the link, but do not send into the babble.
-                qDebug() << "line not quiet for" << now - (deadline - lineHoldMs()) << "ms; request not sent";
+                qDebug() << "line not quiet for" << since << "ms; request not sent";
                 return false;
             }
             // Quiet as long as any reply may be late: it is lost.
-            qDebug() << "reply lost; line quiet for" << now - m_forgotten.last() << "ms";
+            qDebug() << "reply lost; line quiet for" << since << "ms";
             return true;
         }
         if (chunk.isEmpty())
@@ -678,36 +723,38 @@ bool ModbusSimplify::settleLine()
     }
 }
 
-void ModbusSimplify::dropUntilQuiet(const QString &what)
+void ModbusSimplify::creditGivenUp()
+{
+    // Counted, but it teaches no lateness: only a frame that answers the one
+    // unanswered request does (it may be the reply of another given up on).
+    ++m_lateReplies;
+    m_givenUp.removeFirst();
+}
+
+void ModbusSimplify::dropUntilQuiet(const QString &what, bool gap)
 {
     QByteArray dropped;
     QElapsedTimer quiet;
     quiet.start();
     QElapsedTimer total;
     total.start();
-    qint64 lastByteAt = -1;
     // A peer that never stops sending must not keep the master from it.
-    while (total.elapsed() < kQuietGapMs * 4 && !m_interrupted && !m_giveWay) {
+    while (total.elapsed() < kQuietGapMs * 4 && !cut() && !m_giveWay) {
         const QByteArray chunk = m_serialPort->readAll();
         if (!chunk.isEmpty()) {
             dropped.append(chunk);
-            lastByteAt = m_clock.elapsed();
             quiet.restart();
-        } else if (dropped.isEmpty() || quiet.elapsed() >= kQuietGapMs) {
+        } else if (m_serialPort->hungUp()) {
+            markPortLost();
+            break;
+        } else if ((dropped.isEmpty() && !gap) || quiet.elapsed() >= kQuietGapMs) {
             break;
         }
         QThread::msleep(1);
     }
-    if (dropped.isEmpty())
-        return;
-    qDebug() << "dropped" << what << toSpacedHex(dropped);
-    // Replies later than the horizon, to requests the line gave up on:
-    // accept that lateness for a while, so they are not taken for another's.
-    const int frames = framesIn(dropped).size();
-    for (int i = 0; i < frames && !m_forgotten.isEmpty(); ++i) {
-        ++m_lateReplies;
-        learn(lastByteAt - m_forgotten.takeFirst(), 0);
-    }
+    // Nothing here answers a request: it teaches no lateness.
+    if (!dropped.isEmpty())
+        qDebug() << "dropped" << what << toSpacedHex(dropped);
 }
 
 void ModbusSimplify::learn(qint64 replyMs, int baseMs)
@@ -727,7 +774,9 @@ void ModbusSimplify::learn(qint64 replyMs, int baseMs)
     // Never shorter than the lateness seen lately: such a reply must not
     // come in another request's window. It comes back down as the replies
     // that came in time push the late ones out.
-    const int horizon = qBound(kAcceptLateMs, seenLateMs(), kMaxHorizonMs);
+    // It covers the window too, so that the operation's bound (horizon
+    // plus one reply) never cuts the window the drive's lateness needs.
+    const int horizon = qBound(kAcceptLateMs, qMax(seenLateMs(), 2 * longest + kTurnaroundMs), kMaxHorizonMs);
     if (horizon != m_horizonMs)
         qDebug() << "replies may be" << horizon << "ms late";
     m_horizonMs = horizon;
@@ -769,8 +818,9 @@ QString ModbusSimplify::judge(Modbus_RWType type, const QByteArray &reply, const
     } else if (request.size() >= 4 && be16(reply, 2) != be16(request, 2)) {
         why = QStringLiteral("wrong address");
     } else if (type == WriteSingleRegister && request.size() >= 6 && be16(reply, 4) != be16(request, 4)) {
-        // Another write's echo (the one before, late) acknowledges nothing here.
-        why = QStringLiteral("wrong value");
+        // The drive answered this write with the value it kept (it refused
+        // or clamped the one sent): done, but not as asked.
+        why = QStringLiteral("%1: the drive holds %2").arg(QLatin1String(NotAppliedMessage)).arg(be16(reply, 4));
     } else if (type == WriteMultipleRegisters && request.size() >= 6 && be16(reply, 4) != be16(request, 4)) {
         why = QStringLiteral("wrong count");
     }

@@ -22,24 +22,30 @@ QString toSpacedHex(const QByteArray &bytes);
 // request-and-reply exchange holds the link, so callers on any thread never
 // interleave on the line.
 //
-// One request is in flight at a time. A reply is awaited for at least 51
-// polls and at least the time it needs on the wire at the port's baud rate
-// (replyWindowMs), plus what the master has learnt of how late the drive
-// answers. Only a whole frame (CRC right) that answers this very request
-// (slave, function, byte count; for a write the address and the value or
-// count it echoes) is taken; bytes around it are noise. A request whose
-// window brought no such frame stays in flight: the next request goes out
-// only once a whole frame has come for it (it is dropped, and teaches the
-// lateness) or the line has been quiet for the horizon, the longest
-// lateness accepted (2 s, or more while the drive has lately been seen
-// that late; it comes back down as replies come in time). A line that
-// never falls quiet fails the waiting request unsent at the horizon and
-// frees the link. After two requests in a row got nothing at all back, the
-// drive is taken as gone: the wait after each further one is only the
-// lateness the drive has shown (at least kQuickWaitMs), so a drive that is
-// back is found at the next request, and one that is gone costs little.
-// The request after one given up on listens to its whole window: when a
-// late reply and its own both come, its own is the later one.
+// At most one request is ever unanswered. A reply is awaited for at least
+// replyPolls() polls and at least the time it needs on the wire at the
+// port's baud rate (replyWindowMs), plus what the master has learnt of how
+// late the drive answers. Only a whole frame (CRC right) that answers this
+// very request (slave, function or its exception, byte count; for a write
+// the address and count it echoes) ends a wait; any other frame is dropped
+// and logged, and bytes around it are noise. An FC06 echo of the right
+// address with another value is the drive's answer too: the write was not
+// applied as asked, and the exchange fails at once.
+// A request whose window brought only its own reply damaged (its slave and
+// function, then a bad CRC or a cut) has been answered, and failed. One whose
+// window brought no answer stays unanswered: the next one
+// goes out only once that request's own late reply has come (it is dropped,
+// and teaches the lateness) or the line has been quiet for the horizon, the
+// longest lateness accepted (2 s, or more while the drive has lately been
+// seen that late; it comes back down as replies come in time). No
+// operation, settle and window together, lasts longer than the horizon
+// plus one reply: a line that never falls quiet fails the waiting request
+// unsent and frees the link. After two requests in a row got nothing at
+// all back, the drive is taken as gone: the wait after each further one is
+// only the lateness the drive has shown (at least kQuickWaitMs), so a drive
+// that is back is found at the next request, and one that is gone costs
+// little. A line that echoes the master's own requests (found at the probe)
+// has each request's echo dropped before the reply is looked for.
 class ModbusSimplify : public QObject
 {
     Q_OBJECT
@@ -133,6 +139,9 @@ public:
     // makes its devices.
     static void setDefaultReplyPolls(int polls);
     static int defaultReplyPolls();
+
+public:
+    // The program's window: polls of 1 ms a reply is awaited at the least.
     static const int DefaultReplyPolls = 51;
 
     // The failure of an exchange that found the port closed: nothing was sent.
@@ -148,6 +157,11 @@ public:
     static const char *const PortLostMessage;
     // The failure of a request a stop went ahead of (giveWay): not sent.
     static const char *const StopFirstMessage;
+    // The start of the failure of a write the drive answered with another
+    // value than the one sent: it did not apply the write as asked.
+    static const char *const NotAppliedMessage;
+    // Whether the line returns the master's own requests (seen at the probe).
+    bool echoLine() const { return m_echoLine; }
 
     // The lock every exchange, connect and stream read holds. It is
     // recursive: a caller that must decide and exchange in one go (the status
@@ -192,17 +206,20 @@ private:
     // time (the one in flight is given up, the link is free) or the link is
     // interrupted: the request must not go out.
     bool settleLine();
-    // Late frames that came while `m_pending` waited, in the order the
-    // requests went out: the requests given up on first, then the one in
-    // flight. True when the one in flight is answered.
-    bool settleWith(int frames, qint64 lastByteAt);
+    // Whether a wait should end now (the link is being closed).
+    bool cut() const { return m_interrupted; }
     // How long a request without any reply holds the line now.
     int lineHoldMs() const;
     // The lateness of the recent replies, with a margin.
     int seenLateMs() const;
-    // Reads and drops what arrives until the line is quiet (mutex held).
-    void dropUntilQuiet(const QString &what);
-    // A reply replyMs after its request: the window and horizon follow.
+    // Reads and drops what arrives until the line is quiet (mutex held);
+    // `gap`: wait for a quiet gap even when nothing is there yet.
+    void dropUntilQuiet(const QString &what, bool gap = false);
+    // A reply to the oldest request given up on came (before this one's in
+    // a window): it is counted as late, and teaches nothing.
+    void creditGivenUp();
+    // A reply replyMs after its request (only a frame that answers it): the
+    // window and horizon follow.
     void learn(qint64 replyMs, int baseMs);
     void markPortLost();
     // Starts the lateness afresh (a new line).
@@ -223,17 +240,20 @@ private:
     // Lateness of the drive (mutex held for all but the atomics).
     struct Pending
     {
-        qint64 sentAt; // m_clock time
-        int baseMs;    // its window without the learnt allowance
+        qint64 sentAt;      // m_clock time
+        int baseMs;         // its window without the learnt allowance
+        QByteArray request; // the frame without CRC, to know its reply by
     };
-    // Requests the line gave up on whose replies may still come, oldest
-    // first (their send times).
     QElapsedTimer m_clock;
     std::atomic<int> m_lateMs{0};
     std::atomic<int> m_horizonMs{2000};
     int m_lateReplies = 0;
-    std::optional<Pending> m_pending;   // the request in flight without its reply
-    QList<qint64> m_forgotten;
+    std::optional<Pending> m_pending;   // the one request without its reply
+    // Requests given up on at the horizon, oldest first (a few at most): the
+    // window after one listens to all of itself, since a reply later than
+    // the horizon comes before its own answer.
+    QList<Pending> m_givenUp;
+    std::atomic<bool> m_echoLine{false}; // the line returns our requests
     int m_silentStreak = 0;             // requests in a row that got nothing back
     QList<int> m_recent;                // lateness of the latest replies, ms
 };

@@ -184,7 +184,12 @@ QString SerialDevice::lockFilePath(const QString &name)
     }
     if (dir.isEmpty() || name.isEmpty())
         return QString();
+    // A port named through a symlink (/dev/serial/by-id/...) is locked
+    // under the device it leads to, as every other program locks it.
     QString device = devicePath(name);
+    const QString resolved = QFileInfo(device).canonicalFilePath();
+    if (!resolved.isEmpty())
+        device = resolved;
     device = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device.mid(1);
     device.replace(QLatin1Char('/'), QLatin1Char('_'));
     return dir + QStringLiteral("/LCK..") + device;
@@ -386,14 +391,22 @@ int SerialDevice::read(char *data, int maxLen)
         return -1;
     for (;;) {
         const ssize_t n = ::read(m_fd, data, size_t(maxLen));
-        if (n >= 0)
+        if (n > 0)
             return int(n);
-        if (errno == EINTR)
+        if (n < 0 && errno == EINTR)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return 0;
-        m_ioError = errno;
-        return -1;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_ioError = errno;
+            return -1;
+        }
+        // A tty whose far end hung up (an adapter pulled) reads as "no
+        // data"; only poll() tells it apart, and at once.
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            m_ioError = EIO;
+            return -1;
+        }
+        return 0;
     }
 }
 

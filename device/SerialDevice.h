@@ -65,7 +65,8 @@ public:
     // when the driver cannot report them (a pseudo-terminal), mask 0 then.
     bool clearErrors(int *mask);
 
-    // Returns at once with what has arrived, at most maxLen bytes; -1 on error.
+    // Returns at once with what has arrived, at most maxLen bytes; -1 on error
+    // and when the device has hung up (ioError() EIO then).
     int read(char *data, int maxLen);
 
     // Writes all bytes and waits until they have left the port.
@@ -78,7 +79,8 @@ public:
 
     // The serial lock-file convention: LCK..<name> in /var/lock or
     // /run/lock, whichever exists ("" when neither does); <name> is the
-    // path below /dev with '/' made '_' (ttyUSB0, pts_3).
+    // path below /dev of the device the name resolves to (symlinks
+    // followed), with '/' made '_' (ttyUSB0, pts_3).
     static QString lockFilePath(const QString &name);
 
     int handle() const { return m_fd; }

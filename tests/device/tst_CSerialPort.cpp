@@ -4,6 +4,7 @@
 #include "SerialDevice.h"
 
 #include <QtTest/QtTest>
+#include <QTemporaryDir>
 
 #include <QFile>
 
@@ -347,19 +348,30 @@ void tst_CSerialPort::missingDeviceFailsToOpen()
 void tst_CSerialPort::lockFileOfAnotherProgram_data()
 {
     QTest::addColumn<bool>("binary");   // the old four-byte pid form
-    QTest::newRow("ASCII pid") << false;
-    QTest::newRow("binary pid") << true;
+    QTest::addColumn<bool>("viaLink");  // the port named through a symlink, as /dev/serial/by-id names it
+    QTest::newRow("ASCII pid") << false << false;
+    QTest::newRow("binary pid") << true << false;
+    QTest::newRow("ASCII pid, port named by a symlink") << false << true;
 }
 
 void tst_CSerialPort::lockFileOfAnotherProgram()
 {
     QFETCH(bool, binary);
+    QFETCH(bool, viaLink);
 
     PtyPair pty;
     QVERIFY(!pty.path.isEmpty());
     const QString lock = SerialDevice::lockFilePath(pty.path);
     QVERIFY(!lock.isEmpty());
     QVERIFY2(lock.endsWith(QStringLiteral("/LCK..") + pty.path.mid(5).replace('/', '_')), qPrintable(lock));
+    // Locked under the device the name leads to, whatever name the user gave.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = viaLink ? dir.filePath(QStringLiteral("usb-Adapter_0001-if00-port0")) : pty.path;
+    if (viaLink) {
+        QVERIFY(QFile::link(pty.path, name));
+        QCOMPARE(SerialDevice::lockFilePath(name), lock);
+    }
 
     const pid_t other = fork();
     QVERIFY(other >= 0);
@@ -379,7 +391,7 @@ void tst_CSerialPort::lockFileOfAnotherProgram()
     }
 
     CSerialPort port;
-    port.setPortName(pty.path);
+    port.setPortName(name);
     const bool opened = port.open(3);
     const int error = port.openError();
     ::kill(other, SIGKILL);

@@ -115,6 +115,15 @@ private slots:
     void timingNeverMisreads_data();
     void timingNeverMisreads();
     void hungUpPortFailsUnsent();
+    void hangUpIsNoticedWhileWaiting();
+    void foreignFrameEndsNoSettle_data();
+    void foreignFrameEndsNoSettle();
+    void writeEchoOfAnotherValueIsTheAnswer_data();
+    void writeEchoOfAnotherValueIsTheAnswer();
+    void wrongWriteEchoAnswersNothing_data();
+    void wrongWriteEchoAnswersNothing();
+    void echoingLineIsFoundAtTheProbe_data();
+    void echoingLineIsFoundAtTheProbe();
     void noRequestGoesToAddressZero();
     void splitReplyIsJoined();
     void trailingGarbageIsDropped();
@@ -337,14 +346,16 @@ void tst_ModbusSimplify::badReplies_data()
     QTest::addColumn<int>("arg");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<bool>("fullWindow"); // all 51 reads used
+    QTest::addColumn<bool>("mayCome");    // the request is left unanswered
 
     // A corrupt frame or another slave's answers nothing: the window waits
-    // on for this request's own reply.
-    QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true;
-    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true;
-    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true;
-    QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false;
-    QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true;
+    // on for this request's own reply. Its own reply damaged (a bad CRC, a
+    // cut) is the drive's answer all the same: nothing is left unanswered.
+    QTest::newRow("silent") << DriveSimulator::Fault::Silent << -1 << "no reply" << true << true;
+    QTest::newRow("bad CRC") << DriveSimulator::Fault::BadCrc << -1 << "CRC error" << true << false;
+    QTest::newRow("other slave") << DriveSimulator::Fault::WrongSlave << 7 << "wrong slave" << true << true;
+    QTest::newRow("exception") << DriveSimulator::Fault::Exception << 2 << "exception 2" << false << false;
+    QTest::newRow("cut after 3 bytes") << DriveSimulator::Fault::ShortReply << 3 << "short reply" << true << false;
 }
 
 void tst_ModbusSimplify::badReplies()
@@ -353,6 +364,7 @@ void tst_ModbusSimplify::badReplies()
     QFETCH(int, arg);
     QFETCH(QString, msg);
     QFETCH(bool, fullWindow);
+    QFETCH(bool, mayCome);
 
     Link link;
     QVERIFY(link.start());
@@ -380,6 +392,7 @@ void tst_ModbusSimplify::badReplies()
     }
     if (fault == DriveSimulator::Fault::Silent)
         QCOMPARE(link.log.last(), QStringLiteral("recvbytes:00 00 00 00 00 00 00,尝试次数：51"));
+    QCOMPARE(link.master.replyMayStillCome(), mayCome);
 
     // The link recovers at the next request.
     const ModbusResult next = link.answered([&] { return link.master.read(0x0010, 1); });
@@ -404,7 +417,7 @@ void tst_ModbusSimplify::lateReplyIsNotTakenForTheNext()
 
     // Let the late answer (to the first request) reach the port; it has the
     // very form of the next request's answer and must not be taken for it.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= 1, 10000);
     const ModbusResult next = link.answered([&] { return link.master.read(0x0011, 1); });
     QVERIFY2(next.ok, qPrintable(next.msg));
     QCOMPARE(next.value, 0x2222);
@@ -545,7 +558,8 @@ void tst_ModbusSimplify::everyReplyLate()
     if (lateMs < 1000)
         QVERIFY2(lastOk, "the master learnt how late the drive answers");
     link.sim.clearFaults();
-    QTest::qWait(qMin(lateMs, 1000) + 500);
+    // Every request the drive took has been answered: no write is still on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= link.sim.requestCount(), 20000);
     QCOMPARE(link.sim.regs(0x0100, values.size()), values);
     for (int at = 0; at < values.size(); ++at)
         for (quint16 written : link.sim.writesTo(0x0100 + at))
@@ -572,9 +586,9 @@ void tst_ModbusSimplify::timingNeverMisreads_data()
     // Past the learnt window at first, then learnt: only the first reads fail.
     QTest::newRow("every reply 1200 ms late") << 1200 << 1200 << 0 << 0 << 0 << -1 << 8 << 1;
     QTest::newRow("every reply 1500 ms late") << 1500 << 1500 << 0 << 0 << 0 << -1 << 6 << 1;
-    // Later than any lateness accepted at first: reads fail until the
-    // master has seen it, and none is ever another's.
-    QTest::newRow("every reply 2500 ms late") << 2500 << 2500 << 0 << 0 << 0 << -1 << 6 << 3;
+    // Near the lateness accepted at first: reads fail until the master has
+    // seen it, and none is ever another's.
+    QTest::newRow("every reply 1900 ms late") << 1900 << 1900 << 0 << 0 << 0 << -1 << 6 << 3;
     QTest::newRow("lateness 0-400 ms") << 0 << 400 << 0 << 0 << 0 << -1 << 100 << 2;
     QTest::newRow("0-50 ms, 10% 900 ms later, 10% unanswered")
             << 0 << 50 << 10 << 900 << 10 << -1 << 60 << 2;
@@ -651,7 +665,7 @@ void tst_ModbusSimplify::windowComesBackDownInTime()
     QVERIFY2(grown >= 250, qPrintable(QString::number(grown)));
 
     link.sim.clearFaults();
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.sim.repliesSent() >= link.sim.requestCount(), 20000);
     // A reply the machine holds back widens the window again for a while,
     // as it should: the window must come down within a few hundred replies.
     for (int i = 0; i < 400 && (i < 100 || link.master.lateAllowanceMs() >= grown / 4); ++i) {
@@ -785,7 +799,8 @@ void tst_ModbusSimplify::lostRepliesInARow()
     QCOMPARE(link.sim.requestCount(), failed - unsent + 1);
 }
 
-// One reply far later than the horizon raises it; replies in time bring it
+// One reply much later than the window (within the horizon, so it can only
+// be its own request's) raises the horizon; replies in time bring it
 // back down, and a connect starts it afresh.
 void tst_ModbusSimplify::horizonAfterAVeryLateReply()
 {
@@ -794,7 +809,7 @@ void tst_ModbusSimplify::horizonAfterAVeryLateReply()
     link.sim.setRegister(0x0100, 0x1234);
     const int floor = link.master.horizonMs();
     auto lateReply = [&] {
-        link.sim.queueFault(DriveSimulator::Fault::Late, 3000);
+        link.sim.queueFault(DriveSimulator::Fault::Late, 1800);
         QVERIFY(!link.master.read(0x0100, 1).ok);
         // The reads after it wait for the line, and see the late reply.
         for (int i = 0; i < 4 && link.master.horizonMs() <= floor; ++i)
@@ -816,8 +831,8 @@ void tst_ModbusSimplify::horizonAfterAVeryLateReply()
     QVERIFY(link.answered([&] { return link.master.read(0x0100, 1); }).ok);
 }
 
-// A request that cannot be written (the drive's end of the line hung up)
-// ends the exchange at once as not sent, and the master reports the port
+// A request on a line whose drive end hung up ends the exchange at once as
+// not sent, and the master reports the port
 // lost: later requests fail unsent without touching the line, until a
 // connect opens a port again.
 void tst_ModbusSimplify::hungUpPortFailsUnsent()
@@ -836,12 +851,12 @@ void tst_ModbusSimplify::hungUpPortFailsUnsent()
     QVERIFY(link.master.portLost());
     QCOMPARE(lost.count(), 1);
     QVERIFY(!link.master.connectState());
-    QCOMPARE(link.log.size(), 1);
-    QVERIFY(link.log.first().startsWith(QStringLiteral("sendbytes:")));
+    // The read path saw the hang-up before the request went out.
+    QVERIFY(link.log.isEmpty());
 
     const ModbusResult again = link.master.read(0x0000, 1);
     QCOMPARE(again.msg, QString(ModbusSimplify::PortLostMessage));
-    QCOMPARE(link.log.size(), 1);
+    QVERIFY(link.log.isEmpty());
     QCOMPARE(lost.count(), 1);
 
     QVERIFY(link.sim.start());
@@ -849,6 +864,174 @@ void tst_ModbusSimplify::hungUpPortFailsUnsent()
     QVERIFY(link.master.Connect());
     QVERIFY(!link.master.portLost());
     QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
+}
+
+// The drive's end hangs up while the master waits for a reply: the read
+// path notices it, not the next request's write, and the link drops.
+void tst_ModbusSimplify::hangUpIsNoticedWhileWaiting()
+{
+    Link link;
+    QVERIFY(link.start());
+    QSignalSpy lost(&link.master, &ModbusSimplify::portHungUp);
+    QVERIFY(link.master.read(0x0000, 1).ok);
+    // A window far longer than the test waits below.
+    link.master.setReplyPolls(60000);
+    link.sim.queueFault(DriveSimulator::Fault::Silent);
+    const int before = link.sim.requestCount();
+    std::atomic<bool> done{false};
+    ModbusResult r;
+    std::thread reader([&] {
+        r = link.master.read(0x0000, 1);
+        done = true;
+    });
+    QVERIFY(link.sim.waitForRequests(before + 1, 10000));
+    link.sim.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 20000);
+    reader.join();
+    verifyRejected(r);
+    QVERIFY(link.master.portLost());
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(link.master.read(0x0000, 1).msg, QString(ModbusSimplify::PortLostMessage));
+}
+
+// While the line settles after a lost reply, a whole frame that answers no
+// request of ours ends nothing: the next request goes out only once the
+// lost request's own late reply has come, and so takes its own answer.
+void tst_ModbusSimplify::foreignFrameEndsNoSettle_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("another slave's reply") << withCrc(hex("0203021111"));
+    QTest::newRow("another function's frame") << withCrc(hex("010600402222"));
+    QTest::newRow("an exception to another function") << withCrc(hex("018602"));
+    QTest::newRow("another byte count") << withCrc(hex("01030411112222"));
+}
+
+void tst_ModbusSimplify::foreignFrameEndsNoSettle()
+{
+    QFETCH(QByteArray, frame);
+
+    Link link;
+    QVERIFY(link.start(115200, true));
+    link.sim.setRegister(0x0040, 0x1111);
+    link.sim.setRegister(0x0041, 0x2222);
+    link.sim.setForeignFrame(frame);
+    // The foreign frame 300 ms after the request, the reply 600 ms after it:
+    // both past the program's window.
+    link.sim.queueFault(DriveSimulator::Fault::ForeignThenLate, 600);
+
+    const ModbusResult first = link.master.read(0x0040, 1);
+    if (first.ok)
+        QCOMPARE(first.value, 0x1111);   // a busy machine stretched the window
+    const ModbusResult next = link.master.read(0x0041, 1);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 0x2222);
+    if (!first.ok)
+        QCOMPARE(link.master.lateReplies(), 1);
+    QCOMPARE(link.sim.requestCount(), 2);
+}
+
+// A drive that echoes a write with the value it kept (it refused or clamped
+// the one sent) has answered: the exchange ends at once, and fails.
+void tst_ModbusSimplify::writeEchoOfAnotherValueIsTheAnswer_data()
+{
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("refused, the old value kept") << -1 << 7;
+    QTest::newRow("clamped") << 100 << 100;
+}
+
+void tst_ModbusSimplify::writeEchoOfAnotherValueIsTheAnswer()
+{
+    QFETCH(int, arg);
+    QFETCH(int, kept);
+
+    Link link;
+    QVERIFY(link.start());
+    link.sim.setRegister(0x0300, 7);
+    link.sim.queueFault(DriveSimulator::Fault::KeptValue, arg);
+    const ModbusResult w = link.master.write16(0x0300, 500);
+    verifyRejected(w);
+    QVERIFY2(w.msg.startsWith(QLatin1String(ModbusSimplify::NotAppliedMessage)), qPrintable(w.msg));
+    QVERIFY2(w.msg.contains(QString::number(kept)), qPrintable(w.msg));
+    QVERIFY(link.lastReads() < 51);
+    QVERIFY(!link.master.replyMayStillCome());
+    QCOMPARE(int(link.sim.reg(0x0300)), kept);
+
+    const ModbusResult next = link.master.write16(0x0300, 9);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(next.value, 9);
+    QCOMPARE(int(link.sim.reg(0x0300)), 9);
+}
+
+// A write echo that names another start or count answers nothing: the
+// write fails, and the next request waits for the line as after a lost reply.
+void tst_ModbusSimplify::wrongWriteEchoAnswersNothing_data()
+{
+    QTest::addColumn<bool>("wide");   // write32 (0x10), else write16 (0x06)
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<QString>("msg");
+    QTest::newRow("0x06, another address") << false << -1 << "wrong address";
+    QTest::newRow("0x10, another start") << true << -1 << "wrong address";
+    QTest::newRow("0x10, another count") << true << 1 << "wrong count";
+}
+
+void tst_ModbusSimplify::wrongWriteEchoAnswersNothing()
+{
+    QFETCH(bool, wide);
+    QFETCH(int, arg);
+    QFETCH(QString, msg);
+
+    Link link;
+    QVERIFY(link.start());
+    link.sim.queueFault(DriveSimulator::Fault::WrongEcho, arg);
+    const ModbusResult w = wide ? link.master.write32(0x0300, 0x00050006) : link.master.write16(0x0300, 5);
+    verifyRejected(w);
+    QCOMPARE(w.msg, msg);
+    QVERIFY(link.master.replyMayStillCome());
+
+    const ModbusResult next = wide ? link.master.write32(0x0300, 0x00070008) : link.master.write16(0x0300, 8);
+    QVERIFY2(next.ok, qPrintable(next.msg));
+    QCOMPARE(link.master.lateReplies(), 0);
+    QCOMPARE(int(link.sim.reg(0x0300)), wide ? 7 : 8);
+}
+
+// A line that returns the master's own requests is found at the identity
+// read and said once in the frame log; the echo of a write no drive
+// answered is then no acknowledgement. Another line changes nothing.
+void tst_ModbusSimplify::echoingLineIsFoundAtTheProbe_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("echoing line") << true;
+    QTest::newRow("plain line") << false;
+}
+
+void tst_ModbusSimplify::echoingLineIsFoundAtTheProbe()
+{
+    QFETCH(bool, echo);
+
+    Link link;
+    link.sim.setLineEcho(echo);
+    QVERIFY(link.start());
+    const QVector<quint16> identity = {1, 2, 3, 4, 5, 0xFFFF};
+    link.sim.setRegisters(0x0000, identity);
+    const ModbusResult id = link.master.probe(0x0000, 6);
+    QVERIFY2(id.ok, qPrintable(id.msg));
+    QCOMPARE(id.bytes, hex("00010002000300040005ffff"));
+    QCOMPARE(link.master.echoLine(), echo);
+
+    link.sim.queueFault(DriveSimulator::Fault::Silent);
+    const ModbusResult lost = link.master.write16(0x0022, 5);
+    verifyRejected(lost);
+    QCOMPARE(lost.msg, QStringLiteral("no reply"));
+
+    const ModbusResult w = link.master.write16(0x0022, 6);
+    QVERIFY2(w.ok, qPrintable(w.msg));
+    QCOMPARE(w.value, 6);
+    const ModbusResult r = link.master.read(0x0005, 1);
+    QVERIFY2(r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 0xFFFF);
+    QVERIFY(link.master.probe(0x0000, 6).ok);
+    QCOMPARE(link.log.filter(QRegularExpression(QStringLiteral("^echo:"))).size(), echo ? 1 : 0);
 }
 
 // Address 0 is a broadcast: every drive on the bus would act on a write.

@@ -98,6 +98,8 @@ struct DriveSimulator::Private
     int repliesSent = 0;
     int unansweredOnPurpose = 0;
     int baud = 0;
+    QByteArray foreign;              // the ForeignThenLate frame (empty: another slave's reply)
+    bool lineEcho = false;
     Clock::time_point babbleUntil;   // a Babble fault's stray bytes go out until then
     Clock::time_point nextBabbleAt;
     bool heldReleased = false;       // releaseHeldReply() was called
@@ -409,6 +411,18 @@ void DriveSimulator::Private::handleRequest()
     const Clock::time_point arrived = Clock::now();
     const int err = errno;
 
+    bool echo;
+    {
+        std::lock_guard<PiMutex> lock(mutex);
+        echo = lineEcho;
+    }
+    if (echo) {
+        // The line returns what the master sent, whoever it was for.
+        const int len = rc > 0 ? rc : requestLength(req);
+        if (len > 0)
+            writeAll(QByteArray(reinterpret_cast<const char *>(req), len));
+    }
+
     if (rc <= 0) {
         // Another slave's request (rc 0) or one with a bad CRC: record it,
         // answer nothing. After rc 0 libmodbus would take our next request
@@ -490,6 +504,17 @@ void DriveSimulator::Private::handleRequest()
         const int addr = be16(req + 2);
         if (addr >= RegisterCount) {
             exception = 2;
+        } else if (fault.fault == Fault::KeptValue) {
+            quint16 kept;
+            {
+                std::lock_guard<PiMutex> lock(mutex);
+                kept = fault.arg < 0 ? r(addr) : quint16(fault.arg);
+            }
+            if (fault.arg >= 0)
+                written.append(qMakePair(addr, kept));
+            reply = request.left(4);
+            reply.append(char(kept >> 8));
+            reply.append(char(kept & 0xFF));
         } else {
             written.append(qMakePair(addr, be16(req + 4)));
             reply = request.left(6);
@@ -522,6 +547,13 @@ void DriveSimulator::Private::handleRequest()
     if (writeHook)
         for (const auto &w : written)
             writeHook(w.first, w.second);
+
+    if (fault.fault == Fault::WrongEcho && !exception && (fc == 0x06 || fc == 0x10)) {
+        const int at = fc == 0x10 && fault.arg == 1 ? 4 : 2;
+        const quint16 v = quint16(be16(reinterpret_cast<const uint8_t *>(reply.constData()) + at) + 1);
+        reply[at] = char(v >> 8);
+        reply[at + 1] = char(v & 0xFF);
+    }
 
     if (exception) {
         reply = QByteArray();
@@ -564,6 +596,22 @@ void DriveSimulator::Private::handleRequest()
         }
         if (fault.fault == Fault::Late)
             sendAt += std::chrono::milliseconds(fault.arg < 0 ? 150 : fault.arg);
+        if (fault.fault == Fault::ForeignThenLate) {
+            const int late = fault.arg < 0 ? 600 : fault.arg;
+            QByteArray frame;
+            {
+                std::lock_guard<PiMutex> lock(mutex);
+                frame = foreign;
+            }
+            if (frame.isEmpty()) {
+                frame = reply;
+                frame[0] = char((addressee + 1) & 0xFF);
+                frame = DriveSimulator::withCrc(frame.left(frame.size() - 2));
+            }
+            if (!waitUntil(sendAt + std::chrono::milliseconds(late / 2)) || !writeAll(frame))
+                return;
+            sendAt += std::chrono::milliseconds(late);
+        }
         if (fault.fault == Fault::Held) {
             std::unique_lock<PiMutex> lock(mutex);
             wake.wait(lock, [this] { return heldReleased || stopping.load(); });
@@ -1002,6 +1050,18 @@ QByteArray DriveSimulator::withCrc(const QByteArray &frame)
     f.append(char(crc & 0xFF));
     f.append(char(crc >> 8));
     return f;
+}
+
+void DriveSimulator::setForeignFrame(const QByteArray &frame)
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    d->foreign = frame;
+}
+
+void DriveSimulator::setLineEcho(bool echo)
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    d->lineEcho = echo;
 }
 
 void DriveSimulator::discardPendingOutput()

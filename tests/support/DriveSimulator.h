@@ -78,8 +78,14 @@ public:
         ShortReply,      // correct reply cut after arg bytes (default 3)
         Held,            // correct reply held back until releaseHeldReply(), then sent as usual
         NoiseThenReply,  // arg stray bytes (default 2, 1..4) when the reply is due, 100 ms of silence, then the reply
-        Babble           // no reply; then one stray byte every 10 ms for arg ms (default 20000), replies to
+        Babble,          // no reply; then one stray byte every 10 ms for arg ms (default 20000), replies to
                          // later requests going out between them
+        KeptValue,       // 0x06 only: the register keeps its value (arg < 0, a refusal) or takes arg (clamped);
+                         // the echo carries the value kept, CRC right
+        WrongEcho,       // 0x06 / 0x10 write applied; its echo names address + 1 (arg < 0) or, for 0x10 with
+                         // arg 1, count + 1; CRC right
+        ForeignThenLate  // the foreign frame (setForeignFrame) after arg / 2 ms, the correct reply after arg ms
+                         // (default 600)
     };
 
     DriveSimulator();
@@ -205,6 +211,13 @@ public:
     // CRC-16/MODBUS of data, appended low byte first to a frame.
     static quint16 crc16(const QByteArray &data);
     static QByteArray withCrc(const QByteArray &frame);
+
+    // The whole frame (CRC included) a ForeignThenLate fault sends before the
+    // reply: by default the reply itself from another slave address.
+    void setForeignFrame(const QByteArray &frame);
+    // A line that hears its own transmitter (some RS-485 adapters): every
+    // request comes back to the master as it was sent, before any reply.
+    void setLineEcho(bool echo);
 
     // Drops what the simulator sent that the program under test has not yet
     // read (pending input of the slave end).
