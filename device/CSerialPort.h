@@ -54,6 +54,9 @@ public:
     // The device is gone: the last read or write failed as on a hung-up
     // line (EIO and the like).
     bool hungUp() const { return SerialDevice::isHangUp(m_handle.ioError()); }
+    // Gives up the lock file of a device that hung up; the port stays open
+    // until it is closed.
+    void releaseLock() { m_handle.releaseLock(); }
 
     void clear(int directions = 3);
     void clearError();

@@ -619,6 +619,10 @@ void ModbusSimplify::markPortLost()
 {
     if (!m_portLost.exchange(true)) {
         qDebug() << "port lost:" << m_portName;
+        // The device is gone: its name may soon be another's (a pseudo-
+        // terminal's number, an adapter plugged in again).
+        if (m_serialPort)
+            m_serialPort->releaseLock();
         emit portHungUp();
     }
 }

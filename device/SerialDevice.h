@@ -85,6 +85,10 @@ public:
 
     int handle() const { return m_fd; }
 
+    // The device hung up: it is gone, and its lock file goes at once, so
+    // another program (or a device that takes its name next) may have it.
+    void releaseLock() { releaseLockFile(); }
+
 private:
     bool readErrorCounts(int counts[5]) const;
     // Takes the lock file for the device (false and EBUSY while a live

@@ -5,6 +5,7 @@
 #include "Crc16.h"
 #include "DriveSimulator.h"
 #include "ModbusSimplify.h"
+#include "SerialDevice.h"
 
 #include <QtTest/QtTest>
 
@@ -842,6 +843,8 @@ void tst_ModbusSimplify::hungUpPortFailsUnsent()
     QSignalSpy lost(&link.master, &ModbusSimplify::portHungUp);
     QVERIFY(link.answered([&] { return link.master.read(0x0000, 1); }).ok);
     QVERIFY(!link.master.portLost());
+    const QString lock = SerialDevice::lockFilePath(link.sim.portPath());
+    const bool locked = !lock.isEmpty() && QFile::exists(lock);
     link.sim.stop();
     link.log.clear();
 
@@ -853,6 +856,10 @@ void tst_ModbusSimplify::hungUpPortFailsUnsent()
     QVERIFY(!link.master.connectState());
     // The read path saw the hang-up before the request went out.
     QVERIFY(link.log.isEmpty());
+    // The device is gone, and so is its lock: the terminal's number may be
+    // another program's next.
+    if (locked)
+        QVERIFY(!QFile::exists(lock));
 
     const ModbusResult again = link.master.read(0x0000, 1);
     QCOMPARE(again.msg, QString(ModbusSimplify::PortLostMessage));
