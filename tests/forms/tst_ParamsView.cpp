@@ -429,14 +429,19 @@ private slots:
         t->setRowValue(rowOf(t, "G01.01"), 123);
         t->item(rowOf(t, "G01.01"), t->m_curValueIndex)->setText("old");
         const QStringList before = snapshot(t);
-        if (silent < 0)
+        if (silent < 0) {
             m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
-        else
+            // No reply comes at all, late or not: the program's short window
+            // spares the wait without changing what the upload sees.
+            m_device->m_modbus->setReplyPolls(ModbusSimplify::DefaultReplyPolls);
+        } else {
             m_sim.queueFault(DriveSimulator::Fault::Silent, -1, silent);
+        }
 
         ModalCatcher catcher;
         view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
+        m_device->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
         QCOMPARE(failedReads(catcher.texts.first()), failedReads(text));
         // Every row's read goes out: a drive that stopped answering is asked
         // again after a short wait, so one that is back is read at once.

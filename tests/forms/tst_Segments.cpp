@@ -484,7 +484,13 @@ private slots:
         QVERIFY(importFile(form, file("two.csv")).isEmpty());
 
         m_sim.setPersistentFault(fault);
+        // A silent drive answers no request, late or not: the program's
+        // short window spares the waits without changing what the download
+        // sees.
+        if (fault == F::Silent)
+            m_device->m_modbus->setReplyPolls(ModbusSimplify::DefaultReplyPolls);
         const QString box = download(form);
+        m_device->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
         m_sim.clearFaults();
         // Every write goes out, even to a drive gone silent: each fails as the
         // drive left it.

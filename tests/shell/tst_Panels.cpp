@@ -60,6 +60,7 @@ private slots:
     void cleanup()
     {
         m_sim.clearFaults();
+        m_device->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
         // Tests may take a parameter out of the catalogue.
         m_device->m_paramMetas = m_catalogue;
         // A test that held a reply back leaves the master wary of late
@@ -183,6 +184,10 @@ private slots:
         m_device->m_paramMetas.remove("G01.04");
         if (DriveSimulator::Fault(fault) != DriveSimulator::Fault::None)
             m_sim.setPersistentFault(DriveSimulator::Fault(fault));
+        // A silent drive answers neither click, late or not: the program's
+        // short window spares the waits without changing what the panel sees.
+        if (DriveSimulator::Fault(fault) == DriveSimulator::Fault::Silent)
+            m_device->m_modbus->setReplyPolls(ModbusSimplify::DefaultReplyPolls);
         FaultWidget panel;
         BoxCatcher catcher;
         // The button is off until its answer came, as a user sees it.

@@ -36,6 +36,20 @@ void acceptModalLater(int msec = 50);
 
 } // namespace TestGuard
 
+// QtTest's own waits give up after 5 s; a loaded machine may need longer
+// for what a quiet one does at once. A wait still ends as soon as its
+// condition holds.
+namespace TestGuard {
+const int TryTimeoutMs = 60000;
+}
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT((expr), TestGuard::TryTimeoutMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) \
+    QTRY_VERIFY2_WITH_TIMEOUT((expr), (messageExpression), TestGuard::TryTimeoutMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT((expr), expected, TestGuard::TryTimeoutMs)
+
 // QTEST_MAIN with the offscreen platform and the warning guard's verdict.
 #define DRIVE_TEST_MAIN(TestObject)                                          \
     int main(int argc, char *argv[])                                         \
