@@ -371,6 +371,11 @@ private:
     // Runs the window's jobs (post).
     LinkWorker *m_linkWorker = nullptr;
     void enqueueJob(std::function<void()> job);
+    // The job that runs work on a link thread, then `after` there, and hands
+    // the result to done on the caller's thread while context lives.
+    template <typename Work, typename Done>
+    static std::function<void()> handedBack(QObject *context, Work work, Done done,
+                                            std::function<void()> after);
     // Runs the stops (postStop); the count of stops not yet done, and of
     // all given (a pause begun before one is cut).
     LinkWorker *m_stopWorker = nullptr;
@@ -434,15 +439,18 @@ private:
 };
 
 template <typename Work, typename Done>
-void DeviceBase::post(QObject *context, Work work, Done done)
+std::function<void()> DeviceBase::handedBack(QObject *context, Work work, Done done,
+                                             std::function<void()> after)
 {
     // The relay lives on the caller's thread and is deleted there, by the
     // call that hands the result over: the job never touches an object the
     // window may have deleted. The guard is only read on that thread too.
     QObject *relay = new QObject();
     QPointer<QObject> guard(context);
-    enqueueJob([relay, guard, work, done]() mutable {
+    return [relay, guard, work, done, after]() mutable {
         auto result = std::make_shared<std::decay_t<decltype(work())>>(work());
+        if (after)
+            after();
         QMetaObject::invokeMethod(
             relay,
             [relay, guard, done, result]() mutable {
@@ -451,30 +459,21 @@ void DeviceBase::post(QObject *context, Work work, Done done)
                     done(std::move(*result));
             },
             Qt::QueuedConnection);
-    });
+    };
+}
+
+template <typename Work, typename Done>
+void DeviceBase::post(QObject *context, Work work, Done done)
+{
+    enqueueJob(handedBack(context, work, done, nullptr));
 }
 
 template <typename Work, typename Done>
 void DeviceBase::postStop(QObject *context, Work work, Done done)
 {
-    QObject *relay = new QObject();
-    QPointer<QObject> guard(context);
-    if (!beginStop()) {
-        delete relay;
+    if (!beginStop())
         return;
-    }
-    enqueueStop([this, relay, guard, work, done]() mutable {
-        auto result = std::make_shared<std::decay_t<decltype(work())>>(work());
-        endStop();
-        QMetaObject::invokeMethod(
-            relay,
-            [relay, guard, done, result]() mutable {
-                delete relay;
-                if (guard)
-                    done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    });
+    enqueueStop(handedBack(context, work, done, [this]() { endStop(); }));
 }
 
 #endif // DEVICEBASE_H

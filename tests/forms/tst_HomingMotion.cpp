@@ -1197,19 +1197,7 @@ private slots:
         setDriveSamples(p);
         p.click(p.read);
         QSpinBox *box = p.row(id)->findChild<QSpinBox *>();
-        box->setFocus();
-        QLineEdit *edit = box->findChild<QLineEdit *>();
-        edit->selectAll();
-        for (const QChar c : typed) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(box, char(c.unicode()));
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QApplication::sendEvent(edit, &commit);
-            }
-        }
-        QTest::keyClick(box, Qt::Key_Return);
+        UserInput::typeText(box, typed);
         QVERIFY2(p.row(id)->isKnown(), qPrintable(box->text()));
         QVERIFY2(!box->text().contains(','), qPrintable(box->text()));
         QCOMPARE(p.row(id)->value(), value);

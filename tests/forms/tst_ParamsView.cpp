@@ -856,21 +856,8 @@ private slots:
             auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex));
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
-            spin->setFocus();
-            spin->findChild<QLineEdit *>()->selectAll();
-            for (const QChar c : typed) {
-                if (c.unicode() < 0x80) {
-                    QTest::keyClick(spin, char(c.unicode()));
-                } else {
-                    // What an input method (or a paste) gives.
-                    QInputMethodEvent commit;
-                    commit.setCommitString(QString(c));
-                    QApplication::sendEvent(spin->findChild<QLineEdit *>(), &commit);
-                }
-            }
-            if (enter) {
-                QTest::keyClick(spin, Qt::Key_Return);
-            } else {
+            UserInput::typeText(spin, typed, enter);
+            if (!enter) {
                 // The user moves on to the next control.
                 button(view, "btnUpload")->setFocus();
                 QVERIFY(!spin->hasFocus());
@@ -1442,18 +1429,7 @@ private slots:
         QCOMPARE(spin->maximum(), meta.getMax());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        spin->setFocus();
-        spin->findChild<QLineEdit *>()->selectAll();
-        for (const QChar c : typed) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(spin, char(c.unicode()));
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QApplication::sendEvent(spin->findChild<QLineEdit *>(), &commit);
-            }
-        }
-        QTest::keyClick(spin, Qt::Key_Return);
+        UserInput::typeText(spin, typed);
         QVERIFY2(!spin->text().contains(','), qPrintable(spin->text()));
         QVERIFY2(t->rowKnown(r), qPrintable(spin->text()));
         QCOMPARE(t->rowValue(r), value);

@@ -149,24 +149,7 @@ private:
         return outcome.value_or(DeviceBase::WriteUnanswered);
     }
 
-    // As UserInput::type; a character beyond ASCII comes as an input method
-    // (or a paste) gives it.
-    static void typeText(QSpinBox *box, const QString &text)
-    {
-        box->setFocus();
-        QLineEdit *edit = box->findChild<QLineEdit *>();
-        edit->selectAll();
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80) {
-                QTest::keyClicks(box, QString(ch));
-                continue;
-            }
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(ch));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    static void typeText(QSpinBox *box, const QString &text) { UserInput::typeText(box, text); }
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
 

@@ -16,6 +16,10 @@ void choose(QComboBox *box, int index);
 // Selects the box's text, types text over it and presses Return.
 void type(QSpinBox *box, const QString &text);
 
+// As type, but a character beyond ASCII comes as an input method (or a
+// paste) gives it; Return only when `enter` is set.
+void typeText(QSpinBox *box, const QString &text, bool enter = true);
+
 } // namespace UserInput
 
 #endif // USERINPUT_H
