@@ -608,10 +608,13 @@ void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std
 
 void DeviceBase::noteAnswer(const ModbusResult &r)
 {
-    if (r.ok || (!wasNotSent(r) && r.msg != QLatin1String("no reply")))
-        m_silentRun = 0;
-    else if (!wasNotSent(r))
+    // A request that never went out tells nothing of the drive.
+    if (wasNotSent(r))
+        return;
+    if (!r.ok && r.msg == QLatin1String(ModbusSimplify::NoReplyMessage))
         ++m_silentRun;
+    else
+        m_silentRun = 0;
 }
 
 void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,

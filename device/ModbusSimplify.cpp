@@ -18,6 +18,7 @@ const char *const ModbusSimplify::InterruptedMessage = "not sent: link closing";
 const char *const ModbusSimplify::PortLostMessage = "not sent: port lost";
 const char *const ModbusSimplify::StopFirstMessage = "not sent: a stop went first";
 const char *const ModbusSimplify::NotAppliedMessage = "write not applied";
+const char *const ModbusSimplify::NoReplyMessage = "no reply";
 
 namespace {
 
@@ -651,12 +652,8 @@ bool ModbusSimplify::settleLine()
             return false;
         // The stop goes out now; a reply still due for the one before is
         // one given up on.
-        if (m_pending) {
-            m_givenUp.append(*m_pending);
-            while (m_givenUp.size() > kGivenUpKept)
-                m_givenUp.removeFirst();
-        }
-        m_pending.reset();
+        if (m_pending)
+            giveUpPending();
         return true;
     }
     if (!m_pending) {
@@ -708,10 +705,7 @@ bool ModbusSimplify::settleLine()
         const qint64 deadline = m_pending->sentAt + m_pending->baseMs + lineHoldMs();
         if (now >= deadline) {
             const qint64 since = now - m_pending->sentAt;
-            m_givenUp.append(*m_pending);
-            while (m_givenUp.size() > kGivenUpKept)
-                m_givenUp.removeFirst();
-            m_pending.reset();
+            giveUpPending();
             if (lastByteAt >= 0 && now - lastByteAt < kQuietGapMs) {
                 // The line never fell quiet for it: give that reply up and
                 // free the link, but do not send into the babble.
@@ -725,6 +719,14 @@ bool ModbusSimplify::settleLine()
         if (chunk.isEmpty())
             QThread::msleep(1);
     }
+}
+
+void ModbusSimplify::giveUpPending()
+{
+    m_givenUp.append(*m_pending);
+    while (m_givenUp.size() > kGivenUpKept)
+        m_givenUp.removeFirst();
+    m_pending.reset();
 }
 
 void ModbusSimplify::creditGivenUp()
@@ -800,7 +802,7 @@ QString ModbusSimplify::judge(Modbus_RWType type, const QByteArray &reply, const
 
     QString why;
     if (reply.isEmpty()) {
-        why = QStringLiteral("no reply");
+        why = QLatin1String(NoReplyMessage);
     } else if (isExceptionFrame(reply)) {
         if (quint8(reply.at(0)) != slave)
             why = QStringLiteral("wrong slave");

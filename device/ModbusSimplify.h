@@ -160,6 +160,8 @@ public:
     // The start of the failure of a write the drive answered with another
     // value than the one sent: it did not apply the write as asked.
     static const char *const NotAppliedMessage;
+    // The failure of a request the drive sent nothing back for.
+    static const char *const NoReplyMessage;
     // Whether the line returns the master's own requests (seen at the probe).
     bool echoLine() const { return m_echoLine; }
 
@@ -206,6 +208,9 @@ private:
     // time (the one in flight is given up, the link is free) or the link is
     // interrupted: the request must not go out.
     bool settleLine();
+    // The unanswered request is given up on: its reply may still come (it
+    // is looked for among the latest few), but nothing waits for it now.
+    void giveUpPending();
     // Whether a wait should end now (the link is being closed).
     bool cut() const { return m_interrupted; }
     // How long a request without any reply holds the line now.
