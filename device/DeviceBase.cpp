@@ -96,6 +96,7 @@ DeviceBase::DeviceBase()
 
     m_known = new KnownValues(this);
     connect(m_known, &KnownValues::changed, this, &DeviceBase::valuesChanged);
+    connect(m_known, &KnownValues::written, this, &DeviceBase::valuesWritten);
     connect(m_known, &KnownValues::forgotten, this, &DeviceBase::valuesForgotten);
 
     m_modbus = new ModbusSimplify();
@@ -522,7 +523,7 @@ ParamMeta DeviceBase::transferParam(const QString &id, bool write, int value)
     const int words = byteNum == QLatin1String("2") ? 1 : 2;
     // A write's reply carries what the drive took (the echo, or the value
     // written for two registers).
-    recordExchange(generation, address, words, r, quint32(r.value));
+    recordExchange(generation, address, words, r, quint32(r.value), write);
     if (!r.ok) {
         // A rejected exchange must not pass for a drive value of 0: callers
         // would show it and might write it back.
@@ -554,7 +555,7 @@ int DeviceBase::readRegister(quint16 address, bool *ok)
         return -1;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->read(address, 1);
-    recordExchange(generation, address, 1, r, quint32(r.value));
+    recordExchange(generation, address, 1, r, quint32(r.value), false);
     if (!r.ok)
         return 0;
     if (ok)
@@ -569,7 +570,7 @@ DeviceBase::WriteOutcome DeviceBase::readRegisterOutcome(quint16 address, int *v
         return WriteBusy;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->read(address, 1);
-    recordExchange(generation, address, 1, r, quint32(r.value));
+    recordExchange(generation, address, 1, r, quint32(r.value), false);
     if (r.ok) {
         if (value)
             *value = r.value & 0xFFFF;
@@ -587,7 +588,7 @@ DeviceBase::WriteOutcome DeviceBase::writeRegisterOutcome(quint16 address, int v
         return WriteCutByStop;
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
-    recordExchange(generation, address, 1, r, quint32(value));
+    recordExchange(generation, address, 1, r, quint32(value), true);
     if (r.ok)
         return WriteAcknowledged;
     return failureOutcome(r);
@@ -601,9 +602,10 @@ quint64 DeviceBase::knownGeneration() const
     return m_known->generation();
 }
 
-void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value)
+void DeviceBase::recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value,
+                             bool byWrite)
 {
-    m_known->record(generation, address, count, value);
+    m_known->record(generation, address, count, value, byWrite);
 }
 
 void DeviceBase::noteAnswer(const ModbusResult &r)
@@ -618,11 +620,11 @@ void DeviceBase::noteAnswer(const ModbusResult &r)
 }
 
 void DeviceBase::recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
-                                quint32 taken)
+                                quint32 taken, bool write)
 {
     noteAnswer(r);
     if (r.ok)
-        recordWords(generation, address, count, count == 1 ? taken & 0xFFFFu : taken);
+        recordWords(generation, address, count, count == 1 ? taken & 0xFFFFu : taken, write);
     // A refusal changed nothing and a closed port sent nothing; any other
     // failure leaves open what the drive holds now.
     else if (!isRefusal(r) && !wasNotSent(r))
@@ -1043,7 +1045,7 @@ bool DeviceBase::multiSample(int channel1, int channel2, int count)
     const quint16 on = 1;
     const quint64 generation = knownGeneration();
     const ModbusResult started = m_modbus->startStream(m_regMode, on);
-    recordExchange(generation, m_regMode, 1, started, on);
+    recordExchange(generation, m_regMode, 1, started, on, true);
     if (!started.ok) {
         if (isRefusal(started) || notSent(started)) {
             m_startRefused = true;
@@ -1071,7 +1073,7 @@ ModbusResult DeviceBase::setupWrite(quint16 address, int value)
     // keeps parameters on these registers).
     const quint64 generation = knownGeneration();
     const ModbusResult r = m_modbus->write16(address, value);
-    recordExchange(generation, address, 1, r, quint32(value));
+    recordExchange(generation, address, 1, r, quint32(value), true);
     if (notSent(r) && m_captureNotSent == CaptureFailed)
         m_captureNotSent = notSentEnd();
     return r;

@@ -340,6 +340,11 @@ signals:
     // acknowledged (the same value again included) or made unknown. Emitted
     // on the thread of the exchange; a page follows it queued.
     void valuesChanged(quint16 address, int count);
+    // Of those, registers the drive acknowledged a write of (right after
+    // their valuesChanged): a value given on a page that the drive took,
+    // which supersedes an older edit of them on any page. A read never
+    // says so: it takes back no edit but the reading page's own.
+    void valuesWritten(quint16 address, int count);
 
 public slots:
     virtual void initDeviceNode();
@@ -393,12 +398,15 @@ private:
     static const int kGoneAfter = 2;
     std::atomic<int> m_silentRun{0};
     void noteAnswer(const ModbusResult &r);
-    // Records words read or acknowledged at address (empty: unknown now).
-    void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value);
+    // Records words read or acknowledged at address (empty: unknown now);
+    // byWrite: acknowledged by a write.
+    void recordWords(quint64 generation, quint16 address, int count, std::optional<quint32> value,
+                     bool byWrite = false);
     // Records what an exchange tells of those words: `taken` when the drive
-    // acknowledged it, unknown when it may have changed them.
+    // acknowledged it, unknown when it may have changed them. write: the
+    // exchange was a write.
     void recordExchange(quint64 generation, quint16 address, int count, const ModbusResult &r,
-                        quint32 taken);
+                        quint32 taken, bool write);
     std::optional<quint32> knownWords(quint16 address, int count) const;
     ConnectFailure m_connectFailure = ConnectOk;
     QString m_connectError;

@@ -13,7 +13,8 @@ quint64 KnownValues::generation() const
     return m_generation;
 }
 
-void KnownValues::record(quint64 generation, quint16 address, int count, std::optional<quint32> value)
+void KnownValues::record(quint64 generation, quint16 address, int count, std::optional<quint32> value,
+                         bool byWrite)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -28,9 +29,11 @@ void KnownValues::record(quint64 generation, quint16 address, int count, std::op
         }
     }
     // Outside the lock: a direct receiver may read the record again. Also
-    // when the value stayed the same: a fresh read of it supersedes a
-    // user's edit of that row.
+    // when the value stayed the same: a write of it supersedes a user's
+    // older edit of that row.
     emit changed(address, count);
+    if (byWrite && value)
+        emit written(address, count);
 }
 
 std::optional<quint32> KnownValues::words(quint16 address, int count) const

@@ -25,8 +25,10 @@ public:
     quint64 generation() const;
 
     // Records `count` words from address, high word first (empty: unknown
-    // now), unless a forget came since `generation`.
-    void record(quint64 generation, quint16 address, int count, std::optional<quint32> value);
+    // now), unless a forget came since `generation`. byWrite: the drive
+    // acknowledged a write of them (else they were read or made unknown).
+    void record(quint64 generation, quint16 address, int count, std::optional<quint32> value,
+                bool byWrite = false);
     // The words from address as one value, high word first; empty unless
     // every one of them is known.
     std::optional<quint32> words(quint16 address, int count) const;
@@ -38,6 +40,9 @@ signals:
     // Words from address were read, acknowledged (the same value again
     // included) or made unknown.
     void changed(quint16 address, int count);
+    // Words from address were acknowledged by a write: the drive took a
+    // value given on some page. Emitted right after their changed.
+    void written(quint16 address, int count);
     // Everything is unknown now.
     void forgotten();
 

@@ -128,6 +128,7 @@ InputWidgetEx *FormControl::addParamRow(QBoxLayout *layout, const ParamMeta &met
     // Queued: the device tells from the link's thread.
     connect(device, &DeviceBase::valuesForgotten, this, &FormControl::forgetRowValues, Qt::UniqueConnection);
     connect(device, &DeviceBase::valuesChanged, this, &FormControl::followValues, Qt::UniqueConnection);
+    connect(device, &DeviceBase::valuesWritten, this, &FormControl::followWrites, Qt::UniqueConnection);
     connect(row, &InputWidgetEx::edited, this, [this, id] { m_given.insert(id); });
     showKnown(id);
     return row;
@@ -147,26 +148,40 @@ void FormControl::showKnown(const QString &id)
 
 void FormControl::followValues(quint16 address, int count)
 {
+    // An edit of the user's stands through what other pages or the status
+    // poll read, and through an exchange that lost track of the register.
+    for (const QString &id : rowsAt(address, count))
+        if (!m_given.contains(id))
+            showKnown(id);
+}
+
+void FormControl::followWrites(quint16 address, int count)
+{
+    // The value the drive took supersedes an older edit, whichever page
+    // wrote it.
+    for (const QString &id : rowsAt(address, count)) {
+        if (!PublicInfo::m_device->knownParam(id))
+            continue;
+        m_given.remove(id);
+        showKnown(id);
+    }
+}
+
+QStringList FormControl::rowsAt(quint16 address, int count) const
+{
     const int first = address;
     const int last = address + count - 1;
+    QStringList ids;
     for (auto it = m_rowWords.constBegin(); it != m_rowWords.constEnd(); ++it) {
         InputWidgetEx *row = m_widgets.value(it.key());
         if (!row)
             continue;
         const int from = row->address();
         const int to = from + it.value() - 1;
-        if (to < first || from > last)
-            continue;
-        // An edit of the user's stands until the drive's own value
-        // supersedes it; an exchange that merely lost track of the
-        // register does not.
-        if (m_given.contains(it.key())) {
-            if (!PublicInfo::m_device->knownParam(it.key()))
-                continue;
-            m_given.remove(it.key());
-        }
-        showKnown(it.key());
+        if (to >= first && from <= last)
+            ids << it.key();
     }
+    return ids;
 }
 
 void FormControl::forgetRowValues()

@@ -27,7 +27,8 @@ class ParamMeta;
 // shows catalogue parameters as labelled editors handles them the same way.
 // Every exchange runs on the link's thread (runOnLink). A row the user did not
 // edit shows what the device knows of its register as it changes; an edit
-// stands until it is written or a read or acknowledged write supersedes it.
+// stands until it is written, the page's own read replaces it or a write the
+// drive acknowledged (from any page) supersedes it.
 class FormControl : public QWidget
 {
     Q_OBJECT
@@ -141,8 +142,13 @@ private:
     QString rowName(const QString &id) const;
     // What the device knows of the registers [address, address+count)
     // changed: rows there that show the drive's value show the known one;
-    // an edit of the user's is superseded by a read or acknowledged write.
+    // an edit of the user's stays (only the page's own read replaces it).
     void followValues(quint16 address, int count);
+    // The drive acknowledged a write of those registers (by any page): it
+    // supersedes an edit of the rows there.
+    void followWrites(quint16 address, int count);
+    // Ids of the rows whose registers lie in [address, address+count).
+    QStringList rowsAt(quint16 address, int count) const;
     // The drive's values no longer stand (another drive, a reload, a
     // factory reset): the rows show none until read again. Edits stay.
     void forgetRowValues();

@@ -47,6 +47,8 @@ ParamsView::ParamsView(QWidget *parent)
         TableWidgetEx *table = ui->tableWidget;
         connect(PublicInfo::m_device, &DeviceBase::valuesChanged, table,
                 [table](quint16 address, int count) { table->followDriveValues(address, count); });
+        connect(PublicInfo::m_device, &DeviceBase::valuesWritten, table,
+                [table](quint16 address, int count) { table->followDriveWrites(address, count); });
     }
 
     ui->btnImport->setEnabled(false);
@@ -100,7 +102,7 @@ void ParamsView::on_btnDownLoad_clicked()
         qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
         return true;
     }, &summary);
-    startJob(job, true, summary);
+    startJob(true, RunningJob{job, summary, nullptr});
 }
 
 void ParamsView::on_btnUpload_clicked()
@@ -117,7 +119,7 @@ void ParamsView::on_btnUpload_clicked()
         }
         emit sendProgress(r + 1);
     }
-    startJob(job, false, WriteSummary());
+    startJob(false, RunningJob{job, WriteSummary(), nullptr, true});
 }
 
 ModbusThread *ParamsView::DownloadAll()
@@ -130,7 +132,7 @@ ModbusThread *ParamsView::DownloadAll()
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
     }, &summary);
-    return startJob(job, true, summary);
+    return startJob(true, RunningJob{job, summary, nullptr});
 }
 
 void ParamsView::downloadSavable(std::function<void(const WriteSummary &)> done)
@@ -141,10 +143,20 @@ void ParamsView::downloadSavable(std::function<void(const WriteSummary &)> done)
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
     }, &summary);
-    startJob(job, true, summary, done ? std::move(done) : [](const WriteSummary &) {});
+    startJob(true, RunningJob{job, summary, done ? std::move(done) : [](const WriteSummary &) {}});
 }
 
 ModbusThread *ParamsView::UploadAll()
+{
+    return uploadAll(true);
+}
+
+ModbusThread *ParamsView::uploadKeepingGiven()
+{
+    return uploadAll(false);
+}
+
+ModbusThread *ParamsView::uploadAll(bool replaceGiven)
 {
     qDebug() << "UploadAllParams";
     if (!linkReady())
@@ -155,7 +167,7 @@ ModbusThread *ParamsView::UploadAll()
         job.insert(table->cellText(r, table->m_idIndex), 0);
         emit sendProgress(r + 1);
     }
-    return startJob(job, false, WriteSummary());
+    return startJob(false, RunningJob{job, WriteSummary(), nullptr, replaceGiven});
 }
 
 bool ParamsView::isTransferRunning() const
@@ -243,17 +255,18 @@ void ParamsView::applyWritten(const QMap<QString, int> &job, const QMap<QString,
     }
 }
 
-ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
-                                   const WriteSummary &summary,
-                                   std::function<void(const WriteSummary &)> done)
+ModbusThread *ParamsView::startJob(bool write, RunningJob running)
 {
+    const QMap<QString, int> job = running.values;
+    running.givenBefore = TableWidgetEx::givenCount();
     ModbusThread *thread = new ModbusThread();
-    m_runningJobs.insert(thread, RunningJob{job, summary, std::move(done)});
+    m_runningJobs.insert(thread, std::move(running));
     DeviceBase *device = PublicInfo::m_device;
     if (write && device) {
-        // Another page may read or write a row's register after the job was
-        // taken from the rows and before its turn comes: that value
-        // supersedes the user's older edit, which is then not written.
+        // Another page may write a row's register after the job was taken
+        // from the rows and before its turn comes: the value the drive took
+        // supersedes the user's older edit, which is then not written. A
+        // read (another page's, the status poll) takes no edit back.
         // Recorded on the exchange's own thread, as it happens.
         struct Registers
         {
@@ -262,11 +275,10 @@ ModbusThread *ParamsView::startJob(const QMap<QString, int> &job, bool write,
         };
         auto learnt = std::make_shared<Registers>();
         // The record's own signal: it comes on the exchange's thread itself.
-        connect(device->knownValues(), &KnownValues::changed, thread, [learnt, device](quint16 address, int count) {
+        connect(device->knownValues(), &KnownValues::written, thread, [learnt](quint16 address, int count) {
             QMutexLocker lock(&learnt->mutex);
             for (int i = 0; i < count; ++i)
-                if (device->knownRegister(quint16(address + i)))
-                    learnt->changed.insert(quint16(address + i));
+                learnt->changed.insert(quint16(address + i));
         }, Qt::DirectConnection);
         QMap<QString, QPair<quint16, int>> words;
         TableWidgetEx *table = ui->tableWidget;
@@ -327,20 +339,25 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
     const QStringList failed = m_failedIds.take(sender());
     const UnsentIds unsent = m_unsentIds.take(sender());
     const UnconfirmedIds unconfirmed = m_unconfirmedIds.take(sender());
-    m_runningJobs.remove(sender());
+    const RunningJob job = m_runningJobs.take(sender());
     // The map holds only the Ids read successfully. What each read found
     // the rows have shown already: the device told of every record before
-    // the job's result came (followDriveValues). A failed row is marked and
+    // the job's result came (followDriveValues); only a value the user gave
+    // waits for this. The page's own upload replaces the values given
+    // before it started; the connect's keeps them, and a value given while
+    // the upload ran is newer than its read. A failed row is marked and
     // shows no drive value, so a read value is never downloaded. A read not
     // sent asked nothing of the drive: the row stays as it was (only marked
     // when the port was closed). A row still holding a value the user gave
-    // kept it through the read (given while not connected): it is named.
+    // that the drive does not hold is named.
     TableWidgetEx *table = ui->tableWidget;
     QStringList kept;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
         auto it = modbusmap.constFind(id);
         if (it != modbusmap.constEnd()) {
+            if (job.replaceGiven && table->rowGiven(r) && !table->rowGivenAfter(r, job.givenBefore))
+                table->showKnownValue(r, true);
             if (table->rowGiven(r) && table->rowKnown(r) && table->rowChanged(r))
                 kept.append(id);
             qDebug() << "UploadParams" << "id" << id;
@@ -386,7 +403,7 @@ void ParamsView::showReadResult(int failed, int busy, int notConnected, int cut,
     if (lines.isEmpty())
         lines << tr("操作完成");
     if (!kept.isEmpty())
-        lines << tr("%1 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（%2）")
+        lines << tr("%1 个尚未写入的设置值保留，未被读取值替换，下载时写入（%2）")
                      .arg(kept.size()).arg(idList(kept));
     CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
@@ -420,7 +437,7 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
         lines << tr("%1 个参数未写入（%2）：停止命令优先发送")
                      .arg(summary.cut.size()).arg(idList(summary.cut));
     if (!summary.superseded.isEmpty())
-        lines << tr("%1 个参数跳过（%2）：下载期间驱动器的值已被读取或写入，旧的修改未写入")
+        lines << tr("%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入")
                      .arg(summary.superseded.size()).arg(idList(summary.superseded));
     if (!summary.invalid.isEmpty())
         lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));

@@ -37,8 +37,8 @@ public:
     // Of the failed Ids: unanswered (the drive may have taken them), cut
     // (a stop went first: not sent), silent (not sent: the drive had
     // stopped answering). superseded: rows left out because another page
-    // read or wrote their register while the download ran (counted as
-    // unchanged too).
+    // wrote their register while the download ran, and the drive
+    // acknowledged it (counted as unchanged too).
     struct WriteSummary
     {
         int written = 0;
@@ -79,7 +79,8 @@ public slots:
     void setGroupNode(Node node);
     void on_btnSelectAll_clicked();
     void on_btnSelectNone_clicked();
-    // Write / read the marked rows of the page.
+    // Write / read the marked rows of the page. The upload is the page's
+    // own read: the values it reads replace those the user gave.
     void on_btnDownLoad_clicked();
     void on_btnUpload_clicked();
     // Write every row of access type "Save" / read every row. The job's
@@ -91,6 +92,10 @@ public slots:
     // connected and while the oscilloscope holds the link.
     ModbusThread *DownloadAll();
     ModbusThread *UploadAll();
+    // The connect's upload: every row, as UploadAll, but the values the
+    // user gave that are not written yet stay in their editors, whichever
+    // drive was connected when they were given; the box names them.
+    ModbusThread *uploadKeepingGiven();
     // A transfer job of the page has been started and its result has not
     // arrived yet. No second job may run meanwhile: its exchanges would
     // interleave with the first one's on the wire.
@@ -123,9 +128,22 @@ private:
     // Collects (Id -> set value) of the rows `take` selects that have a
     // value to write; the others are counted in *summary.
     QMap<QString, int> writeJob(const std::function<bool(int)> &take, WriteSummary *summary);
-    ModbusThread *startJob(const QMap<QString, int> &job, bool write,
-                           const WriteSummary &summary,
-                           std::function<void(const WriteSummary &)> done = nullptr);
+    // Jobs started and not yet reported: the values a write job sends and
+    // the rows it left out; done: the caller's, instead of the box.
+    // replaceGiven (read jobs): the values read replace the ones the user
+    // gave before the job started (givenBefore: TableWidgetEx::givenCount
+    // then).
+    struct RunningJob
+    {
+        QMap<QString, int> values;
+        WriteSummary summary;
+        std::function<void(const WriteSummary &)> done;
+        bool replaceGiven = false;
+        quint64 givenBefore = 0;
+    };
+    ModbusThread *startJob(bool write, RunningJob job);
+    // A read of every row; replaceGiven as in RunningJob.
+    ModbusThread *uploadAll(bool replaceGiven);
     // Acknowledged writes become the rows' drive values; completes *summary.
     void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
                       const QStringList &failed, WriteSummary *summary);
@@ -149,15 +167,6 @@ private:
         QStringList silent;
     };
     QMap<QObject *, UnconfirmedIds> m_unconfirmedIds;
-    // Jobs started and not yet reported: the values a write job sends and
-    // the rows it left out.
-    // done: the caller's, instead of the box.
-    struct RunningJob
-    {
-        QMap<QString, int> values;
-        WriteSummary summary;
-        std::function<void(const WriteSummary &)> done;
-    };
     QMap<QObject *, RunningJob> m_runningJobs;
 };
 

@@ -27,16 +27,18 @@ const char *const CheckBoxName = "checkBox111";
 // can render the text again.
 const int CurValueMarkRole = Qt::UserRole + 1;
 enum CurValueMark { NoMark = 0, ReadFailedMark = 1, NotConnectedMark = 2 };
-// On an editor: its value was given by the user or an import, and whether
-// no drive was connected then.
+// On an editor: its value was given by the user or an import, and when (a
+// count of the values given in the program so far).
 const char *const GivenProperty = "valueGiven";
-const char *const GivenOfflineProperty = "valueGivenOffline";
+const char *const GivenAtProperty = "valueGivenAt";
+// Only the GUI thread gives values.
+quint64 g_valuesGiven = 0;
 
 void markGiven(QWidget *editor, bool given)
 {
-    const DeviceBase *device = PublicInfo::m_device;
     editor->setProperty(GivenProperty, given);
-    editor->setProperty(GivenOfflineProperty, given && !(device && device->m_connected));
+    if (given)
+        editor->setProperty(GivenAtProperty, ++g_valuesGiven);
 }
 }
 
@@ -464,6 +466,16 @@ bool TableWidgetEx::rowGiven(int row) const
     return editor && editor->property(GivenProperty).toBool();
 }
 
+quint64 TableWidgetEx::givenCount()
+{
+    return g_valuesGiven;
+}
+
+bool TableWidgetEx::rowGivenAfter(int row, quint64 count) const
+{
+    return rowGiven(row) && rowEditor(row)->property(GivenAtProperty).toULongLong() > count;
+}
+
 QPair<quint16, int> TableWidgetEx::rowRegisters(int row) const
 {
     return m_rowRegisters.value(row, qMakePair(quint16(0), 0));
@@ -521,36 +533,37 @@ void TableWidgetEx::showNotConnected(int row)
 
 void TableWidgetEx::followDriveValues(quint16 address, int count)
 {
+    for (int r : rowsAt(address, count))
+        showKnownValue(r, false);
+}
+
+void TableWidgetEx::followDriveWrites(quint16 address, int count)
+{
+    for (int r : rowsAt(address, count))
+        showKnownValue(r, true);
+}
+
+QList<int> TableWidgetEx::rowsAt(quint16 address, int count) const
+{
+    QList<int> rows;
     for (int r = 0; r < rowCount() && r < m_rowRegisters.size(); ++r) {
         const QPair<quint16, int> words = m_rowRegisters.at(r);
         if (int(words.first) + words.second > int(address) && int(words.first) < int(address) + count)
-            showKnownValue(r, false);
+            rows << r;
     }
+    return rows;
 }
 
-void TableWidgetEx::showKnownValue(int row, bool written)
+void TableWidgetEx::showKnownValue(int row, bool replaceGiven)
 {
     DeviceBase *device = PublicInfo::m_device;
     const std::optional<int> known = device ? device->knownParam(cellText(row, m_idIndex))
                                             : std::nullopt;
     setCurValueText(row, known ? QString::number(*known) : QString(), NoMark);
-    if (rowGiven(row) && !written) {
-        // Made unknown (a write without an answer, a failed read): the
-        // user's value is still to be written.
-        if (!known)
-            return;
-        // The first value learnt of a drive, after a value given while
-        // none was connected (the connect's upload): it is the drive's
-        // starting point, not a change made after the edit. The edit stays;
-        // from now on it is one against this drive.
-        QWidget *editor = rowEditor(row);
-        if (editor->property(GivenOfflineProperty).toBool()
-                && PublicInfo::m_device->m_connected) {
-            markGiven(editor, true);
-            return;
-        }
-        // Read or written after the edit: the drive's value supersedes it.
-    }
+    // A value the user gave stays until written or replaced by this page's
+    // own read; nor does a drive value made unknown take it back.
+    if (rowGiven(row) && (!replaceGiven || !known))
+        return;
     if (known)
         showEditorValue(row, *known, false);
     else

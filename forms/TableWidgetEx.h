@@ -34,6 +34,10 @@ class QTimer;
 // download writes a value the user or an import gave only where the drive is
 // not known to hold it already. A value taken from a read is never written
 // back: the drive may have been given another one since (by another page).
+// A value the user or an import gave stays in its editor until it is written,
+// typed over or replaced by the page's own upload; what other reads find
+// shows in the CurValue cell only, and a write the drive acknowledged (from
+// any page) supersedes the edit.
 //
 // Command rows (the family's command parameters) show the drive's value and
 // cannot be edited, imported or exported: only their own buttons send them.
@@ -92,6 +96,10 @@ public:
     bool rowKnown(int row) const;
     // Whether that value was given by the user or an import, not by a read.
     bool rowGiven(int row) const;
+    // The number of values given so far (in any table), and whether the
+    // row's was given after the count was that.
+    static quint64 givenCount();
+    bool rowGivenAfter(int row, quint64 count) const;
     // Why the text the user typed into the row's editor is no value the
     // row can take (beyond Max or Min, not a whole number); empty when it
     // is one, or when nothing was typed.
@@ -117,15 +125,18 @@ public:
     void showWrittenValue(int row, int value);
     // What the device knows of the registers from address changed (read,
     // acknowledged or made unknown): each row whose registers lie there
-    // shows the known value, or none. A value the user gave stays while
-    // the drive's value is unknown, and stays through the first value learnt
-    // of a drive when it was given while none was connected; otherwise the
-    // drive's value supersedes it.
+    // shows the known value in its CurValue cell, and in its editor unless
+    // that holds a value the user gave: no other page's read, nor the
+    // status poll, takes an edit back.
     void followDriveValues(quint16 address, int count);
-    // The row shows what the device knows of its parameter (CurValue cell;
-    // the editor too, by the rule above). written: the user's value was
-    // just written and acknowledged; the drive's value replaces it.
-    void showKnownValue(int row, bool written);
+    // The drive acknowledged a write of those registers (by any page): the
+    // value it took supersedes an older edit of the rows there.
+    void followDriveWrites(quint16 address, int count);
+    // The row shows what the device knows of its parameter: the CurValue
+    // cell, and the editor unless it holds a value the user gave;
+    // replaceGiven: also then (the value was written, or read by this page
+    // on the user's request), unless the drive's value is unknown.
+    void showKnownValue(int row, bool replaceGiven);
     // The device forgot what the drive holds: no CurValue cell shows a
     // drive value any more, and an editor that showed one shows none. Values
     // the user or an import gave stay.
@@ -181,6 +192,8 @@ private:
     bool rowHolds(int row, int value) const;
     // Per row: the first register and the number of registers of its value.
     QList<QPair<quint16, int>> m_rowRegisters;
+    // The rows whose registers lie in [address, address + count).
+    QList<int> rowsAt(quint16 address, int count) const;
 };
 
 #endif // TABLEWIDGETEX_H

@@ -501,7 +501,10 @@ void MainWindow_Ex::triggered_Connect(bool checked)
             m_paramsView->on_btnSelectAll_clicked();
             // Every row, whatever page is shown: the connect forgot what the
             // rows held, and a group page's upload would leave the others empty.
-            m_paramsView->UploadAll();
+            // Values the user gave and has not written yet stay, from
+            // offline or as a reconnect alike: no read but the page's own
+            // takes them back.
+            m_paramsView->uploadKeepingGiven();
         }
         // The upload runs on its own thread while the box is open; its own
         // box opens centred on the window, this one above it.

@@ -891,10 +891,11 @@ private slots:
     }
 
     // Another page's exchange of a row's register, then the table's
-    // download or the save command's: the row shows what the device knows of
-    // the drive (the value written or read, or none after a write without
-    // an answer); an edit the drive's value superseded is not written, one
-    // only made unknown still is; without an edit nothing is written.
+    // download or the save command's: the CurValue cell shows what the
+    // device knows of the drive (the value written or read, or none after a
+    // write without an answer); an edit a write the drive acknowledged
+    // superseded is not written, one another page merely read or made
+    // unknown still is; without an edit nothing is written.
     void anotherPagesExchange_data()
     {
         QTest::addColumn<QString>("other");   // write, unanswered, read
@@ -955,17 +956,14 @@ private slots:
         QCOMPARE(answered, other != "unanswered");
         QCOMPARE(m_sim.reg(address), quint16(theirs));
 
-        if (answered) {
-            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(theirs));
-            QCOMPARE(t->rowValue(r), theirs);
-            QVERIFY(!t->rowGiven(r));
-        } else {
-            QCOMPARE(t->cellText(r, t->m_curValueIndex), QString());
-            QCOMPARE(t->rowKnown(r), edit);
-            if (edit)
-                QCOMPARE(t->rowValue(r), typed);
-        }
-        const bool written = edit && !answered;
+        // Only a write the drive took supersedes the edit.
+        const bool editStands = edit && (!answered || other == "read");
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), answered ? QString::number(theirs) : QString());
+        QCOMPARE(t->rowGiven(r), editStands);
+        QCOMPARE(t->rowKnown(r), answered || edit);
+        if (t->rowKnown(r))
+            QCOMPARE(t->rowValue(r), editStands ? typed : theirs);
+        const bool written = editStands;
 
         m_sim.clearRequests();
         if (save) {
@@ -987,47 +985,79 @@ private slots:
     // Another page's write acknowledged while the table's download runs,
     // after the download took its rows: the row it wrote is left out (the
     // drive's newer value supersedes the older edit), the rows before it go.
+    // Another page's read meanwhile leaves out nothing.
+    void editSupersededWhileTheDownloadRuns_data()
+    {
+        QTest::addColumn<bool>("written");   // else read
+        QTest::newRow("written") << true;
+        QTest::newRow("read") << false;
+    }
+
     void editSupersededWhileTheDownloadRuns()
     {
+        QFETCH(bool, written);
         const ParamMeta first = m_metas.value("G02.04");
         const ParamMeta later = m_metas.value("G04.04");
         const int theirs = driveValue(later) + 2;
+        const int mine = driveValue(later) + 1;
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
         readUntilWhole(view, catcher, true);
         t->setRowValue(rowOf(t, "G02.04"), driveValue(first) + 1);
-        t->setRowValue(rowOf(t, "G04.04"), driveValue(later) + 1);
+        t->setRowValue(rowOf(t, "G04.04"), mine);
         // While the drive takes the first write, the other page's write of
-        // G04.04 is taken too, and the device records it.
+        // G04.04 is taken too (or its read finds the drive changed it
+        // itself), and the device records it.
         KnownValues *known = m_device->knownValues();
-        m_sim.setWriteHook([this, known, first, later, theirs](int address, quint16) {
+        m_sim.setWriteHook([this, known, first, later, theirs, written](int address, quint16) {
             if (address != first.getAddress())
                 return;
             m_sim.setRegister(later.getAddress(), quint16(theirs));
-            known->record(known->generation(), quint16(later.getAddress()), 1, quint32(theirs));
+            known->record(known->generation(), quint16(later.getAddress()), 1, quint32(theirs), written);
         });
         m_sim.clearRequests();
         const QString box = download(view, catcher);
         m_sim.setWriteHook(nullptr);
+        const int r = rowOf(t, "G04.04");
+        if (!written) {
+            // A read takes no edit back: both rows are written.
+            QCOMPARE(box, writeText(2, t->rowCount() - 8 - 2, 8));
+            QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{
+                                         {first.getAddress(), quint16(driveValue(first) + 1)},
+                                         {later.getAddress(), quint16(mine)}}));
+            QCOMPARE(m_sim.reg(later.getAddress()), quint16(mine));
+            QTRY_COMPARE(t->cellText(r, t->m_curValueIndex), QString::number(mine));
+            QVERIFY(!t->rowChanged(r));
+            return;
+        }
         // The row left out is named.
         const QStringList lines = box.split('\n');
         QVERIFY2(lines.first() == writeText(1, t->rowCount() - 8 - 1, 8)
-                     && lines.last() == QStringLiteral("1 个参数跳过（G04.04）：下载期间驱动器的值已被读取或写入，旧的修改未写入"),
+                     && lines.last() == QStringLiteral("1 个参数跳过（G04.04）：下载期间其他页面已写入驱动器的值，旧的修改未写入"),
                  qPrintable(box));
         QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{{first.getAddress(), quint16(driveValue(first) + 1)}}));
         QCOMPARE(m_sim.reg(later.getAddress()), quint16(theirs));
-        const int r = rowOf(t, "G04.04");
         QCOMPARE(t->cellText(r, t->m_curValueIndex), QString::number(theirs));
         QCOMPARE(t->rowValue(r), theirs);
         QVERIFY(!t->rowChanged(r));
     }
 
-    // Values imported or typed while no drive is connected stay the user's
-    // through the connect's upload (the box names them); the download then
-    // writes exactly those that differ from the drive's.
-    void valuesGivenOfflineSurviveTheConnect()
+    // Values imported or typed and not written yet stay the user's through
+    // the connect's upload, whether given while no drive was connected or
+    // before a reconnect (the box names them, with one text); the download
+    // then writes exactly those that differ from the drive's. The page's own
+    // upload replaces a value given.
+    void valuesGivenSurviveTheConnect_data()
     {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("given offline") << true;
+        QTest::newRow("given while connected, reconnect") << false;
+    }
+
+    void valuesGivenSurviveTheConnect()
+    {
+        QFETCH(bool, offline);
         const QString path = m_dir.filePath("offline.csv");
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1039,11 +1069,15 @@ private slots:
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
-        m_device->disconnectDevice();
+        if (offline)
+            m_device->disconnectDevice();
+        else
+            uploadAll(view, catcher);
+        const int boxes = catcher.texts.size();
         catcher.fileHandler = chooseFile(path);
         view.findChild<QPushButton *>("btnImport")->click();
         QTRY_VERIFY(t->rowGiven(rowOf(t, "G04.04")));
-        QCOMPARE(catcher.texts.size(), 0);
+        QCOMPARE(catcher.texts.size(), boxes);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(rowOf(t, "G01.01"), t->m_setValueIndex));
@@ -1053,9 +1087,9 @@ private slots:
         QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
         m_sim.clearRequests();
         view.on_btnSelectAll_clicked();
-        QVERIFY(view.UploadAll());
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 60000);
-        const QString kept = QStringLiteral("2 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（G01.01, G04.04）");
+        QVERIFY(view.uploadKeepingGiven());
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        const QString kept = QStringLiteral("2 个尚未写入的设置值保留，未被读取值替换，下载时写入（G01.01, G04.04）");
         QVERIFY2(catcher.texts.last() == QStringLiteral("操作完成\n") + kept
                          || catcher.texts.last().endsWith(kept), qPrintable(catcher.texts.last()));
         for (const QString &id : {QStringLiteral("G01.01"), QStringLiteral("G04.04"), QStringLiteral("G02.04")}) {
@@ -1078,6 +1112,14 @@ private slots:
         QCOMPARE(m_sim.reg(m_metas.value("G04.04").getAddress()), quint16(1234));
         // Written: the drive's value is the row's now.
         QTRY_VERIFY(!t->rowGiven(rowOf(t, "G04.04")) || !t->cellText(rowOf(t, "G04.04"), t->m_curValueIndex).isEmpty());
+
+        // The page's own upload: the drive's value replaces the edit.
+        const int r = rowOf(t, "G04.04");
+        t->setRowValue(r, 999);
+        readUntilWhole(view, catcher, false);
+        QCOMPARE(t->rowValue(r), 1234);
+        QVERIFY(!t->rowGiven(r));
+        QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("1234"));
     }
 
     // Clicks that cannot act say why and change no row: the oscilloscope
@@ -1572,7 +1614,7 @@ private slots:
         QCOMPARE(t->rowValue(r), theirs);
         QVERIFY(!t->rowChanged(r));
         QCOMPARE(box, writeText(0, t->rowCount() - 8, 8)
-                          + QStringLiteral("\n1 个参数跳过（G02.04）：下载期间驱动器的值已被读取或写入，旧的修改未写入"));
+                          + QStringLiteral("\n1 个参数跳过（G02.04）：下载期间其他页面已写入驱动器的值，旧的修改未写入"));
     }
 
     // A download into a drive that went silent: the writes that went out are

@@ -156,8 +156,8 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>%1 个未连接时导入或输入的设置值保留，未被读取值替换，下载时写入（%2）</source>
-        <translation>%1 set value(s) imported or typed while not connected were kept, not replaced by the values read; Download writes them (%2)</translation>
+        <source>%1 个尚未写入的设置值保留，未被读取值替换，下载时写入（%2）</source>
+        <translation>%1 set value(s) not written yet were kept, not replaced by the values read; Download writes them (%2)</translation>
     </message>
     <message>
         <source>未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件</source>
@@ -184,8 +184,8 @@
         <translation>%1 parameters not written (%2): a stop went first</translation>
     </message>
     <message>
-        <source>%1 个参数跳过（%2）：下载期间驱动器的值已被读取或写入，旧的修改未写入</source>
-        <translation>%1 parameters skipped (%2): the drive's value was read or written during the download; the older edit was not written</translation>
+        <source>%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入</source>
+        <translation>%1 parameters skipped (%2): another page wrote the drive's value during the download; the older edit was not written</translation>
     </message>
 </context>
 </TS>
