@@ -715,10 +715,11 @@ private slots:
 
     // Another page (the same page opened twice), or an exchange of another
     // page's made through the device (the table's transfer, say), changes a
-    // register this page shows, or merely fails to read it. Then this page
-    // saves or starts, with no edit, with an edit made before the change
-    // (older: a read or acknowledged write supersedes it, a failure does
-    // not) or after it (the user's latest). Checked: what reaches the drive.
+    // register this page shows, reads it after the drive changed it itself,
+    // or merely fails to read it. Then this page saves or starts, with no
+    // edit, with an edit made before the change (older: an acknowledged
+    // write supersedes it, another page's read or a failure does not) or
+    // after it (the user's latest). Checked: what reaches the drive.
     void twoPages_data()
     {
         QTest::addColumn<QString>("page");
@@ -726,7 +727,7 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("action");
         for (const char *page : {"homing", "motion"})
-            for (const char *other : {"page", "device", "failed"})
+            for (const char *other : {"page", "device", "read", "failed"})
                 for (const char *edit : {"none", "before", "after"})
                     for (const char *action : {"save", "start"})
                         QTest::addRow("%s, %s, edit %s, %s", page, other, edit, action)
@@ -761,15 +762,20 @@ private slots:
             QVERIFY2(boxes.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(boxes.texts.last()));
         } else if (other == "device") {
             onLinkElsewhere([this, id] { m_device->writeParam(id, theirs); });
+        } else if (other == "read") {
+            m_sim.setRegister(address(id), quint16(theirs));
+            onLinkElsewhere([this, id] { m_device->readParam(id); });
         } else {
             m_sim.queueFault(DriveSimulator::Fault::Silent);
             onLinkElsewhere([this, id] { m_device->readParam(id); });
         }
         const bool failed = other == "failed";
+        // Not written: what another page read takes no edit back.
+        const bool notWritten = failed || other == "read";
         const int held = failed ? first : theirs;   // what the drive holds now
         QCOMPARE(m_sim.reg(address(id)), quint16(held));
         // The page follows what the device knows.
-        if (edit == "before" && failed) {
+        if (edit == "before" && notWritten) {
             QCOMPARE(row->value(), mine);
         } else if (failed) {
             QVERIFY(!row->isKnown());
@@ -780,7 +786,7 @@ private slots:
         if (edit == "after")
             give(row, mine);
 
-        const bool mineStands = edit == "after" || (edit == "before" && failed);
+        const bool mineStands = edit == "after" || (edit == "before" && notWritten);
         const bool noValue = failed && !mineStands;
         m_sim.clearRequests();
         const int boxesBefore = boxes.texts.size();

@@ -33,6 +33,7 @@
 #include "TableWidgetEx.h"
 #include "TestGuard.h"
 #include "TestScreens.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -507,6 +509,173 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 0);
         // Nothing read: the mode shows no entry.
         QCOMPARE(w->m_segmentsForm->findChild<QComboBox *>("comboBox")->currentIndex(), -1);
+    }
+
+    // ---- R family: a value the user gave stays until its page reads it ------
+
+    // The table holds values typed and not written (G08.01, G08.05, G09.02:
+    // 150, where the drive holds 100), the motion page one of its own
+    // (G08.06: 700, the drive 600). Then one thing happens. Only a page's
+    // own read (the table's 上传; the motion page's activation read and its
+    // 读取) takes back that page's values; any other read keeps them (and
+    // the connect's upload names the table's); a write the drive
+    // acknowledged (the motion page's 保存 of G08.05) supersedes them. The
+    // table's next 下载 writes what stands, also after a download that a
+    // stop cut and the motion page's reads that followed.
+    void rGivenValuesStayUntilTheirPageReads_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("tableKept");    // the table's values stand
+        QTest::addColumn<bool>("motionKept");   // the motion page's value stands
+        QTest::addColumn<QStringList>("written");   // by the next 下载, in order
+        const QStringList all{"G08.01", "G08.05", "G09.02"};
+        QTest::newRow("motion page activated") << "motion activated" << true << false << all;
+        QTest::newRow("motion page 读取") << "motion read" << true << false << all;
+        QTest::newRow("homing page 读取") << "homing read" << true << true << all;
+        QTest::newRow("status poll") << "status poll" << true << true << all;
+        QTest::newRow("连接 while connected") << "connect" << true << true << all;
+        QTest::newRow("断开, then 连接") << "disconnect, connect" << true << true << all;
+        QTest::newRow("the table's 上传") << "table upload" << false << true << QStringList{};
+        QTest::newRow("the motion page writes G08.05") << "motion save" << true << false
+                                                        << QStringList{"G08.01", "G09.02"};
+        QTest::newRow("下载 cut by 停止, then the motion page's reads")
+                << "cut download" << true << false << QStringList{"G08.05", "G09.02"};
+    }
+
+    void rGivenValuesStayUntilTheirPageReads()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, tableKept);
+        QFETCH(bool, motionKept);
+        QFETCH(QStringList, written);
+        use(m_r);
+        const QStringList edited{"G08.01", "G08.05", "G09.02"};
+        for (const QString &id : edited)
+            m_sim.setRegister(address(id), 100);
+        m_sim.setRegister(address("G08.06"), 600);
+        auto w = shown<MainWindow_VQR>();
+        BoxCatcher catcher;
+        TableWidgetEx *grid = w->m_paramsView->findChild<TableWidgetEx *>("tableWidget");
+        auto *motion = static_cast<FormControl *>(w->m_subWindows.at(3)->widget());
+        auto *homing = static_cast<FormControl *>(w->m_subWindows.at(4)->widget());
+        const auto goTo = [&](int kind) {
+            w->m_leftMenu->send(Node(QString(), 0, kind));
+            QTRY_VERIFY_WITH_TIMEOUT(!motion->linkJobsRunning() && !homing->linkJobsRunning(), 30000);
+        };
+        // The connect by the tool bar: its box, then its upload's.
+        const auto connectByToolBar = [&](const QString &upload) {
+            const int from = catcher.texts.size();
+            QVERIFY(answered(*w, w->m_actionConnect));
+            QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() >= from + 2 && !w->m_paramsView->isTransferRunning(),
+                                     60000);
+            QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()), upload}, from),
+                     qPrintable(catcher.texts.join(" | ")));
+        };
+        const auto tableRow = [&](const QString &id) {
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->cellText(r, grid->m_idIndex) == id)
+                    return r;
+            return -1;
+        };
+        const QList<ParamMeta> motionParams = m_r->getParamMetas(QStringLiteral("G08"));
+        const auto motionRow = [&](const QString &id) {
+            int i = 0;
+            while (i < motionParams.size() && motionParams.at(i).getId() != id)
+                ++i;
+            return motion->findChildren<InputWidgetEx *>().value(i);
+        };
+        connectByToolBar(QStringLiteral("操作完成"));
+
+        // The values given, each on its own page, as the user types them.
+        goTo(Node::MotionPage);
+        QCOMPARE(motionRow("G08.06")->value(), 600);
+        UserInput::type(motionRow("G08.06")->findChild<QSpinBox *>(), "700");
+        goTo(Node::ParamsPage);
+        for (const QString &id : edited) {
+            const int r = tableRow(id);
+            grid->scrollToItem(grid->item(r, grid->m_idIndex));
+            UserInput::type(qobject_cast<QSpinBox *>(grid->cellWidget(r, grid->m_setValueIndex)), "150");
+            QVERIFY(grid->rowChanged(r));
+        }
+
+        const QString kept = QStringLiteral("操作完成\n3 个尚未写入的设置值保留，未被读取值替换，下载时写入"
+                                            "（G08.01, G08.05, G09.02）");
+        if (what == "motion activated") {
+            goTo(Node::MotionPage);
+        } else if (what == "motion read") {
+            goTo(Node::MotionPage);
+            motion->findChild<QPushButton *>("pushButton_4")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!motion->linkJobsRunning(), 30000);
+        } else if (what == "homing read") {
+            goTo(Node::HomingPage);
+            homing->findChild<QPushButton *>("pushButton_4")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!homing->linkJobsRunning(), 30000);
+        } else if (what == "status poll") {
+            showPolledStatus(w.get());
+        } else if (what == "connect") {
+            connectByToolBar(kept);
+        } else if (what == "disconnect, connect") {
+            QVERIFY(answered(*w, w->m_actionDisconnect));
+            connectByToolBar(kept);
+        } else if (what == "table upload") {
+            const int from = catcher.texts.size();
+            w->m_paramsView->findChild<QPushButton *>("btnUpload")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > from && !w->m_paramsView->isTransferRunning(), 60000);
+            QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+        } else if (what == "motion save") {
+            goTo(Node::MotionPage);
+            UserInput::type(motionRow("G08.05")->findChild<QSpinBox *>(), "120");
+            const int from = catcher.texts.size();
+            motion->findChild<QPushButton *>("pushButton_7")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > from && !motion->linkJobsRunning(), 30000);
+            QVERIFY2(catcher.texts.last().startsWith(QStringLiteral("已写入 1 项")), qPrintable(catcher.texts.last()));
+        } else if (what == "cut download") {
+            // While the drive holds its answer to the first write, the user
+            // goes to the motion page (its activation read) and presses 停止.
+            m_sim.queueFault(DriveSimulator::Fault::Held);
+            m_sim.clearRequests();
+            const int from = catcher.texts.size();
+            w->m_paramsView->findChild<QPushButton *>("btnDownLoad")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+            w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+            motion->findChild<QPushButton *>("pushButton_3")->click();
+            m_sim.releaseHeldReply();
+            const QString cut = QStringLiteral("2 个参数未写入（G08.05, G09.02）：停止命令优先发送");
+            QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.mid(from).join("\n").contains(cut)
+                                         && !w->m_paramsView->isTransferRunning(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!motion->linkJobsRunning() && m_r->pendingJobs() == 0, 30000);
+            QCOMPARE(m_sim.reg(address("G08.01")), quint16(150));
+            QCOMPARE(m_sim.writesTo(address("G16.03")), QList<quint16>{1});
+            motion->findChild<QPushButton *>("pushButton_4")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!motion->linkJobsRunning(), 30000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_r->pendingJobs() == 0, 30000);
+
+        // Each row's 当前值 is the drive's; its editor holds what stands.
+        const int g0805 = what == "motion save" ? 120 : 100;
+        for (const QString &id : edited) {
+            const int r = tableRow(id);
+            const int held = id == "G08.05" ? g0805 : what == "cut download" && id == "G08.01" ? 150 : 100;
+            QTRY_COMPARE(grid->cellText(r, grid->m_curValueIndex), QString::number(held));
+            const bool stands = tableKept && written.contains(id);
+            QCOMPARE(grid->rowValue(r), stands ? 150 : held);
+            QCOMPARE(grid->rowChanged(r), stands);
+        }
+        QCOMPARE(motionRow("G08.06")->value(), motionKept ? 700 : 600);
+
+        goTo(Node::ParamsPage);
+        m_sim.clearRequests();
+        const int from = catcher.texts.size();
+        w->m_paramsView->findChild<QPushButton *>("btnDownLoad")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > from && !w->m_paramsView->isTransferRunning(), 60000);
+        const QString box = catcher.texts.last();
+        QVERIFY2(box.startsWith(QStringLiteral("操作完成：写入 %1 个").arg(written.size())), qPrintable(box));
+        QList<QPair<int, quint16>> expected;
+        for (const QString &id : written)
+            expected << qMakePair(int(address(id)), quint16(150));
+        QCOMPARE(m_sim.writes(), expected);
+        for (const QString &id : edited)
+            QCOMPARE(m_sim.reg(address(id)), quint16(!tableKept ? 100 : id == "G08.05" && what == "motion save" ? 120 : 150));
     }
 
     void rLanguageActions()
