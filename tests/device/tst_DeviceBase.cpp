@@ -478,10 +478,24 @@ void tst_DeviceBase::knownValueChangesAreSignalled()
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.last().at(0).value<quint16>(), address);
     QCOMPARE(changed.last().at(1).toInt(), words);
-    // The same value read again still says so: it supersedes an edit.
+    // The same value read again still says so: the rows that show it follow.
     const int before = changed.count();
+    QSignalSpy written(m_dev.get(), SIGNAL(valuesWritten(quint16,int)));
     QVERIFY(m_dev->readParam("G15.01").m_message.isEmpty());
     QVERIFY(changed.count() > before);
+    // Only a write the drive took says it was written (the same value again
+    // included): that supersedes an edit on any page, a read does not.
+    QCOMPARE(written.count(), 0);
+    const quint16 g0101 = quint16(m_dev->paramMetas().value("G01.01").getAddress());
+    for (int i = 1; i <= 2; ++i) {
+        QCOMPARE(DeviceBase::outcomeOf(m_dev->writeParam("G01.01", 300)), DeviceBase::WriteAcknowledged);
+        QCOMPARE(written.count(), i);
+        QCOMPARE(written.last().at(0).value<quint16>(), g0101);
+        QCOMPARE(written.last().at(1).toInt(), 1);
+    }
+    m_sim->queueFault(DriveSimulator::Fault::Exception);
+    QCOMPARE(DeviceBase::outcomeOf(m_dev->writeParam("G01.01", 400)), DeviceBase::WriteRefused);
+    QCOMPARE(written.count(), 2);
 }
 
 void tst_DeviceBase::knownValuesAreTheDrivesConnectedNow()
