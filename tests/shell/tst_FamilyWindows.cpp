@@ -1,7 +1,8 @@
 // The R family's and the brushless family's main windows and the C variant's
 // window, each with its family's catalogue beside the program and a simulated
 // drive: pages and their order, tool bars, navigation choices, activation
-// re-reads, the language actions, and the C window's empty frame.
+// re-reads, values given that only their own page's read takes back, the
+// language actions, and the C window's empty frame.
 
 #include "BoxCatcher.h"
 #include "DeviceBase.h"
