@@ -266,6 +266,8 @@ void FormControl::writeRows(const QList<RowWrite> &writes, SaveResult *result)
         const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(w.id, w.value));
         if (outcome == DeviceBase::WriteAcknowledged)
             ++result->written;
+        else if (CommandReport::notSent(outcome))
+            result->unsent << CommandReport::failureText(w.name, outcome);
         else
             result->failures << CommandReport::failureText(w.name, outcome);
     }
@@ -301,6 +303,10 @@ QString FormControl::saveText(const SaveResult &result) const
     if (!result.failures.isEmpty()) {
         lines << tr("失败 %1 项：").arg(result.failures.size());
         lines << result.failures;
+    }
+    if (!result.unsent.isEmpty()) {
+        lines << tr("未发送 %1 项：").arg(result.unsent.size());
+        lines << result.unsent;
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -41,6 +41,8 @@ struct SegmentsForm::Tally
     int unchanged = 0;
     int skipped = 0;
     QStringList failed;
+    // Writes that never went out (a stop first, the link held back): not failed.
+    QStringList unsent;
     QList<DeviceBase::WriteOutcome> outcomes;
     QStringList partlyWritten;
     // Of those, the ones whose high half the drive acknowledged.
@@ -378,7 +380,10 @@ void SegmentsForm::on_btnDownload_clicked()
                 case Result::Failed:
                     // The user's value stays, to be written again.
                     ValueMark::set(box, CommandReport::failureText(tr("下载"), o.outcome));
-                    tally.failed << name;
+                    if (CommandReport::notSent(o.outcome))
+                        tally.unsent << name;
+                    else
+                        tally.failed << name;
                     tally.outcomes << o.outcome;
                     break;
                 case Result::PartlyWritten: {
@@ -478,7 +483,8 @@ SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &
 void SegmentsForm::showDownloadResult(const Tally &tally)
 {
     QString text;
-    if (tally.failed.isEmpty() && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()) {
+    if (tally.failed.isEmpty() && tally.unsent.isEmpty() && tally.partlyWritten.isEmpty()
+        && tally.invalid.isEmpty()) {
         text = tr("下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）")
                    .arg(tally.written).arg(tally.unchanged).arg(tally.skipped);
     } else {
@@ -494,11 +500,15 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
                              .arg(tally.failed.size() + tally.partlyWritten.size())
                              .arg(tally.unchanged)
                              .arg(tally.skipped);
+        if (!tally.unsent.isEmpty())
+            counts += tr("，未发送 %1 个").arg(tally.unsent.size());
         if (!tally.invalid.isEmpty())
             counts += tr("，无效值 %1 个").arg(tally.invalid.size());
         text += QLatin1Char('\n') + counts;
         if (!tally.failed.isEmpty())
             text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+        if (!tally.unsent.isEmpty())
+            text += QLatin1Char('\n') + tr("未发送：%1").arg(namedList(tally.unsent));
         if (!tally.partlyWritten.isEmpty())
             text += QLatin1Char('\n')
                     + tr("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1")

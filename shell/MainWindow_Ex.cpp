@@ -643,9 +643,18 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
     // The download runs on the batch thread; the store follows its answers.
     m_paramsView->downloadSavable([this, store](const ParamsView::WriteSummary &download) {
         if (!download.failed.isEmpty()) {
-            showResult(tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
-                           .arg(download.failed.size())
-                           .arg(ParamsView::idList(download.failed)));
+            // Only what the drive refused failed; a write a stop went ahead
+            // of, or that never went out, is named as not sent.
+            const QStringList refused = ParamsView::refusedIds(download);
+            QStringList lines;
+            if (refused.isEmpty())
+                lines << tr("保存掉电参数失败：参数没有全部写入，未发送保存命令");
+            else
+                lines << tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
+                             .arg(refused.size())
+                             .arg(ParamsView::idList(refused));
+            lines << ParamsView::notTakenLines(download);
+            showResult(lines.join(QLatin1Char('\n')));
             endCommand();
             return;
         }

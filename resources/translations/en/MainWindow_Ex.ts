@@ -80,6 +80,10 @@
         <translation>Save power-off parameters failed: %1 parameter(s) not written (%2); the save command was not sent</translation>
     </message>
     <message>
+        <source>保存掉电参数失败：参数没有全部写入，未发送保存命令</source>
+        <translation>Save power-off parameters failed: not every parameter was written; the save command was not sent</translation>
+    </message>
+    <message>
         <source>保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令</source>
         <translation>Save power-off parameters failed: %1 invalid value(s) not written (%2); the save command was not sent</translation>
     </message>
