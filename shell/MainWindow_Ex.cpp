@@ -238,6 +238,13 @@ QString MainWindow_Ex::linkText() const
             return tr("%1 连接失败：串口已被占用").arg(m_linkPort);
         case DeviceBase::PortNotOpened:
             return tr("%1 连接失败：串口无法打开（%2）").arg(m_linkPort, m_linkError);
+        case DeviceBase::DriveRefused:
+            // It answered: not a matter of address, rate or wiring.
+            return tr("%1 连接失败：驱动器拒绝了读取请求（异常码 %2，地址 %3，波特率 %4）")
+                .arg(m_linkPort)
+                .arg(QString::number(m_linkRefusal, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                .arg(m_linkSlave)
+                .arg(m_linkBaud);
         default:
             return tr("%1 连接失败：驱动器无应答（地址 %2，波特率 %3）")
                 .arg(m_linkPort).arg(m_linkSlave).arg(m_linkBaud);
@@ -489,6 +496,7 @@ void MainWindow_Ex::triggered_Connect(bool checked)
         m_linkSlave = slave;
         m_linkFailure = change.failure;
         m_linkError = change.error;
+        m_linkRefusal = change.refusal;
         m_linkState = change.ok ? LinkConnected : LinkFailed;
         showLinkState();
         QString message = endedText(linkText(), change.endedTransfer, change.endedCapture);

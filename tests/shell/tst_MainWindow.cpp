@@ -412,7 +412,7 @@ private slots:
     void failedConnectNamesTheCause_data()
     {
         QTest::addColumn<QString>("port"); // "sim": the simulator's port
-        QTest::addColumn<QString>("cause"); // "silent", "in use", or none
+        QTest::addColumn<QString>("cause"); // "silent", "refuses", "in use", or none
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text"); // %1 = port
         QTest::newRow("no port set") << "" << "" << "cn" << "连接失败：未设置串口";
@@ -426,6 +426,12 @@ private slots:
         QTest::newRow("silent drive") << "sim" << "silent" << "cn" << "%1 连接失败：驱动器无应答（地址 1，波特率 115200）";
         QTest::newRow("silent drive, English")
             << "sim" << "silent" << "en" << "%1 Connection failed: no answer from the drive (address 1, 115200 baud)";
+        // It answered: the text sends nobody to check address, rate or wiring.
+        QTest::newRow("drive refuses the identity read")
+            << "sim" << "refuses" << "cn" << "%1 连接失败：驱动器拒绝了读取请求（异常码 02，地址 1，波特率 115200）";
+        QTest::newRow("drive refuses the identity read, English")
+            << "sim" << "refuses" << "en"
+            << "%1 Connection failed: the drive refused the read request (exception code 02, address 1, 115200 baud)";
     }
 
     void failedConnectNamesTheCause()
@@ -440,6 +446,8 @@ private slots:
         setLanguage(language);
         if (cause == "silent")
             m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        if (cause == "refuses")
+            m_sim.setPersistentFault(DriveSimulator::Fault::Exception, 2);
         ModbusSimplify holder; // another program holding the port
         if (cause == "in use") {
             holder.setPortName(port);
