@@ -946,6 +946,9 @@ void DeviceBase::addStatusItem(const QString &key, const QString &name, const QS
         item->setRange(m_paramMetas.value(key).getMin(), m_paramMetas.value(key).getMax());
     else
         item->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    const auto shown = m_statusShown.constFind(key);
+    if (shown != m_statusShown.constEnd())
+        item->setValue(*shown);
     m_statusItems.insert(key, item);
 }
 
@@ -975,8 +978,10 @@ QString DeviceBase::statusItemName(const ParamMeta &meta)
 
 void DeviceBase::showStatusItem(const QString &key, int value)
 {
-    if (StatusItem *item = m_statusItems.value(key, nullptr))
+    if (StatusItem *item = m_statusItems.value(key, nullptr)) {
         item->setValue(value);
+        m_statusShown.insert(key, value);
+    }
 }
 
 void DeviceBase::storeStatusReply(const ModbusResult &result)

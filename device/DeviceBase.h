@@ -309,7 +309,9 @@ protected:
     // Status-bar rebuilds replace every item: the old ones go (their labels
     // belong to the status bar, which the window empties itself).
     void releaseStatusItems();
-    // A new status item owned by the device, filed under key.
+    // A new status item owned by the device, filed under key. It shows the
+    // last value shown under that key (a rebuild for a language switch
+    // while the drive is silent keeps what the bar showed), or none yet.
     void addStatusItem(const QString &key, const QString &name, const QString &options);
     // The name a status parameter shows in the current language. A row
     // without a name in that language (the built family's status rows have
@@ -318,6 +320,8 @@ protected:
     static QString statusItemName(const ParamMeta &meta);
     // Shows a value on the item of that key; a key without item is skipped.
     void showStatusItem(const QString &key, int value);
+    // The value last shown under each key, for the items of a rebuilt bar.
+    QMap<QString, int> m_statusShown;
     // The status poller's side of the handover, and the GUI thread's copy.
     void storeStatusReply(const ModbusResult &result);
     QByteArray statusBytes();

@@ -431,6 +431,44 @@ private slots:
         QVERIFY(!position->isEnabled());
     }
 
+    // A switch of language while the drive is silent rebuilds the bar: its
+    // items keep the last values, greyed, under the new language's names;
+    // an item never given a value shows a dash.
+    void greyedValuesStayOverALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("built") << "built";
+        QTest::newRow("R") << "R";
+    }
+
+    void greyedValuesStayOverALanguageSwitch()
+    {
+        QFETCH(QString, family);
+        auto w = shownWindow(family, "cn");
+        DeviceBase *device = PublicInfo::m_device;
+        QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
+        m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
+        m_sim.setRegister32(0x0011, 12400);
+        poll(w.get(), [&] { return device->m_statusItems.value("G15.01")->label()->text().endsWith(":12400"); });
+
+        m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        device->readStatus();
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+        w->findChild<QAction *>("actionEnglish")->trigger();
+        settled(w.get());
+        QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+        m_sim.clearFaults();
+        QVERIFY(!device->m_statusItems.isEmpty());
+        for (StatusItem *item : qAsConst(device->m_statusItems)) {
+            const QString text = item->label()->text();
+            QVERIFY2(!text.contains("null"), qPrintable(text));
+            QVERIFY2(!hasChinese(text), qPrintable(text));
+            QVERIFY2(!item->label()->isEnabled(), qPrintable(text));
+        }
+        QVERIFY2(device->m_statusItems.value("G15.01")->label()->text().endsWith(":12400"),
+                 qPrintable(device->m_statusItems.value("G15.01")->label()->text()));
+    }
+
     void englishBarHasEnglishNames_data()
     {
         QTest::addColumn<QString>("family");
