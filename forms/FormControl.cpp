@@ -204,7 +204,8 @@ void FormControl::readRows(bool report)
                     continue;
                 if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteCutByStop) {
                     // Nothing went out: what the row shows is as true as it was.
-                    row->setMark(ValueMark::notSent(), CommandReport::failureText(tr("读取"), outcome));
+                    row->setMark(ValueMark::notSent,
+                                 [outcome] { return CommandReport::failureText(tr("读取"), outcome); });
                     continue;
                 }
                 // A read replaces what the row showed, an edit included.
@@ -216,9 +217,10 @@ void FormControl::readRows(bool report)
                     continue;
                 }
                 // No drive value: 0 shown here would be saved later.
-                row->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
-                                                           ? tr("读取失败：驱动器拒绝了读取请求")
-                                                           : tr("读取失败：没有收到驱动器的应答"));
+                row->setUnknown(ValueMark::readFailed, [outcome] {
+                    return outcome == DeviceBase::WriteRefused ? tr("读取失败：驱动器拒绝了读取请求")
+                                                               : tr("读取失败：没有收到驱动器的应答");
+                });
             }
         });
 }
