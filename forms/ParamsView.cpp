@@ -403,21 +403,16 @@ QStringList ParamsView::refusedIds(const WriteSummary &summary)
 QStringList ParamsView::notTakenLines(const WriteSummary &summary)
 {
     QStringList lines;
-    if (!summary.unanswered.isEmpty())
-        lines << tr("%1 个参数未确认（%2）：驱动器没有应答，可能已经写入")
-                     .arg(summary.unanswered.size()).arg(idList(summary.unanswered));
-    if (!summary.silent.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：驱动器已停止应答，未发送")
-                     .arg(summary.silent.size()).arg(idList(summary.silent));
-    if (!summary.cut.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：停止命令优先发送，未发送")
-                     .arg(summary.cut.size()).arg(idList(summary.cut));
-    if (!summary.busy.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：通讯正在被示波器使用")
-                     .arg(summary.busy.size()).arg(idList(summary.busy));
-    if (!summary.notConnected.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：未连接驱动器")
-                     .arg(summary.notConnected.size()).arg(idList(summary.notConnected));
+    // text: "%1" the count, "%2" the first Ids.
+    const auto name = [&lines](const QStringList &ids, const QString &text) {
+        if (!ids.isEmpty())
+            lines << text.arg(ids.size()).arg(idList(ids));
+    };
+    name(summary.unanswered, tr("%1 个参数未确认（%2）：驱动器没有应答，可能已经写入"));
+    name(summary.silent, tr("%1 个参数未写入（%2）：驱动器已停止应答，未发送"));
+    name(summary.cut, tr("%1 个参数未写入（%2）：停止命令优先发送，未发送"));
+    name(summary.busy, tr("%1 个参数未写入（%2）：通讯正在被示波器使用"));
+    name(summary.notConnected, tr("%1 个参数未写入（%2）：未连接驱动器"));
     return lines;
 }
 
