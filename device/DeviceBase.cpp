@@ -42,6 +42,16 @@ bool isRefusal(const ModbusResult &r)
     return !r.ok && r.msg.startsWith(QLatin1String("exception"));
 }
 
+// The code of the drive's exception reply; -1 for any other failure.
+int exceptionCode(const ModbusResult &r)
+{
+    if (!isRefusal(r))
+        return -1;
+    bool ok = false;
+    const int code = r.msg.mid(int(qstrlen("exception"))).trimmed().toInt(&ok);
+    return ok ? code : -1;
+}
+
 // The link held the request back: nothing went out.
 bool wasHeldBack(const ModbusResult &r)
 {
@@ -201,6 +211,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
         m_modbus->setBaudrate(baudrate);
         m_modbus->setSlaveId(slaveId);
         m_connectError.clear();
+        m_connectRefusal = 0;
         bool opened = false;
         if (portName.trimmed().isEmpty()) {
             m_connectFailure = NoPortName;
@@ -238,9 +249,13 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
         if (opened) {
             // The first read of a link waits the longest: a drive that
             // answers late is learnt here, not taken as silent.
-            ok = storeIdentity(m_modbus->probe(0x0000, 6));
+            const ModbusResult identity = m_modbus->probe(0x0000, 6);
+            ok = storeIdentity(identity);
             if (!ok) {
-                m_connectFailure = DriveSilent;
+                // A drive that refused answered: its address and rate are right.
+                const int refusal = exceptionCode(identity);
+                m_connectFailure = refusal >= 0 ? DriveRefused : DriveSilent;
+                m_connectRefusal = qMax(refusal, 0);
                 m_modbus->Disconnect();
             }
         }
@@ -254,6 +269,7 @@ DeviceBase::LinkChange DeviceBase::connectLink(QString portName, int baudrate, q
     change.ok = ok;
     change.failure = m_connectFailure;
     change.error = m_connectError;
+    change.refusal = m_connectRefusal;
     return change;
 }
 
@@ -932,6 +948,9 @@ void DeviceBase::addStatusItem(const QString &key, const QString &name, const QS
         item->setRange(m_paramMetas.value(key).getMin(), m_paramMetas.value(key).getMax());
     else
         item->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    const auto shown = m_statusShown.constFind(key);
+    if (shown != m_statusShown.constEnd())
+        item->setValue(*shown);
     m_statusItems.insert(key, item);
 }
 
@@ -961,8 +980,10 @@ QString DeviceBase::statusItemName(const ParamMeta &meta)
 
 void DeviceBase::showStatusItem(const QString &key, int value)
 {
-    if (StatusItem *item = m_statusItems.value(key, nullptr))
+    if (StatusItem *item = m_statusItems.value(key, nullptr)) {
         item->setValue(value);
+        m_statusShown.insert(key, value);
+    }
 }
 
 void DeviceBase::storeStatusReply(const ModbusResult &result)

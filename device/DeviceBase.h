@@ -74,8 +74,10 @@ public:
 
     // Why the last connect failed. PortNotOpened carries the system's reason
     // (connectError); DriveSilent: the port opened, the identity read got no
-    // answer at that address and rate.
-    enum ConnectFailure { ConnectOk, NoPortName, PortNotFound, PortDenied, PortInUse, PortNotOpened, DriveSilent };
+    // answer at that address and rate; DriveRefused: the drive answered the
+    // identity read with an exception (connectRefusal gives its code).
+    enum ConnectFailure { ConnectOk, NoPortName, PortNotFound, PortDenied, PortInUse, PortNotOpened, DriveSilent,
+                          DriveRefused };
     Q_ENUM(ConnectFailure)
 
     // Why a capture ended (captureEnded). NotSent: a request of the
@@ -92,6 +94,7 @@ public:
         bool ok = false;
         ConnectFailure failure = ConnectOk;
         QString error;
+        int refusal = 0;   // DriveRefused: the drive's exception code
         bool endedTransfer = false;
         bool endedCapture = false;
     };
@@ -107,6 +110,7 @@ public:
     bool connectDevice(QString portName, int baudrate, quint16 slaveId);
     ConnectFailure connectFailure() const { return m_connectFailure; }
     QString connectError() const { return m_connectError; }
+    int connectRefusal() const { return m_connectRefusal; }
     void disconnectDevice();
     // The window's connect: runs on the link's thread after the jobs posted
     // before it; `done` gets the outcome on context's thread.
@@ -305,7 +309,9 @@ protected:
     // Status-bar rebuilds replace every item: the old ones go (their labels
     // belong to the status bar, which the window empties itself).
     void releaseStatusItems();
-    // A new status item owned by the device, filed under key.
+    // A new status item owned by the device, filed under key. It shows the
+    // last value shown under that key (a rebuild for a language switch
+    // while the drive is silent keeps what the bar showed), or none yet.
     void addStatusItem(const QString &key, const QString &name, const QString &options);
     // The name a status parameter shows in the current language. A row
     // without a name in that language (the built family's status rows have
@@ -314,6 +320,8 @@ protected:
     static QString statusItemName(const ParamMeta &meta);
     // Shows a value on the item of that key; a key without item is skipped.
     void showStatusItem(const QString &key, int value);
+    // The value last shown under each key, for the items of a rebuilt bar.
+    QMap<QString, int> m_statusShown;
     // The status poller's side of the handover, and the GUI thread's copy.
     void storeStatusReply(const ModbusResult &result);
     QByteArray statusBytes();
@@ -410,6 +418,7 @@ private:
     std::optional<quint32> knownWords(quint16 address, int count) const;
     ConnectFailure m_connectFailure = ConnectOk;
     QString m_connectError;
+    int m_connectRefusal = 0;
     LinkChange connectLink(QString portName, int baudrate, quint16 slaveId);
     LinkChange disconnectLink();
     // Asks the running batch transfers and capture to end (why: a

@@ -11,10 +11,16 @@ StatusItem::StatusItem(QString name, QString options)
     m_label = new StatusLabel();
     const QString shortForm = shortName(name);
     m_label->setName(name, shortForm);
-    m_label->setValue(QStringLiteral("null"), true);
+    // No value yet: a dash, which reads the same in either language.
+    m_label->setValue(placeholder(), true);
     // An option text without "|" is a plain description, not a list of names.
     if (!options.isEmpty() && options.contains("|"))
         m_valueNames = options.split("|", Qt::KeepEmptyParts);
+}
+
+QString StatusItem::placeholder()
+{
+    return QStringLiteral("-");
 }
 
 QString StatusItem::shortName(const QString &name)

@@ -9,7 +9,7 @@ class QLabel;
 class StatusLabel;
 
 // One live value in the status bar: "name:value", or "name:text of the value"
-// where the catalogue gives option texts. The label is created here without
+// where the catalogue gives option texts; "name:-" before the first value. The label is created here without
 // parent; the status bar becomes its owner when the label is added to it.
 //
 // The bar shows the whole name where it holds every item whole (see
@@ -32,6 +32,9 @@ public:
     // The values the item can show lie in min..max (the catalogue's limits):
     // the bar keeps the whole names where it holds the widest of them.
     void setRange(int min, int max);
+
+    // What the item shows before its first value.
+    static QString placeholder();
 
     // The short form the catalogue gives for a whole name; empty when none.
     static QString shortName(const QString &name);

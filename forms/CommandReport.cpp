@@ -56,6 +56,23 @@ QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutc
     return QString();
 }
 
+bool CommandReport::notSent(DeviceBase::WriteOutcome outcome)
+{
+    switch (outcome) {
+    case DeviceBase::WriteBusy:
+    case DeviceBase::WriteNotConnected:
+    case DeviceBase::WriteUnavailable:
+    case DeviceBase::WriteNotSent:
+    case DeviceBase::WriteCutByStop:
+        return true;
+    case DeviceBase::WriteAcknowledged:
+    case DeviceBase::WriteRefused:
+    case DeviceBase::WriteUnanswered:
+        break;
+    }
+    return false;
+}
+
 DeviceBase::WriteOutcome CommandReport::linkOutcome()
 {
     const DeviceBase *device = PublicInfo::m_device;

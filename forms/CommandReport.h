@@ -19,6 +19,11 @@ public:
     // command ("停止", "保存") and what happened to it.
     static QString failureText(const QString &command, DeviceBase::WriteOutcome outcome);
 
+    // Whether the outcome says nothing went out (a stop went first, the
+    // link held it back or was held, no drive, no such command): no write
+    // the drive failed.
+    static bool notSent(DeviceBase::WriteOutcome outcome);
+
     // Shows failureText in an information box titled title when the outcome
     // is not an acknowledgement; true when it is one.
     static bool check(QWidget *parent, const QString &title, const QString &command,

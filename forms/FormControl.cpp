@@ -219,7 +219,8 @@ void FormControl::readRows(bool report)
                     continue;
                 if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteCutByStop) {
                     // Nothing went out: what the row shows is as true as it was.
-                    row->setMark(ValueMark::notSent(), CommandReport::failureText(tr("读取"), outcome));
+                    row->setMark(ValueMark::notSent,
+                                 [outcome] { return CommandReport::failureText(tr("读取"), outcome); });
                     continue;
                 }
                 // A read replaces what the row showed, an edit included.
@@ -231,9 +232,10 @@ void FormControl::readRows(bool report)
                     continue;
                 }
                 // No drive value: 0 shown here would be saved later.
-                row->setUnknown(ValueMark::readFailed(), outcome == DeviceBase::WriteRefused
-                                                           ? tr("读取失败：驱动器拒绝了读取请求")
-                                                           : tr("读取失败：没有收到驱动器的应答"));
+                row->setUnknown(ValueMark::readFailed, [outcome] {
+                    return outcome == DeviceBase::WriteRefused ? tr("读取失败：驱动器拒绝了读取请求")
+                                                               : tr("读取失败：没有收到驱动器的应答");
+                });
             }
         });
 }
@@ -281,6 +283,8 @@ void FormControl::writeRows(const QList<RowWrite> &writes, SaveResult *result)
         const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(device->writeParam(w.id, w.value));
         if (outcome == DeviceBase::WriteAcknowledged)
             ++result->written;
+        else if (CommandReport::notSent(outcome))
+            result->unsent << CommandReport::failureText(w.name, outcome);
         else
             result->failures << CommandReport::failureText(w.name, outcome);
     }
@@ -316,6 +320,10 @@ QString FormControl::saveText(const SaveResult &result) const
     if (!result.failures.isEmpty()) {
         lines << tr("失败 %1 项：").arg(result.failures.size());
         lines << result.failures;
+    }
+    if (!result.unsent.isEmpty()) {
+        lines << tr("未发送 %1 项：").arg(result.unsent.size());
+        lines << result.unsent;
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -47,8 +47,9 @@ public:
         int unchanged = 0;      // rows holding what the drive is known to hold
         QStringList skipped;    // names of rows without a value: nothing written
         QStringList invalid;    // names of rows whose typed text is no value: nothing written
-        QStringList failures;   // one sentence per write the drive did not acknowledge
-        bool allAcknowledged() const { return failures.isEmpty(); }
+        QStringList failures;   // one sentence per write sent and not acknowledged
+        QStringList unsent;     // one sentence per write that never went out (a stop first, ...)
+        bool allAcknowledged() const { return failures.isEmpty() && unsent.isEmpty(); }
     };
 
     // Whether a job this page posted to the link has not ended yet; the

@@ -10,7 +10,7 @@ InputComboBoxWidget::InputComboBoxWidget(QWidget *parent)
     // Only a choice of the user's clears the mark: setCurrentIndex does not
     // emit activated.
     connect(ui->comboBox, QOverload<int>::of(&QComboBox::activated), this, [this] {
-        showMark(ui->label_2, ui->comboBox, QString(), QString());
+        showMark(ui->label_2, ui->comboBox, Text(), Text());
         emit edited();
     });
 }
@@ -44,11 +44,11 @@ void InputComboBoxWidget::setValue(int value)
 {
     const int index = m_options.indexOf(value);
     if (index < 0) {
-        setUnknown(tr("不在选项中"), ValueMark::notInList(value));
+        setUnknown([] { return tr("不在选项中"); }, [value] { return ValueMark::notInList(value); });
         return;
     }
     ui->comboBox->setCurrentIndex(index);
-    showMark(ui->label_2, ui->comboBox, QString(), QString());
+    showMark(ui->label_2, ui->comboBox, Text(), Text());
 }
 
 quint16 InputComboBoxWidget::address()
@@ -61,7 +61,7 @@ int InputComboBoxWidget::value()
     return m_options.valueAt(ui->comboBox->currentIndex());
 }
 
-void InputComboBoxWidget::setUnknown(const QString &mark, const QString &detail)
+void InputComboBoxWidget::setUnknown(const Text &mark, const Text &detail)
 {
     ui->comboBox->setCurrentIndex(-1);
     showMark(ui->label_2, ui->comboBox, mark, detail);
@@ -80,7 +80,7 @@ void InputComboBoxWidget::setOptionTexts(QStringList texts)
         ui->comboBox->setItemText(i, texts.at(i));
 }
 
-void InputComboBoxWidget::setMark(const QString &mark, const QString &detail)
+void InputComboBoxWidget::setMark(const Text &mark, const Text &detail)
 {
     showMark(ui->label_2, ui->comboBox, mark, detail);
 }

@@ -26,10 +26,10 @@ public:
     quint16 address() override;
     // -1 while no entry is chosen: check isKnown().
     int value() override;
-    void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
+    void setUnknown(const Text &mark = Text(), const Text &detail = Text()) override;
     bool isKnown() override;
     void setOptionTexts(QStringList texts) override;
-    void setMark(const QString &mark, const QString &detail = QString()) override;
+    void setMark(const Text &mark, const Text &detail = Text()) override;
 
 private:
     quint16 m_address = 0;

@@ -78,16 +78,16 @@ void InputIOCustomWidget::followKnown(quint16 address, int count)
         showKnownPolarity();
 }
 
-QString InputIOCustomWidget::readMark(const ParamMeta &read)
+ValueMark::Text InputIOCustomWidget::readMark(const ParamMeta &read)
 {
     const DeviceBase::WriteOutcome outcome = DeviceBase::outcomeOf(read);
     // Nothing went out: no read failed.
     if (outcome == DeviceBase::WriteNotSent || outcome == DeviceBase::WriteBusy
         || outcome == DeviceBase::WriteCutByStop)
-        return tr("未发送");
+        return [] { return tr("未发送"); };
     if (outcome == DeviceBase::WriteNotConnected)
-        return ValueMark::notConnected();
-    return ValueMark::readFailed();
+        return ValueMark::notConnected;
+    return ValueMark::readFailed;
 }
 
 InputIOCustomWidget::~InputIOCustomWidget()
@@ -128,7 +128,7 @@ void InputIOCustomWidget::setValue(int value)
     const int index = m_options.indexOf(value);
     ui->comboBox->setCurrentIndex(index);
     if (index < 0)
-        ValueMark::set(ui->comboBox, ValueMark::notInList(value));
+        ValueMark::set(ui->comboBox, [value] { return ValueMark::notInList(value); });
     else
         ValueMark::clear(ui->comboBox);
 }
@@ -145,7 +145,7 @@ void InputIOCustomWidget::showFunction(const ParamMeta &read)
     showKnownFunction();
 }
 
-void InputIOCustomWidget::showFunctionUnknown(const QString &reason)
+void InputIOCustomWidget::showFunctionUnknown(const ValueMark::Text &reason)
 {
     ui->comboBox->setCurrentIndex(-1);
     ValueMark::set(ui->comboBox, reason);
@@ -210,7 +210,7 @@ void InputIOCustomWidget::showPolarity(const ParamMeta &read)
     showKnownPolarity();
 }
 
-void InputIOCustomWidget::showPolarityUnknown(const QString &reason)
+void InputIOCustomWidget::showPolarityUnknown(const ValueMark::Text &reason)
 {
     showCheck(ui->checkBox, Qt::PartiallyChecked);
     ValueMark::set(ui->checkBox, reason);

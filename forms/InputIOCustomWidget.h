@@ -95,10 +95,10 @@ private:
     // Whether the parameter's registers lie in [address, address + count).
     static bool touches(const QString &id, quint16 address, int count);
     // The mark of a read that gave no value.
-    static QString readMark(const ParamMeta &read);
+    static ValueMark::Text readMark(const ParamMeta &read);
     bool bitSet(uint word) const;
-    void showFunctionUnknown(const QString &reason);
-    void showPolarityUnknown(const QString &reason);
+    void showFunctionUnknown(const ValueMark::Text &reason);
+    void showPolarityUnknown(const ValueMark::Text &reason);
     // The function and the check box as the device knows the drive's values.
     void showKnownFunction();
     void showKnownPolarity();

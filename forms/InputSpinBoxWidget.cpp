@@ -19,7 +19,8 @@ InputSpinBoxWidget::InputSpinBoxWidget(QWidget *parent)
 
 void InputSpinBoxWidget::showTypedMark()
 {
-    showMark(ui->label_2, ui->spinBox, ui->spinBox->typedProblemMark(), ui->spinBox->typedProblem());
+    showMark(ui->label_2, ui->spinBox, [this] { return ui->spinBox->typedProblemMark(); },
+             [this] { return ui->spinBox->typedProblem(); });
 }
 
 InputSpinBoxWidget::~InputSpinBoxWidget()
@@ -49,11 +50,11 @@ void InputSpinBoxWidget::setValue(int value)
     const int min = ui->spinBox->minimum();
     const int max = ui->spinBox->maximum();
     if (value < min || value > max) {
-        setUnknown(tr("超出范围"), ValueMark::outOfRange(value, min, max));
+        setUnknown([] { return tr("超出范围"); }, [value, min, max] { return ValueMark::outOfRange(value, min, max); });
         return;
     }
     ui->spinBox->setValue(value);
-    showMark(ui->label_2, ui->spinBox, QString(), QString());
+    showMark(ui->label_2, ui->spinBox, Text(), Text());
 }
 
 quint16 InputSpinBoxWidget::address()
@@ -66,7 +67,7 @@ int InputSpinBoxWidget::value()
     return ui->spinBox->value();
 }
 
-void InputSpinBoxWidget::setUnknown(const QString &mark, const QString &detail)
+void InputSpinBoxWidget::setUnknown(const Text &mark, const Text &detail)
 {
     ui->spinBox->setUnknown();
     showMark(ui->label_2, ui->spinBox, mark, detail);
@@ -77,7 +78,7 @@ bool InputSpinBoxWidget::isKnown()
     return ui->spinBox->isKnown();
 }
 
-void InputSpinBoxWidget::setMark(const QString &mark, const QString &detail)
+void InputSpinBoxWidget::setMark(const Text &mark, const Text &detail)
 {
     showMark(ui->label_2, ui->spinBox, mark, detail);
 }

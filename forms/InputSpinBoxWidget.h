@@ -25,9 +25,9 @@ public:
     void setValue(int value) override;
     quint16 address() override;
     int value() override;
-    void setUnknown(const QString &mark = QString(), const QString &detail = QString()) override;
+    void setUnknown(const Text &mark = Text(), const Text &detail = Text()) override;
     bool isKnown() override;
-    void setMark(const QString &mark, const QString &detail = QString()) override;
+    void setMark(const Text &mark, const Text &detail = Text()) override;
     QString typedProblem() override;
 
 private:

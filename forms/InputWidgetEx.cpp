@@ -1,5 +1,6 @@
 #include "InputWidgetEx.h"
 
+#include <QEvent>
 #include <QLabel>
 
 InputWidgetEx::InputWidgetEx(QWidget *parent)
@@ -14,10 +15,10 @@ void InputWidgetEx::setRange(int, int) {}
 void InputWidgetEx::setValue(int) {}
 quint16 InputWidgetEx::address() { return 0; }
 int InputWidgetEx::value() { return 0; }
-void InputWidgetEx::setUnknown(const QString &, const QString &) {}
+void InputWidgetEx::setUnknown(const Text &, const Text &) {}
 bool InputWidgetEx::isKnown() { return false; }
 void InputWidgetEx::setOptionTexts(QStringList) {}
-void InputWidgetEx::setMark(const QString &, const QString &) {}
+void InputWidgetEx::setMark(const Text &, const Text &) {}
 QString InputWidgetEx::typedProblem() { return QString(); }
 void InputWidgetEx::setFunctionId(QString) {}
 QString InputWidgetEx::functionId() { return QString(); }
@@ -29,10 +30,28 @@ void InputWidgetEx::setBit(int) {}
 void InputWidgetEx::setPolarity(int) {}
 void InputWidgetEx::setStateColor(uint) {}
 
-void InputWidgetEx::showMark(QLabel *marker, QWidget *editor, const QString &mark,
-                             const QString &detail)
+void InputWidgetEx::showMark(QLabel *marker, QWidget *editor, const Text &mark, const Text &detail)
 {
-    marker->setText(mark);
-    marker->setToolTip(detail);
-    editor->setToolTip(detail);
+    m_marker = marker;
+    m_markedEditor = editor;
+    m_mark = mark;
+    m_detail = detail;
+    retranslateMark();
+}
+
+void InputWidgetEx::retranslateMark()
+{
+    if (!m_marker)
+        return;
+    const QString detail = m_detail ? m_detail() : QString();
+    m_marker->setText(m_mark ? m_mark() : QString());
+    m_marker->setToolTip(detail);
+    m_markedEditor->setToolTip(detail);
+}
+
+void InputWidgetEx::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateMark();
+    QWidget::changeEvent(event);
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ValueMark.h"
+
 class QLabel;
 
 // One labelled editor row for one catalogue parameter. The base does nothing:
@@ -38,16 +40,22 @@ public:
     virtual quint16 address();
     virtual int value();
 
+    // A mark's text, rendered in the current language when shown, and
+    // again after a language switch.
+    using Text = ValueMark::Text;
+
     // Shows no value; mark (short, beside the editor) and detail (its
     // tooltip) say why, and may be empty.
-    virtual void setUnknown(const QString &mark = QString(), const QString &detail = QString());
+    virtual void setUnknown(const Text &mark = Text(), const Text &detail = Text());
     // Whether value() is one the row shows: read, typed, stepped or chosen.
     virtual bool isKnown();
     // New texts for the choice entries (same count, same order); other
     // counts change nothing.
     virtual void setOptionTexts(QStringList texts);
     // Mark and detail beside the editor, its value left as it is.
-    virtual void setMark(const QString &mark, const QString &detail = QString());
+    virtual void setMark(const Text &mark, const Text &detail = Text());
+    // The mark's texts shown again, in the current language.
+    void retranslateMark();
     // Why the text the user typed is no value ("“1.5”不是整数..."); empty
     // when the row shows a value, or none because nothing was typed.
     virtual QString typedProblem();
@@ -68,8 +76,16 @@ signals:
     void edited();
 
 protected:
-    // The kinds' mark: text of marker, tooltip of marker and editor.
-    static void showMark(QLabel *marker, QWidget *editor, const QString &mark, const QString &detail);
+    // The kinds' mark: text of marker, tooltip of marker and editor; kept
+    // so that a language switch renders it anew.
+    void showMark(QLabel *marker, QWidget *editor, const Text &mark, const Text &detail);
+    void changeEvent(QEvent *event) override;
+
+private:
+    QLabel *m_marker = nullptr;
+    QWidget *m_markedEditor = nullptr;
+    Text m_mark;
+    Text m_detail;
 };
 
 #endif // INPUTWIDGETEX_H

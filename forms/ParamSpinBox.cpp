@@ -1,6 +1,7 @@
 #include "ParamSpinBox.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -96,6 +97,13 @@ void ParamSpinBox::takeTypedText(const QString &text)
     m_typed = text;
     m_typedBase = value();
     showProblem();
+}
+
+void ParamSpinBox::changeEvent(QEvent *event)
+{
+    SpinBoxEx::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_typedSet)
+        showProblem();
 }
 
 void ParamSpinBox::showProblem()

@@ -37,6 +37,8 @@ protected:
     QString textFromValue(int value) const override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The typed problem's tooltip in the new language.
+    void changeEvent(QEvent *event) override;
     void stepBy(int steps) override;
 
 private:

@@ -408,14 +408,36 @@ void ParamsView::showReadResult(int failed, int busy, int notConnected, int cut,
     CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 
+QStringList ParamsView::refusedIds(const WriteSummary &summary)
+{
+    QStringList refused = summary.failed;
+    for (const QString &id : summary.busy + summary.notConnected + summary.unanswered + summary.cut
+                                 + summary.silent)
+        refused.removeAll(id);
+    return refused;
+}
+
+QStringList ParamsView::notTakenLines(const WriteSummary &summary)
+{
+    QStringList lines;
+    // text: "%1" the count, "%2" the first Ids.
+    const auto name = [&lines](const QStringList &ids, const QString &text) {
+        if (!ids.isEmpty())
+            lines << text.arg(ids.size()).arg(idList(ids));
+    };
+    name(summary.unanswered, tr("%1 个参数未确认（%2）：驱动器没有应答，可能已经写入"));
+    name(summary.silent, tr("%1 个参数未写入（%2）：驱动器已停止应答，未发送"));
+    name(summary.cut, tr("%1 个参数未写入（%2）：停止命令优先发送，未发送"));
+    name(summary.busy, tr("%1 个参数未写入（%2）：通讯正在被示波器使用"));
+    name(summary.notConnected, tr("%1 个参数未写入（%2）：未连接驱动器"));
+    return lines;
+}
+
 void ParamsView::showWriteResult(const WriteSummary &summary)
 {
     // Writes never sent are named apart: the drive did not fail them; nor
     // did it fail those it did not answer: it may have taken them.
-    QStringList failed = summary.failed;
-    for (const QString &id : summary.busy + summary.notConnected + summary.unanswered + summary.cut
-                                 + summary.silent)
-        failed.removeAll(id);
+    const QStringList failed = refusedIds(summary);
     QStringList lines;
     if (summary.failed.isEmpty() && summary.invalid.isEmpty())
         lines << tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
@@ -427,26 +449,12 @@ void ParamsView::showWriteResult(const WriteSummary &summary)
         lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
                      .arg(summary.written).arg(failed.size()).arg(idList(failed))
                      .arg(summary.unchanged).arg(summary.skipped);
-    if (!summary.unanswered.isEmpty())
-        lines << tr("%1 个参数未确认（%2）：驱动器没有应答，可能已经写入")
-                     .arg(summary.unanswered.size()).arg(idList(summary.unanswered));
-    if (!summary.silent.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：驱动器已停止应答，未发送")
-                     .arg(summary.silent.size()).arg(idList(summary.silent));
-    if (!summary.cut.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：停止命令优先发送")
-                     .arg(summary.cut.size()).arg(idList(summary.cut));
+    lines << notTakenLines(summary);
     if (!summary.superseded.isEmpty())
         lines << tr("%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入")
                      .arg(summary.superseded.size()).arg(idList(summary.superseded));
     if (!summary.invalid.isEmpty())
         lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));
-    if (!summary.busy.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：通讯正在被示波器使用")
-                     .arg(summary.busy.size()).arg(idList(summary.busy));
-    if (!summary.notConnected.isEmpty())
-        lines << tr("%1 个参数未写入（%2）：未连接驱动器")
-                     .arg(summary.notConnected.size()).arg(idList(summary.notConnected));
     CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
 }
 

@@ -66,6 +66,15 @@ public:
     // "G01.02（大于最大值 100）, ..." : the invalid rows of a summary.
     static QString invalidList(const WriteSummary &summary);
 
+    // The failed Ids of a summary that went out and were not taken (the
+    // drive refused them or its reply was wrong), without those not sent
+    // or not answered.
+    static QStringList refusedIds(const WriteSummary &summary);
+    // One line for each kind of write that is neither taken nor refused:
+    // not confirmed (no answer), and not sent (a stop went first, the drive
+    // had stopped answering, the oscilloscope held the link, no drive).
+    static QStringList notTakenLines(const WriteSummary &summary);
+
     // "G01.02, G03.00, ..." : the first few Ids of a list, for a message.
     static QString idList(const QStringList &ids);
 

@@ -41,6 +41,8 @@ struct SegmentsForm::Tally
     int unchanged = 0;
     int skipped = 0;
     QStringList failed;
+    // Writes that never went out (a stop first, the link held back): not failed.
+    QStringList unsent;
     QList<DeviceBase::WriteOutcome> outcomes;
     QStringList partlyWritten;
     // Of those, the ones whose high half the drive acknowledged.
@@ -152,11 +154,10 @@ void SegmentsForm::cellGiven(int row, int column)
 {
     m_cellGiven[row][column - 1] = true;
     // The row says at once why typed text is no value.
-    const QString problem = typedProblem(row, column);
-    if (problem.isEmpty())
+    if (typedProblem(row, column).isEmpty())
         ValueMark::clear(editor(row, column));
     else
-        ValueMark::set(editor(row, column), problem);
+        ValueMark::set(editor(row, column), [this, row, column] { return typedProblem(row, column); });
 }
 
 QString SegmentsForm::typedProblem(int row, int column) const
@@ -222,7 +223,7 @@ void SegmentsForm::refreshMode()
     }
     box->setCurrentIndex(m_modes.indexOf(*known));
     if (box->currentIndex() < 0)
-        ValueMark::set(box, ValueMark::notInList(*known));
+        ValueMark::set(box, [value = *known] { return ValueMark::notInList(value); });
     else
         ValueMark::clear(box);
 }
@@ -251,7 +252,9 @@ void SegmentsForm::showKnownCell(int row, int column, std::optional<int> known)
     } else if (*known < box->minimum() || *known > box->maximum()) {
         // Never the nearest limit: that is not what the drive holds.
         box->setUnknown();
-        ValueMark::set(box, ValueMark::outOfRange(*known, box->minimum(), box->maximum()));
+        ValueMark::set(box, [value = *known, min = box->minimum(), max = box->maximum()] {
+            return ValueMark::outOfRange(value, min, max);
+        });
     } else {
         box->setValue(*known);
         ValueMark::clear(box);
@@ -259,18 +262,18 @@ void SegmentsForm::showKnownCell(int row, int column, std::optional<int> known)
     m_showing = false;
 }
 
-QString SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
+ValueMark::Text SegmentsForm::readMark(DeviceBase::WriteOutcome outcome)
 {
     switch (outcome) {
     case DeviceBase::WriteNotSent:
     case DeviceBase::WriteBusy:
     case DeviceBase::WriteCutByStop:
         // Nothing went out: no read failed.
-        return tr("未发送");
+        return [] { return tr("未发送"); };
     case DeviceBase::WriteNotConnected:
-        return ValueMark::notConnected();
+        return ValueMark::notConnected;
     default:
-        return ValueMark::readFailed();
+        return ValueMark::readFailed;
     }
 }
 
@@ -323,9 +326,8 @@ void SegmentsForm::on_btnDownload_clicked()
     for (int r = 0; r < SegmentCount; ++r)
         for (int c = PulsesColumn; c <= TimeColumn; ++c) {
             SegmentSpinBox *box = editor(r, c);
-            const QString problem = typedProblem(r, c);
-            if (!problem.isEmpty()) {
-                ValueMark::set(box, problem);
+            if (!typedProblem(r, c).isEmpty()) {
+                ValueMark::set(box, [this, r, c] { return typedProblem(r, c); });
                 tally.invalid << QStringLiteral("%1 “%2”").arg(cellName(r, c),
                                                               box->findChild<QLineEdit *>()->text().trimmed());
             } else if (!box->isKnown()) {
@@ -377,23 +379,25 @@ void SegmentsForm::on_btnDownload_clicked()
                     break;
                 case Result::Failed:
                     // The user's value stays, to be written again.
-                    ValueMark::set(box, CommandReport::failureText(tr("下载"), o.outcome));
-                    tally.failed << name;
+                    ValueMark::set(box, [outcome = o.outcome] { return CommandReport::failureText(tr("下载"), outcome); });
+                    if (CommandReport::notSent(o.outcome))
+                        tally.unsent << name;
+                    else
+                        tally.failed << name;
                     tally.outcomes << o.outcome;
                     break;
                 case Result::PartlyWritten: {
                     // The drive's count is neither the user's nor known. The
                     // user's value stays in the cell, so that the next
                     // download writes it whole.
-                    const QString why = CommandReport::failureText(tr("下载"), o.outcome);
-                    QString mark;
-                    if (o.highUnconfirmed)
-                        mark = tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知");
-                    else if (o.outcome == DeviceBase::WriteUnanswered)
-                        mark = tr("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知");
-                    else
-                        mark = tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知");
-                    ValueMark::set(box, mark.arg(why));
+                    ValueMark::set(box, [o] {
+                        const QString why = CommandReport::failureText(tr("下载"), o.outcome);
+                        if (o.highUnconfirmed)
+                            return tr("部分写入：高16位未确认（%1），低16位未写入，驱动器中的值未知").arg(why);
+                        if (o.outcome == DeviceBase::WriteUnanswered)
+                            return tr("部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知").arg(why);
+                        return tr("部分写入：高16位已写入，低16位未写入（%1），驱动器中的值未知").arg(why);
+                    });
                     tally.partlyWritten << name;
                     tally.outcomes << o.outcome;
                     if (!o.highUnconfirmed)
@@ -478,7 +482,8 @@ SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &
 void SegmentsForm::showDownloadResult(const Tally &tally)
 {
     QString text;
-    if (tally.failed.isEmpty() && tally.partlyWritten.isEmpty() && tally.invalid.isEmpty()) {
+    if (tally.failed.isEmpty() && tally.unsent.isEmpty() && tally.partlyWritten.isEmpty()
+        && tally.invalid.isEmpty()) {
         text = tr("下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）")
                    .arg(tally.written).arg(tally.unchanged).arg(tally.skipped);
     } else {
@@ -494,11 +499,15 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
                              .arg(tally.failed.size() + tally.partlyWritten.size())
                              .arg(tally.unchanged)
                              .arg(tally.skipped);
+        if (!tally.unsent.isEmpty())
+            counts += tr("，未发送 %1 个").arg(tally.unsent.size());
         if (!tally.invalid.isEmpty())
             counts += tr("，无效值 %1 个").arg(tally.invalid.size());
         text += QLatin1Char('\n') + counts;
         if (!tally.failed.isEmpty())
             text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+        if (!tally.unsent.isEmpty())
+            text += QLatin1Char('\n') + tr("未发送：%1").arg(namedList(tally.unsent));
         if (!tally.partlyWritten.isEmpty())
             text += QLatin1Char('\n')
                     + tr("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1")

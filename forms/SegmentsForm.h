@@ -2,6 +2,7 @@
 #define SEGMENTSFORM_H
 
 #include "DeviceBase.h"
+#include "ValueMark.h"
 #include "FormControl.h"
 #include "OptionList.h"
 
@@ -94,7 +95,7 @@ private:
     void showModeRead(DeviceBase::WriteOutcome outcome);
     void showCellRead(int row, int column, DeviceBase::WriteOutcome outcome);
     // The mark of a read that gave no value.
-    static QString readMark(DeviceBase::WriteOutcome outcome);
+    static ValueMark::Text readMark(DeviceBase::WriteOutcome outcome);
     // A value the user gave, typed, stepped or imported.
     void cellGiven(int row, int column);
     // The mark of typed text that is no value; empty when it is one.

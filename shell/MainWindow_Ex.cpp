@@ -238,6 +238,13 @@ QString MainWindow_Ex::linkText() const
             return tr("%1 连接失败：串口已被占用").arg(m_linkPort);
         case DeviceBase::PortNotOpened:
             return tr("%1 连接失败：串口无法打开（%2）").arg(m_linkPort, m_linkError);
+        case DeviceBase::DriveRefused:
+            // It answered: not a matter of address, rate or wiring.
+            return tr("%1 连接失败：驱动器拒绝了读取请求（异常码 %2，地址 %3，波特率 %4）")
+                .arg(m_linkPort)
+                .arg(QString::number(m_linkRefusal, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                .arg(m_linkSlave)
+                .arg(m_linkBaud);
         default:
             return tr("%1 连接失败：驱动器无应答（地址 %2，波特率 %3）")
                 .arg(m_linkPort).arg(m_linkSlave).arg(m_linkBaud);
@@ -489,6 +496,7 @@ void MainWindow_Ex::triggered_Connect(bool checked)
         m_linkSlave = slave;
         m_linkFailure = change.failure;
         m_linkError = change.error;
+        m_linkRefusal = change.refusal;
         m_linkState = change.ok ? LinkConnected : LinkFailed;
         showLinkState();
         QString message = endedText(linkText(), change.endedTransfer, change.endedCapture);
@@ -646,9 +654,18 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
     // The download runs on the batch thread; the store follows its answers.
     m_paramsView->downloadSavable([this, store](const ParamsView::WriteSummary &download) {
         if (!download.failed.isEmpty()) {
-            showResult(tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
-                           .arg(download.failed.size())
-                           .arg(ParamsView::idList(download.failed)));
+            // Only what the drive refused failed; a write a stop went ahead
+            // of, or that never went out, is named as not sent.
+            const QStringList refused = ParamsView::refusedIds(download);
+            QStringList lines;
+            if (refused.isEmpty())
+                lines << tr("保存掉电参数失败：参数没有全部写入，未发送保存命令");
+            else
+                lines << tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
+                             .arg(refused.size())
+                             .arg(ParamsView::idList(refused));
+            lines << ParamsView::notTakenLines(download);
+            showResult(lines.join(QLatin1Char('\n')));
             endCommand();
             return;
         }

@@ -175,6 +175,7 @@ protected:
     quint16 m_linkSlave = 0;
     int m_linkFailure = 0;   // DeviceBase::ConnectFailure
     QString m_linkError;     // the system's reason for a port that did not open
+    int m_linkRefusal = 0;   // the drive's exception code to the identity read
     QString linkText() const;
     void showLinkState();
     // Connect, disconnect, the connection label, `extra`, then the three

@@ -199,7 +199,7 @@ void tst_StatusPolling::statusItem()
     QFETCH(QString, text);
 
     StatusItem item("速度", options);
-    QCOMPARE(item.label()->text(), QString("速度:null"));
+    QCOMPARE(item.label()->text(), QString("速度:-"));
     QVERIFY(item.label()->parent() == nullptr);
     item.setValue(value);
     QCOMPARE(item.label()->text(), text);
@@ -253,7 +253,7 @@ void tst_StatusPolling::statusBarWidgets()
     QCOMPARE(widgets.first(), comm);
     for (int i = 0; i < keys.size(); ++i) {
         QCOMPARE(widgets.at(1 + i), m_dev->m_statusItems.value(keys.at(i))->label());
-        QVERIFY(widgets.at(1 + i)->property("text").toString().endsWith(":null"));
+        QVERIFY(widgets.at(1 + i)->property("text").toString().endsWith(":-"));
     }
     if (trailer) {
         QWidget *spacer = widgets.at(1 + keys.size());
@@ -286,7 +286,7 @@ void tst_StatusPolling::builtFamilyRebuildsItems()
     QVERIFY(m_dev->m_statusItems.value("G15.04") != old);
     // The catalogue's G15 rows have no English names: without a translation
     // installed the items keep their Chinese names rather than show none.
-    QCOMPARE(m_dev->m_statusItems.value("G15.04")->label()->text(), QString("给定速度:null"));
+    QCOMPARE(m_dev->m_statusItems.value("G15.04")->label()->text(), QString("给定速度:-"));
 }
 
 void tst_StatusPolling::rebuildReleasesOldItems_data()
@@ -354,7 +354,7 @@ void tst_StatusPolling::decoding_data()
                  {"G15.06", "24"}};
     QTest::newRow("WHD: speeds by 8 toward zero")
         << "WHD" << block << QByteArray() << 3
-        << Shown{{"G15.04", "-1"}, {"G15.05", "0"}, {"G15.06", "24"}, {"G15.00", "null"}, {"G15.07", "null"}};
+        << Shown{{"G15.04", "-1"}, {"G15.05", "0"}, {"G15.06", "24"}, {"G15.00", "-"}, {"G15.07", "-"}};
     QTest::newRow("VQR: both blocks")
         << "VQR" << block << payload({6, 0x0081, 1, 2}) << 0x81
         << Shown{{"G15.00", "3"}, {"G15.01", "-2"}, {"G15.02", "5"}, {"G15.03", "-7"}, {"G15.14", "4660"},

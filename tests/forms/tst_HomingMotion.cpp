@@ -30,7 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -1306,6 +1308,91 @@ private slots:
         for (int i = 2; i < p.rows.size(); ++i)
             QVERIFY2(p.rows.at(i)->isKnown(), qPrintable(p.params.at(i).getId()));
         QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
+    }
+
+    // A save the page's stop went ahead of: the writes it never sent are
+    // named as not sent, not as failed, and keep the user's values.
+    void saveCutByAStopNamesWritesNotSent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("homing") << "homing" << "pushButton_3";
+        QTest::newRow("motion") << "motion" << "pushButton_3";
+    }
+
+    void saveCutByAStopNamesWritesNotSent()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, stop);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        setDriveSamples(p);
+        readWhole(p);
+        QStringList edited;
+        for (int i = 0; i < p.params.size() && edited.size() < 3; ++i) {
+            if (wide(p.params.at(i).getId()) || p.rows.at(i)->findChild<QComboBox *>())
+                continue;
+            give(p.rows.at(i), sampleValue(p.params.at(i), i + 1));
+            edited << p.params.at(i).getId();
+        }
+        QCOMPARE(edited.size(), 3);
+        // The first write is answered late, within its window.
+        m_sim.queueFault(DriveSimulator::Fault::Late, 500);
+        m_sim.clearRequests();
+        QSignalSpy done(p.form.get(), &FormControl::linkJobsDone);
+        p.form->findChild<QPushButton *>(p.save)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+        p.form->findChild<QPushButton *>(stop)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.form->linkJobsRunning(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
+        const QString box = boxes.texts.first();
+        QVERIFY2(box.startsWith(QStringLiteral("已写入 1 项")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("未发送 2 项：")), qPrintable(box));
+        QVERIFY2(!box.contains(QStringLiteral("失败")), qPrintable(box));
+        for (const QString &id : edited.mid(1)) {
+            const QString name = meta(id).shownName();
+            QVERIFY2(box.contains(QStringLiteral("“%1”未发送：停止命令优先发送").arg(name)), qPrintable(box));
+            QCOMPARE(p.row(id)->value(), sampleValue(meta(id), p.indexOf(id) + 1));
+        }
+        QCOMPARE(writeRequestsTo(address(edited.at(1))), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+    }
+
+    // The rows' marks read in the language shown: rendered in it when set,
+    // and again after a switch.
+    void marksFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("switchAfter");   // the read failed in Chinese
+        QTest::newRow("motion, switched after") << "motion" << true;
+        QTest::newRow("motion, failed in English") << "motion" << false;
+        QTest::newRow("homing, switched after") << "homing" << true;
+        QTest::newRow("homing, failed in English") << "homing" << false;
+    }
+
+    void marksFollowTheLanguage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, switchAfter);
+        Page p = makePage(page);
+        BoxCatcher boxes;
+        QTranslator english;
+        QVERIFY(english.load(":/tr_en.qm"));
+        const auto removed = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        if (!switchAfter)
+            QCoreApplication::installTranslator(&english);
+        m_sim.setPersistentFault(DriveSimulator::Fault::Exception);
+        p.click(p.read);
+        m_sim.clearFaults();
+        QCOMPARE(readFailures(p), p.rows.size());
+        if (switchAfter) {
+            QCOMPARE(markOf(p.rows.first())->text(), QStringLiteral("读取失败"));
+            QCoreApplication::installTranslator(&english);
+        }
+        for (InputWidgetEx *row : qAsConst(p.rows)) {
+            QTRY_COMPARE(markOf(row)->text(), QStringLiteral("Read failed"));
+            QCOMPARE(markOf(row)->toolTip(), QStringLiteral("Read failed: the drive refused the request"));
+        }
     }
 };
 

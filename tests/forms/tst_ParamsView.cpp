@@ -1699,7 +1699,7 @@ private slots:
                                      {first.getAddress(), quint16(otherValue(first))}, {0x00B8, 5}}));
         QCOMPARE(catcher.texts.last(),
                  writeText(1, 0, 0).replace(QStringLiteral("操作完成"), QStringLiteral("操作未完成"))
-                     + QStringLiteral("\n%1 个参数未写入（%2）：停止命令优先发送")
+                     + QStringLiteral("\n%1 个参数未写入（%2）：停止命令优先发送，未发送")
                            .arg(ids.size() - 1).arg(ParamsView::idList(ids.mid(1))));
         // The rows not sent keep the user's values.
         for (const QString &id : ids.mid(1))

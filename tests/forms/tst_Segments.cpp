@@ -15,6 +15,7 @@
 #include "FormControl.h"
 #include "KnownValues.h"
 #include "ModbusSimplify.h"
+#include "MotionWidget.h"
 #include "SegmentsForm.h"
 #include "SegmentSpinBox.h"
 #include "TestDevices.h"
@@ -495,6 +496,37 @@ private slots:
         QCOMPARE(download(form), downloadDone(6, 0, 43));
         QCOMPARE(m_sim.writes().size(), 8);
         QVERIFY(!ValueMark::isSet(cell(form, 1, 3)));
+    }
+
+    // A download the jog panel's stop went ahead of: the cells it never
+    // sent are named as not sent, not as failed, and keep their values.
+    void downloadCutByAStopNamesCellsNotSent()
+    {
+        for (int a = kFirst; a <= kLast; ++a)
+            m_sim.setRegister(a, 0);
+        SegmentsForm form;
+        writeFile("two.csv", "1,7,8\r\n2,7,8\r\n");
+        QVERIFY(importFile(form, file("two.csv")).isEmpty());
+        MotionWidget jog;
+        // The first write (PT1's high half) is answered late, within its window.
+        m_sim.queueFault(F::Late, 500);
+        m_sim.clearRequests();
+        BoxCatcher boxes;
+        QSignalSpy done(&form, &FormControl::linkJobsDone);
+        form.findChild<QPushButton *>("btnDownload")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+        jog.findChild<QPushButton *>("btnStop")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.linkJobsRunning(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
+        const QString box = boxes.texts.first();
+        QVERIFY2(box.contains("写入 0 个，失败 1 个，未改变 0 个，跳过 43 个（无值），未发送 5 个"), qPrintable(box));
+        QVERIFY2(box.contains("未发送：PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, PT2 加减速时间"),
+                 qPrintable(box));
+        QVERIFY2(!box.contains("失败："), qPrintable(box));
+        QCOMPARE(m_sim.writes().size(), 2);
+        QCOMPARE(m_sim.writes().last(), (QPair<int, quint16>{0x00B8, 5}));
+        QCOMPARE(cell(form, 1, 2)->toolTip(), CommandReport::failureText("下载", DeviceBase::WriteCutByStop));
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
     }
 
     // A mode read back off the list shows empty and marked, and is not

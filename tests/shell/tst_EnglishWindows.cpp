@@ -15,8 +15,11 @@
 #include "MainWindow_VQC.h"
 #include "MainWindow_VQR.h"
 #include "MainWindow_WHD.h"
+#include "FormControl.h"
+#include "InputWidgetEx.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
+#include "SegmentsForm.h"
 #include "TestDevices.h"
 #include "TestFiles.h"
 #include "TestGuard.h"
@@ -34,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -378,6 +382,59 @@ private slots:
             QVERIFY2(!hasChinese(text), qPrintable(text));
         found = walk(w.get(), "connected");
         QVERIFY2(found.isEmpty(), qPrintable(QString("connected: %1 texts, first: %2").arg(found.size()).arg(found.value(0))));
+    }
+
+    // Marks the pages gave their rows while Chinese was shown (the drive
+    // refused every read) read English after the switch, on every page,
+    // shown or not: the marks beside the rows and the marked editors'
+    // tooltips.
+    void marksReadEnglishAfterASwitch()
+    {
+        QVERIFY(copyCatalogue("VQ4418N_v1.0.csv"));
+        m_catalogue = "VQ4418N_v1.0.csv";
+        store("Language/Text", "cn");
+        m_device = TestDevices::createQuiet("VQR");
+        QVERIFY(m_translator.load(m_device->translateFile));
+        m_device->m_translator = &m_translator;
+        QCoreApplication::installTranslator(&m_translator);
+        std::unique_ptr<MainWindow_Ex> w = window("VQR");
+        w->openInto(TestScreens::FullHd);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        BoxCatcher boxes;
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+
+        m_sim.setPersistentFault(DriveSimulator::Fault::Exception);
+        for (QMdiSubWindow *sub : qAsConst(w->m_subWindows)) {
+            if (auto *segments = qobject_cast<SegmentsForm *>(sub->widget()))
+                segments->findChild<QPushButton *>("btnUpload")->click();
+            else if (auto *page = qobject_cast<FormControl *>(sub->widget()))
+                page->updateActivated();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+        QCoreApplication::processEvents();
+        m_sim.clearFaults();
+        // What the pages marked, as the user can read it.
+        auto marks = [&w] {
+            QStringList texts;
+            for (QWidget *widget : w->findChildren<QWidget *>()) {
+                if (widget->property("valueMark").toBool())
+                    texts << widget->toolTip();
+                if (qobject_cast<InputWidgetEx *>(widget->parentWidget()) && widget->objectName() == "label_2")
+                    texts << static_cast<QLabel *>(widget)->text() << widget->toolTip();
+            }
+            texts.removeAll(QString());
+            return texts;
+        };
+        const QStringList before = marks();
+        // The motion, homing, I/O and segment pages each marked rows.
+        QVERIFY2(before.size() > 20, qPrintable(before.join(" | ")));
+        QVERIFY2(hasChinese(before.join(QString())), qPrintable(before.join(" | ")));
+
+        w->findChild<QAction *>("actionEnglish")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY2(!hasChinese(marks().join(QString())), qPrintable(marks().join(" | ")));
+        QCOMPARE(marks().size(), before.size());
     }
 };
 

@@ -176,7 +176,7 @@ private:
     {
         m_r->readStatus();
         QVERIFY(QMetaObject::invokeMethod(w, "updateStatus"));
-        QVERIFY(!m_r->m_statusItems.value("G15.01")->label()->text().endsWith(":null"));
+        QVERIFY(!m_r->m_statusItems.value("G15.01")->label()->text().endsWith(":-"));
     }
 
     static int firstRowValue(QWidget *page)

@@ -18,6 +18,7 @@
 #include "MainWindow_VQ1.h"
 #include "ModbusSimplify.h"
 #include "ModbusForm.h"
+#include "MotionWidget.h"
 #include "OptionList.h"
 #include "ParamsView.h"
 #include "PublicInfo.h"
@@ -412,7 +413,7 @@ private slots:
     void failedConnectNamesTheCause_data()
     {
         QTest::addColumn<QString>("port"); // "sim": the simulator's port
-        QTest::addColumn<QString>("cause"); // "silent", "in use", or none
+        QTest::addColumn<QString>("cause"); // "silent", "refuses", "in use", or none
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text"); // %1 = port
         QTest::newRow("no port set") << "" << "" << "cn" << "连接失败：未设置串口";
@@ -426,6 +427,12 @@ private slots:
         QTest::newRow("silent drive") << "sim" << "silent" << "cn" << "%1 连接失败：驱动器无应答（地址 1，波特率 115200）";
         QTest::newRow("silent drive, English")
             << "sim" << "silent" << "en" << "%1 Connection failed: no answer from the drive (address 1, 115200 baud)";
+        // It answered: the text sends nobody to check address, rate or wiring.
+        QTest::newRow("drive refuses the identity read")
+            << "sim" << "refuses" << "cn" << "%1 连接失败：驱动器拒绝了读取请求（异常码 02，地址 1，波特率 115200）";
+        QTest::newRow("drive refuses the identity read, English")
+            << "sim" << "refuses" << "en"
+            << "%1 Connection failed: the drive refused the read request (exception code 02, address 1, 115200 baud)";
     }
 
     void failedConnectNamesTheCause()
@@ -440,6 +447,8 @@ private slots:
         setLanguage(language);
         if (cause == "silent")
             m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+        if (cause == "refuses")
+            m_sim.setPersistentFault(DriveSimulator::Fault::Exception, 2);
         ModbusSimplify holder; // another program holding the port
         if (cause == "in use") {
             holder.setPortName(port);
@@ -827,10 +836,27 @@ private slots:
         QVERIFY(saved.contains("G01.02"));
     }
 
-    // Writes of the save's download that the drive refused are reported, and
-    // the store command is not sent behind them.
-    void saveSendsNoStoreAfterRefusedWrites()
+    // Writes of the save's download that the drive did not take are reported,
+    // and the store command is not sent behind them: those it refused as
+    // failed, those a stop went ahead of as not sent.
+    void saveSendsNoStoreAfterWritesNotTaken_data()
     {
+        QTest::addColumn<QString>("cause");   // refused, stop
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << "refused" << QStringList{"G02.04", "G02.05"}
+                                 << "保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令";
+        QTest::newRow("cut by a stop")
+            << "stop" << QStringList{"G02.00"}
+            << "保存掉电参数失败：参数没有全部写入，未发送保存命令\n"
+               "3 个参数未写入（G02.01, G02.04, G02.05）：停止命令优先发送，未发送";
+    }
+
+    void saveSendsNoStoreAfterWritesNotTaken()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QStringList, written);
+        QFETCH(QString, text);
         makeSavable();
         auto w = shownWindow();
         BoxCatcher catcher;
@@ -839,22 +865,38 @@ private slots:
         TableWidgetEx *t = grid(*w);
         const QStringList edited{"G02.00", "G02.01", "G02.04", "G02.05"};
         editRows(t, edited);
-        m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 2);
+        MotionWidget jog;
+        if (cause == "refused")
+            m_sim.queueFault(DriveSimulator::Fault::Exception, -1, 2);
+        else
+            m_sim.queueFault(DriveSimulator::Fault::Late, 500);   // answered within its window
         m_sim.clearRequests();
 
-        QVERIFY(answered(*w, w->m_actionSaveflash));
-        QCOMPARE(catcher.texts.size(), from + 1);
-        QCOMPARE(catcher.texts.last(),
-                 QStringLiteral("保存掉电参数失败：2 个参数写入失败（G02.00, G02.01），未发送保存命令"));
-        QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());
-        QCOMPARE(m_sim.requestCount(), edited.size());
-        // The writes the drive took show in the table; the refused ones are
-        // still to be written.
-        for (const QString &id : edited) {
-            const int r = rowOf(t, id);
-            QCOMPARE(t->rowChanged(r), id == "G02.00" || id == "G02.01");
+        QSignalSpy done(w.get(), &MainWindow_Ex::commandDone);
+        w->m_actionSaveflash->trigger();
+        if (cause == "stop") {
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.requestCount(), 1, 30000);
+            jog.findChild<QPushButton *>("btnStop")->click();
         }
-        QCOMPARE(t->cellText(rowOf(t, "G02.05"), t->m_curValueIndex), QString::number(t->rowValue(rowOf(t, "G02.05"))));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), from + 1, 30000);
+        QCOMPARE(catcher.texts.last(), text);
+        QVERIFY(m_sim.writesTo(MainWindow_Ex::CommandRegister).isEmpty());
+        if (cause == "stop") {
+            const quint16 first = quint16(m_device->m_paramMetas.value("G02.00").getAddress());
+            QCOMPARE(m_sim.writes().size(), 2);
+            QCOMPARE(m_sim.writes().first().first, int(first));
+            QCOMPARE(m_sim.writes().last(), (QPair<int, quint16>{0x00B8, 5}));
+        } else {
+            QCOMPARE(m_sim.requestCount(), edited.size());
+        }
+        // The writes the drive took show in the table; the others are still
+        // to be written.
+        for (const QString &id : edited)
+            QCOMPARE(t->rowChanged(rowOf(t, id)), !written.contains(id));
+        const int last = rowOf(t, written.last());
+        QCOMPARE(t->cellText(last, t->m_curValueIndex), QString::number(t->rowValue(last)));
     }
 
     // While a transfer runs (the upload after connect takes seconds at low

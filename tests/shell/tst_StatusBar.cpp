@@ -434,29 +434,55 @@ private slots:
     void englishBarHasEnglishNames_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("built") << "built";
-        QTest::newRow("R") << "R";
-        QTest::newRow("brushless") << "brushless";
+        QTest::addColumn<bool>("silent");   // switched while the drive is silent
+        QTest::newRow("built") << "built" << false;
+        QTest::newRow("R") << "R" << false;
+        QTest::newRow("brushless") << "brushless" << false;
+        QTest::newRow("built, switched while silent") << "built" << true;
+        QTest::newRow("R, switched while silent") << "R" << true;
     }
 
     // Every item has a name, in English; so has the communication label.
+    // No value reads "null": an item not given one yet shows a dash, and a
+    // bar rebuilt by a switch while the drive is silent keeps the values it
+    // showed, greyed.
     void englishBarHasEnglishNames()
     {
         QFETCH(QString, family);
-        auto w = shownWindow(family, "en");
+        QFETCH(bool, silent);
+        auto w = shownWindow(family, silent ? "cn" : "en");
         DeviceBase *device = PublicInfo::m_device;
+        if (silent) {
+            QVERIFY(device->connectDevice(m_sim.portPath(), 115200, 1));
+            m_sim.setRegisters(0x0010, QVector<quint16>(16, 0));
+            m_sim.setRegister32(0x0011, 12400);
+            poll(w.get(), [&] { return device->m_statusItems.value("G15.01")->label()->text().endsWith(":12400"); });
+            m_sim.setPersistentFault(DriveSimulator::Fault::Silent);
+            device->readStatus();
+            QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+            w->findChild<QAction *>("actionEnglish")->trigger();
+            settled(w.get());
+            QVERIFY(QMetaObject::invokeMethod(w.get(), "updateStatus"));
+            m_sim.clearFaults();
+        }
         QVERIFY(!device->m_statusItems.isEmpty());
         for (StatusItem *item : qAsConst(device->m_statusItems)) {
             const QString text = item->label()->text();
             QVERIFY2(!item->name().trimmed().isEmpty() && !text.startsWith(':'), qPrintable(text));
             QVERIFY2(!hasChinese(text), qPrintable(text));
             QVERIFY2(!hasChinese(item->label()->toolTip()), qPrintable(item->label()->toolTip()));
+            QVERIFY2(!text.contains("null"), qPrintable(text));
+            QVERIFY2(!item->label()->isEnabled(), qPrintable(text));   // no reply confirms it
         }
         for (QLabel *label : w->statusBar()->findChildren<QLabel *>())
             if (label->isVisible())
                 QVERIFY2(!hasChinese(label->text()), qPrintable(label->text()));
         if (family == "built")
             QCOMPARE(device->m_statusItems.value("G15.01")->name(), QString("Command position"));
+        if (silent) {
+            const QString position = device->m_statusItems.value("G15.01")->label()->text();
+            QVERIFY2(position.endsWith(":12400"), qPrintable(position));
+        }
     }
 };
 

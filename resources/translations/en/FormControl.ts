@@ -24,6 +24,10 @@
         <translation>%1 failed:</translation>
     </message>
     <message>
+        <source>未发送 %1 项：</source>
+        <translation>%1 not sent:</translation>
+    </message>
+    <message>
         <source>操作结果</source>
         <translation>Operation result </translation>
     </message>

@@ -48,6 +48,10 @@
         <translation>%1 Connection failed: no answer from the drive (address %2, %3 baud)</translation>
     </message>
     <message>
+        <source>%1 连接失败：驱动器拒绝了读取请求（异常码 %2，地址 %3，波特率 %4）</source>
+        <translation>%1 Connection failed: the drive refused the read request (exception code %2, address %3, %4 baud)</translation>
+    </message>
+    <message>
         <source>配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2</source>
         <translation>The serial settings in the configuration file were not valid and have been replaced: baud rate %1, slave id %2</translation>
     </message>
@@ -78,6 +82,10 @@
     <message>
         <source>保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令</source>
         <translation>Save power-off parameters failed: %1 parameter(s) not written (%2); the save command was not sent</translation>
+    </message>
+    <message>
+        <source>保存掉电参数失败：参数没有全部写入，未发送保存命令</source>
+        <translation>Save power-off parameters failed: not every parameter was written; the save command was not sent</translation>
     </message>
     <message>
         <source>保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令</source>

@@ -180,8 +180,8 @@
         <translation>%1 parameters not written (%2): the drive stopped answering; not sent</translation>
     </message>
     <message>
-        <source>%1 个参数未写入（%2）：停止命令优先发送</source>
-        <translation>%1 parameters not written (%2): a stop went first</translation>
+        <source>%1 个参数未写入（%2）：停止命令优先发送，未发送</source>
+        <translation>%1 parameters not written (%2): a stop went first; not sent</translation>
     </message>
     <message>
         <source>%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入</source>

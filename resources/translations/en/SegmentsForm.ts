@@ -112,6 +112,14 @@
         <translation>, %1 invalid</translation>
     </message>
     <message>
+        <source>，未发送 %1 个</source>
+        <translation>, %1 not sent</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
         <source>部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1</source>
         <translation>Partly written (only one half of the 32-bit value was written or may have been; the value in the drive is unknown; the value set stays and the next download writes it whole): %1</translation>
     </message>
