@@ -101,9 +101,11 @@ public slots:
     // connected and while the oscilloscope holds the link.
     ModbusThread *DownloadAll();
     ModbusThread *UploadAll();
-    // The connect's upload: every row, as UploadAll, but the values the
-    // user gave that are not written yet stay in their editors, whichever
-    // drive was connected when they were given; the box names them.
+    // The upload a connect or a drive command (reload, factory settings)
+    // starts: every row, as UploadAll, but the values the user gave that are
+    // not written yet stay in their editors, whichever drive was connected
+    // when they were given; the box names them. Only the page's own upload
+    // takes them back.
     ModbusThread *uploadKeepingGiven();
     // A transfer job of the page has been started and its result has not
     // arrived yet. No second job may run meanwhile: its exchanges would

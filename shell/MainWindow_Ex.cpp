@@ -731,7 +731,7 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
         } else {
             // Read what the drive holds now.
             if (m_paramsView)
-                m_paramsView->UploadAll();
+                m_paramsView->uploadKeepingGiven();
             showResult(answer.outcome == DeviceBase::WriteAcknowledged
                            ? message
                            : CommandReport::failureText(name, answer.outcome));

@@ -118,9 +118,11 @@ private:
     QTranslator m_translator;
     QList<QStringList> m_catalogueRows;
     // How many rows an upload's box reports unread for want of a reply:
-    // 0 for "操作完成", -1 for anything else.
-    static int unanswered(const QString &text)
+    // 0 for "操作完成", -1 for anything else. Only its first line counts:
+    // the lines after it name the edits the read kept.
+    static int unanswered(const QString &box)
     {
+        const QString text = box.section(QLatin1Char('\n'), 0, 0);
         if (text == QStringLiteral("操作完成"))
             return 0;
         static const QRegularExpression failed(QStringLiteral("^操作未完成：(\\d+) 个参数通讯失败$"));
@@ -683,6 +685,15 @@ private slots:
             const int upload = unanswered(boxes.at(0)) >= 0 ? 0 : 1;
             QVERIFY2(uploadedEveryRow(boxes.at(upload)), qPrintable(boxes.join(" | ")));
             QVERIFY2(boxes.at(1 - upload) == text, qPrintable(boxes.join(" | ")));
+            // The command's read is not the page's own: the edits not
+            // written yet stay, and its box names them.
+            QVERIFY2(boxes.at(upload).contains(QStringLiteral("%1 个尚未写入的设置值保留").arg(saved.size())),
+                     qPrintable(boxes.at(upload)));
+            TableWidgetEx *t = grid(*w);
+            for (const QString &id : saved) {
+                const int r = rowOf(t, id);
+                QVERIFY2(t->rowGiven(r) && t->rowChanged(r), qPrintable(id));
+            }
         }
 
         const QList<Frame> frames = decode(m_sim.requests());
