@@ -4,10 +4,15 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QVariant>
 
 #include "PublicInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -116,23 +121,73 @@ QString CommandReport::fileNotSaved(const QString &fileName, const QString &reas
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// A result box: it blocks nothing (a stop must take its click at once with
+// any box open), stays above its window, and goes when it is closed.
+QMessageBox *resultBox(QWidget *parent, const QString &title, const QString &text)
+{
+    QWidget *window = parent ? parent->window() : nullptr;
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    fitTitle(box);
+    return box;
+}
+
+const char kOpenedAt[] = "resultBoxOpenedAt";
+
+// Opens the box with its top left at topLeft, or, where a box of the same
+// window opened there is still open, one title bar lower and further right:
+// boxes that open together do not hide one another.
+void openAt(QMessageBox *box, QPoint topLeft)
+{
+    QWidget *window = box->parentWidget();
+    const int step = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+    const QList<QMessageBox *> open = window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly);
+    for (int taken = 0; taken < open.size(); ++taken) {
+        const bool occupied = std::any_of(open.cbegin(), open.cend(), [&](const QMessageBox *other) {
+            return other != box && other->isVisible() && other->property(kOpenedAt).toPoint() == topLeft;
+        });
+        if (!occupied)
+            break;
+        topLeft += QPoint(step, step);
+    }
+    if (QScreen *screen = window->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = box->sizeHint();
+        topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - size.width())));
+        topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - size.height())));
+    }
+    box->setProperty(kOpenedAt, topLeft);
+    box->move(topLeft);
+    box->show();
+}
+
+} // namespace
+
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    fitTitle(&box);
-    box.exec();
+    QMessageBox *box = resultBox(parent, title, text);
+    if (!box->parentWidget()) {
+        box->show();
+        return;
+    }
+    const QRect window = box->parentWidget()->frameGeometry();
+    const QSize size = box->sizeHint();
+    openAt(box, window.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    fitTitle(&box);
-    if (parent) {
-        const QRect window = parent->window()->frameGeometry();
-        const QSize size = box.sizeHint();
-        // Centred in the upper half: a box centred on the window opens below it.
-        const int top = window.top() + qMax(0, (window.height() / 2 - size.height()) / 2);
-        box.move(window.center().x() - size.width() / 2, top);
+    QMessageBox *box = resultBox(parent, title, text);
+    if (!box->parentWidget()) {
+        box->show();
+        return;
     }
-    box.exec();
+    const QRect window = box->parentWidget()->frameGeometry();
+    const QSize size = box->sizeHint();
+    // Centred in the upper half: a box centred on the window opens below it.
+    const int top = window.top() + qMax(0, (window.height() / 2 - size.height()) / 2);
+    openAt(box, QPoint(window.center().x() - size.width() / 2, top));
 }
