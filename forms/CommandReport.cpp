@@ -123,26 +123,29 @@ QString CommandReport::fileNotSaved(const QString &fileName, const QString &reas
 
 namespace {
 
-// A result box: it blocks nothing (a stop must take its click at once with
-// any box open), stays above its window, and goes when it is closed.
-QMessageBox *resultBox(QWidget *parent, const QString &title, const QString &text)
+const char kOpenedAt[] = "resultBoxOpenedAt";
+
+// A result box blocks nothing (a stop must take its click at once with any
+// box open), stays above its window, and goes when it is closed. It opens
+// centred on the window, or in the window's upper half; where a box of the
+// same window that opened there is still open, one title bar lower and
+// further right: boxes that open together do not hide one another.
+void openBox(QWidget *parent, const QString &title, const QString &text, bool upperHalf)
 {
     QWidget *window = parent ? parent->window() : nullptr;
     auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     fitTitle(box);
-    return box;
-}
-
-const char kOpenedAt[] = "resultBoxOpenedAt";
-
-// Opens the box with its top left at topLeft, or, where a box of the same
-// window opened there is still open, one title bar lower and further right:
-// boxes that open together do not hide one another.
-void openAt(QMessageBox *box, QPoint topLeft)
-{
-    QWidget *window = box->parentWidget();
+    if (!window) {
+        box->show();
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    const QSize size = box->sizeHint();
+    const int top = upperHalf ? frame.top() + qMax(0, (frame.height() / 2 - size.height()) / 2)
+                              : frame.center().y() - size.height() / 2;
+    QPoint topLeft(frame.center().x() - size.width() / 2, top);
     const int step = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
     const QList<QMessageBox *> open = window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly);
     for (int taken = 0; taken < open.size(); ++taken) {
@@ -155,7 +158,6 @@ void openAt(QMessageBox *box, QPoint topLeft)
     }
     if (QScreen *screen = window->screen()) {
         const QRect room = screen->availableGeometry();
-        const QSize size = box->sizeHint();
         topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - size.width())));
         topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - size.height())));
     }
@@ -168,26 +170,11 @@ void openAt(QMessageBox *box, QPoint topLeft)
 
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox *box = resultBox(parent, title, text);
-    if (!box->parentWidget()) {
-        box->show();
-        return;
-    }
-    const QRect window = box->parentWidget()->frameGeometry();
-    const QSize size = box->sizeHint();
-    openAt(box, window.center() - QPoint(size.width() / 2, size.height() / 2));
+    openBox(parent, title, text, false);
 }
 
 void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox *box = resultBox(parent, title, text);
-    if (!box->parentWidget()) {
-        box->show();
-        return;
-    }
-    const QRect window = box->parentWidget()->frameGeometry();
-    const QSize size = box->sizeHint();
-    // Centred in the upper half: a box centred on the window opens below it.
-    const int top = window.top() + qMax(0, (window.height() / 2 - size.height()) / 2);
-    openAt(box, QPoint(window.center().x() - size.width() / 2, top));
+    // Clear of a box centred on the window meanwhile.
+    openBox(parent, title, text, true);
 }
