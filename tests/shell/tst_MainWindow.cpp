@@ -1140,7 +1140,9 @@ private slots:
         }
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
 
-        open.closeAll();
+        // Each goes with its OK, as the user closes it.
+        for (const QPointer<QMessageBox> &box : qAsConst(open.boxes))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(w->findChildren<QMessageBox *>().isEmpty());
         QCOMPARE(w->findChildren<QAction *>().size(), actions);
         QCOMPARE(w->statusBar()->findChildren<QWidget *>().size(), barWidgets);
