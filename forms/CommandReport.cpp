@@ -127,9 +127,10 @@ const char kOpenedAt[] = "resultBoxOpenedAt";
 
 // A result box blocks nothing (a stop must take its click at once with any
 // box open), stays above its window, and goes when it is closed. It opens
-// centred on the window, or in the window's upper half; where a box of the
-// same window that opened there is still open, one title bar lower and
-// further right: boxes that open together do not hide one another.
+// centred on the window, or in the window's upper half; where it would
+// cover a box of the same window that is still open, one title bar lower
+// and further right, until the other shows: boxes that open together do
+// not hide one another.
 void openBox(QWidget *parent, const QString &title, const QString &text, bool upperHalf)
 {
     QWidget *window = parent ? parent->window() : nullptr;
@@ -145,24 +146,28 @@ void openBox(QWidget *parent, const QString &title, const QString &text, bool up
     const QSize size = box->sizeHint();
     const int top = upperHalf ? frame.top() + qMax(0, (frame.height() / 2 - size.height()) / 2)
                               : frame.center().y() - size.height() / 2;
-    QPoint topLeft(frame.center().x() - size.width() / 2, top);
+    QRect place(QPoint(frame.center().x() - size.width() / 2, top), size);
     const int step = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
     const QList<QMessageBox *> open = window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly);
-    for (int taken = 0; taken < open.size(); ++taken) {
-        const bool occupied = std::any_of(open.cbegin(), open.cend(), [&](const QMessageBox *other) {
-            return other != box && other->isVisible() && other->property(kOpenedAt).toPoint() == topLeft;
+    // Covered: wholly, or all but a strip narrower than a title bar.
+    const auto covers = [&open, box, step](const QRect &rect) {
+        return std::any_of(open.cbegin(), open.cend(), [&](const QMessageBox *other) {
+            const QRect at = other->property(kOpenedAt).toRect();
+            return other != box && other->isVisible() && at.isValid()
+                   && (rect.contains(at)
+                       || (qAbs(rect.left() - at.left()) < step && qAbs(rect.top() - at.top()) < step));
         });
-        if (!occupied)
-            break;
-        topLeft += QPoint(step, step);
-    }
+    };
+    // Bounded: a box far larger than the others need not walk off the screen.
+    for (int steps = 0; steps < 20 && covers(place); ++steps)
+        place.translate(step, step);
     if (QScreen *screen = window->screen()) {
         const QRect room = screen->availableGeometry();
-        topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - size.width())));
-        topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - size.height())));
+        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - size.width())));
+        place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - size.height())));
     }
-    box->setProperty(kOpenedAt, topLeft);
-    box->move(topLeft);
+    box->setProperty(kOpenedAt, place);
+    box->move(place.topLeft());
     box->show();
 }
 

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -1150,7 +1151,7 @@ private slots:
     }
 
     // Boxes that open while others are open lie apart: the second of two
-    // alike is moved clear of the first, and both stay open.
+    // alike does not cover the first, and both stay open.
     void boxesOpenTogetherLieApart()
     {
         auto w = shownWindow();
@@ -1158,7 +1159,10 @@ private slots:
         QVERIFY(answered(*w, w->m_actionDisconnect));
         QVERIFY(answered(*w, w->m_actionDisconnect));
         QCOMPARE(open.openCount(), 2);
-        QVERIFY(open.boxes.at(0)->pos() != open.boxes.at(1)->pos());
+        // The first one's title bar shows.
+        const QPoint apart = open.boxes.at(1)->pos() - open.boxes.at(0)->pos();
+        const int titleBar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(qAbs(apart.x()) >= titleBar || apart.y() >= titleBar, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
         open.closeAll();
     }
 
