@@ -4,10 +4,15 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QVariant>
 
 #include "PublicInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -133,23 +138,65 @@ QString CommandReport::fileNotSaved(const QString &fileName, const QString &reas
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+const char kOpenedAt[] = "resultBoxOpenedAt";
+
+// A result box blocks nothing (a stop must take its click at once with any
+// box open), stays above its window, and goes when it is closed. It opens
+// centred on the window, or in the window's upper half; where it would
+// cover a box of the same window that is still open, one title bar lower
+// and further right, until the other shows: boxes that open together do
+// not hide one another.
+void openBox(QWidget *parent, const QString &title, const QString &text, bool upperHalf)
+{
+    QWidget *window = parent ? parent->window() : nullptr;
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    fitTitle(box);
+    if (!window) {
+        box->show();
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    const QSize size = box->sizeHint();
+    const int top = upperHalf ? frame.top() + qMax(0, (frame.height() / 2 - size.height()) / 2)
+                              : frame.center().y() - size.height() / 2;
+    QRect place(QPoint(frame.center().x() - size.width() / 2, top), size);
+    const int step = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+    const QList<QMessageBox *> open = window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly);
+    // Covered: wholly, or all but a strip narrower than a title bar.
+    const auto covers = [&open, box, step](const QRect &rect) {
+        return std::any_of(open.cbegin(), open.cend(), [&](const QMessageBox *other) {
+            const QRect at = other->property(kOpenedAt).toRect();
+            return other != box && other->isVisible() && at.isValid()
+                   && (rect.contains(at)
+                       || (qAbs(rect.left() - at.left()) < step && qAbs(rect.top() - at.top()) < step));
+        });
+    };
+    // Bounded: a box far larger than the others need not walk off the screen.
+    for (int steps = 0; steps < 20 && covers(place); ++steps)
+        place.translate(step, step);
+    if (QScreen *screen = window->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - size.width())));
+        place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - size.height())));
+    }
+    box->setProperty(kOpenedAt, place);
+    box->move(place.topLeft());
+    box->show();
+}
+
+} // namespace
+
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    fitTitle(&box);
-    box.exec();
+    openBox(parent, title, text, false);
 }
 
 void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    fitTitle(&box);
-    if (parent) {
-        const QRect window = parent->window()->frameGeometry();
-        const QSize size = box.sizeHint();
-        // Centred in the upper half: a box centred on the window opens below it.
-        const int top = window.top() + qMax(0, (window.height() / 2 - size.height()) / 2);
-        box.move(window.center().x() - size.width() / 2, top);
-    }
-    box.exec();
+    // Clear of a box centred on the window meanwhile.
+    openBox(parent, title, text, true);
 }

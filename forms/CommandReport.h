@@ -47,7 +47,11 @@ public:
     static QString fileNotSaved(const QString &fileName, const QString &reason, bool earlierKept);
 
     // The same box for a text of the caller's: every information box of
-    // the program is shown here, wide enough for its title.
+    // the program is shown here, wide enough for its title. It opens above
+    // the parent's window and blocks nothing: the call returns at once, the
+    // window takes every click meanwhile (a stop above all), and the box
+    // goes when the user closes it. Boxes open at once do not cover one
+    // another.
     static void show(QWidget *parent, const QString &title, const QString &text);
     // The same box in the upper half of the parent's window, clear of a box
     // that opens centred on it meanwhile (the upload a connect starts).

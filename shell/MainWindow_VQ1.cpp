@@ -160,8 +160,10 @@ void MainWindow_VQ1::retranslateUi()
 
     m_leftMenu->retranslateMenu();
 
-    // A tool-bar command may still be running under its result box (a show
-    // event can arrive while the box is open); its action must outlive it.
+    // A slot of what is replaced may still be on the stack under a modal
+    // dialog's loop (a show event can arrive while one is open): it goes at
+    // the next rebuild then. Result boxes hold nothing back: they block no
+    // slot.
     if (!QApplication::activeModalWidget())
         releaseRetired();
 }

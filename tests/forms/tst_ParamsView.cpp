@@ -6,6 +6,7 @@
 // and import round trip through a file, and a language change refills the
 // option lists.
 
+#include "BoxCatcher.h"
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
@@ -49,9 +50,10 @@
 
 namespace {
 
-// Answers the modal windows a slot under test opens: records and closes each
-// message box, hands each file dialog to fileHandler (rejected when unset).
-class ModalCatcher : public QObject
+// Answers the windows a slot under test opens: records and closes each
+// message box as it is shown (BoxCatcher), hands each file dialog to
+// fileHandler (rejected when unset).
+class ModalCatcher : public BoxCatcher
 {
 public:
     ModalCatcher()
@@ -60,19 +62,12 @@ public:
         m_timer.start(20);
     }
 
-    QStringList texts;
-    QStringList titles;
     std::function<void(QFileDialog *)> fileHandler;
 
 private:
     void poll()
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            titles << box->windowTitle();
-            texts << box->text();
-            box->close();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             if (fileHandler)
                 fileHandler(dialog);
             else

@@ -248,7 +248,9 @@ private slots:
         QCOMPARE(catcher.texts[0], QStringLiteral("正在采样，请等本次采样结束后再开始"));
         QCOMPARE(curve(form, 0)->axis()->color(), QColor("#ff0000"));
         QCOMPARE(m_sim.streamsStarted(), streams);
-        QCOMPARE(m_sim.capturesStarted(), captures + 1);
+        // The first start reaches the drive in its own time; the boxes do
+        // not wait for it.
+        QTRY_COMPARE(m_sim.capturesStarted(), captures + 1);
 
         m_sim.setCaptureNeverCompletes(false);
         QTRY_COMPARE_WITH_TIMEOUT(curve(form, 0)->count(), 2000, 30000);

@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -1137,6 +1138,60 @@ private slots:
         QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("保存掉电参数：命令已发送，等待驱动器完成时停止命令优先发送，未确认驱动器已完成"),
                                            QStringLiteral("“正方向速度运行”未发送：停止命令优先发送")}),
                  qPrintable(catcher.texts.join(" | ")));
+    }
+
+    void rStopTakesItsClickWithABoxOpen_data()
+    {
+        QTest::addColumn<QString>("opener");   // what opens the box
+        QTest::newRow("motion page's save") << "save";
+        QTest::newRow("parameter page's download") << "download";
+        QTest::newRow("tool-bar command") << "command";
+    }
+
+    // A speed move runs and a result box has just opened: the user's click
+    // on 停止, through the window system, reaches the drive at once, while
+    // the box stays open.
+    void rStopTakesItsClickWithABoxOpen()
+    {
+        QFETCH(QString, opener);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        auto *motion = static_cast<FormControl *>(w->m_subWindows.at(3)->widget());
+        QSignalSpy read(motion, &FormControl::linkJobsDone);
+        w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+        QVERIFY(!motion->linkJobsRunning() || read.wait(60000));
+        QSignalSpy moved(motion, &FormControl::linkJobsDone);
+        motion->findChild<QPushButton *>("btnSpeed")->click();
+        QVERIFY(!motion->linkJobsRunning() || moved.wait(60000));
+        QCOMPARE(m_sim.writesTo(address("G16.02")), QList<quint16>{2});
+
+        BoxCatcher open(false);
+        if (opener == "save") {
+            InputWidgetEx *row = motion->findChildren<InputWidgetEx *>().first();
+            UserInput::type(row->findChild<QSpinBox *>(), QString::number(row->value() + 1));
+            motion->findChild<QPushButton *>("pushButton_7")->click();
+        } else if (opener == "download") {
+            w->m_paramsView->findChild<QPushButton *>("btnDownLoad")->click();
+        } else {
+            m_sim.queueFault(DriveSimulator::Fault::Exception);
+            toolBarAction(*w, QStringLiteral("清除位置"))->trigger();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(open.boxes.size(), 1, 30000);
+        const QPointer<QMessageBox> box = open.boxes.first();
+        if (opener == "save")
+            QVERIFY2(box->text().startsWith(QStringLiteral("已写入 1 项")), qPrintable(box->text()));
+        QVERIFY(box->isVisible());
+
+        // Where the user sees the button.
+        QPushButton *stop = motion->findChild<QPushButton *>("pushButton_3");
+        const QPoint at = stop->mapTo(w.get(), stop->rect().center());
+        QCOMPARE(w->childAt(at), static_cast<QWidget *>(stop));
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.writesTo(address("G16.03")), QList<quint16>{1}, 30000);
+        QVERIFY(box && box->isVisible());
+        QTRY_VERIFY(m_r->pendingJobs() == 0);
+        open.closeAll();
     }
 };
 

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -1162,6 +1163,10 @@ private slots:
         m_sim.setSlaveId(1);
     }
 
+    // The window is restored while the connect command's boxes are open: it
+    // rebuilds its tool bar and status bar at once, as without a box (no
+    // command waits under a box); the boxes stay open above it, and once
+    // they are closed nothing of them or of the old bars is left.
     void showWhileACommandBoxIsOpen()
     {
         auto w = shownWindow();
@@ -1169,43 +1174,49 @@ private slots:
         const int barWidgets = w->statusBar()->findChildren<QWidget *>().size();
         QPointer<QAction> command = w->m_actionConnect;
         QPointer<QToolBar> bar = w->m_toolBar;
-
-        // The window is restored while the connect command's box is open: it
-        // rebuilds its tool bar, but the running command's action and tool
-        // bar must outlive the box.
-        bool rebuiltUnderTheBox = false;
-        bool survived = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            if (!rebuiltUnderTheBox) {
-                rebuiltUnderTheBox = true;
-                w->hide();
-                w->show();
-                QCoreApplication::processEvents();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                survived = command && bar && w->m_actionConnect != command;
-            }
-            box->close();
-        });
-        poll.start(20);
+        BoxCatcher open(false);
         QVERIFY(answered(*w, command));
-        QVERIFY(rebuiltUnderTheBox);
-        QVERIFY(survived);
-        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
-        QTest::qWait(200);
+        QCOMPARE(open.openCount(), open.boxes.size());
+        QVERIFY(open.openCount() >= 1);
 
-        // The next rebuild releases what the box held back.
         w->hide();
         w->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!command && !bar);
         QCOMPARE(w->findChildren<QToolBar *>().size(), 1);
+        QVERIFY(w->m_actionConnect->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(open.texts.size(), 2, 30000);
+        checkConnected(*w, open, 0);
+        QCOMPARE(open.openCount(), 2);
+        for (const QPointer<QMessageBox> &box : qAsConst(open.boxes)) {
+            QCOMPARE(box->parentWidget(), static_cast<QWidget *>(w.get()));
+            QVERIFY(!box->isModal());
+        }
+        QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(m_sim.portPath()));
+
+        // Each goes with its OK, as the user closes it.
+        for (const QPointer<QMessageBox> &box : qAsConst(open.boxes))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(w->findChildren<QMessageBox *>().isEmpty());
         QCOMPARE(w->findChildren<QAction *>().size(), actions);
         QCOMPARE(w->statusBar()->findChildren<QWidget *>().size(), barWidgets);
         QVERIFY(m_device->m_connected);
+    }
+
+    // Boxes that open while others are open lie apart: the second of two
+    // alike does not cover the first, and both stay open.
+    void boxesOpenTogetherLieApart()
+    {
+        auto w = shownWindow();
+        BoxCatcher open(false);
+        QVERIFY(answered(*w, w->m_actionDisconnect));
+        QVERIFY(answered(*w, w->m_actionDisconnect));
+        QCOMPARE(open.openCount(), 2);
+        // The first one's title bar shows.
+        const QPoint apart = open.boxes.at(1)->pos() - open.boxes.at(0)->pos();
+        const int titleBar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(qAbs(apart.x()) >= titleBar || apart.y() >= titleBar, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+        open.closeAll();
     }
 
     // The window's event loop runs while the drive holds back its reply to
@@ -1326,24 +1337,21 @@ private slots:
         auto w = shownWindow();
         action(*w, qPrintable(language))->trigger();
 
+        BoxCatcher open(false);
+        w->m_actionConnect->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(open.boxes.size(), 2, 30000);
+        w->m_actionDisconnect->trigger();
+        QTRY_COMPARE(open.boxes.size(), 3);
+
         struct Seen { QString title, text, button; int width, titleWidth; };
         QList<Seen> seen;
-        QTimer reader;
-        connect(&reader, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        for (const QPointer<QMessageBox> &box : qAsConst(open.boxes)) {
             QFont bold = box->font();
             bold.setBold(true);
             seen.append({box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text(),
                          box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle())});
-            box->close();
-        });
-        reader.start(20);
-        w->m_actionConnect->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 30000);
-        w->m_actionDisconnect->trigger();
-        QTRY_COMPARE(seen.size(), 3);
+        }
+        open.closeAll();
 
         for (const Seen &box : qAsConst(seen)) {
             const QString what = QStringLiteral("%1 / %2").arg(box.title, box.text);

@@ -322,6 +322,10 @@ private slots:
         QTRY_VERIFY(m_sim.writesTo(0x00B8).contains(5));
         QTRY_VERIFY(m_device->pendingJobs() == 0);
         const QList<quint16> seen = m_sim.writesTo(0x00B8);
+        // A move the stop overtook is said so: its box comes once its answer
+        // is handed back.
+        if (seen == QList<quint16>{5})
+            QTRY_VERIFY(!boxes.texts.isEmpty());
         QVERIFY2(seen == (QList<quint16>{3, 5})
                      || (seen == QList<quint16>{5}
                          && boxes.texts == QStringList{QStringLiteral("“正方向速度运行”未发送：停止命令优先发送")}),

@@ -30,8 +30,8 @@ const int SteadyReplyPolls = 1000;
 // Masters made from now on wait the program's own window.
 void useProgramWindow();
 
-// Accepts (closes) the active modal widget after msec, for result boxes that
-// a slot under test opens with exec().
+// Accepts (closes) the active modal widget after msec, for a dialog that a
+// slot under test runs with exec() (result boxes are not modal: BoxCatcher).
 void acceptModalLater(int msec = 50);
 
 } // namespace TestGuard
