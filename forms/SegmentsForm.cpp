@@ -226,7 +226,8 @@ void SegmentsForm::refreshMode(bool replaceGiven)
 {
     const std::optional<int> known = knownCell(PublicInfo::m_device, -1, 0);
     if (m_modeGiven) {
-        // Made unknown is no answer of the drive: the choice stays.
+        // Only a value the drive took replaces the choice; nor does one
+        // made unknown.
         if (!replaceGiven || !known)
             return;
         m_modeGiven = false;
@@ -249,7 +250,8 @@ void SegmentsForm::refreshCell(int row, int column, bool replaceGiven)
         return;
     const std::optional<int> known = knownCell(PublicInfo::m_device, row, column);
     if (m_cellGiven[row][column - 1]) {
-        // Made unknown is no answer of the drive: the user's value stays.
+        // Only a value the drive took replaces the user's; nor does one
+        // made unknown.
         if (!replaceGiven || !known)
             return;
         m_cellGiven[row][column - 1] = false;
