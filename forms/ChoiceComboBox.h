@@ -23,6 +23,9 @@ public:
 
     // The entry shown was stepped to and not settled yet.
     bool hasUnsettledStep() const { return m_stepped; }
+    // The entry shown is no longer the user's (a read or a write replaced
+    // it, the same entry again included): leaving the box settles nothing.
+    void dropStep() { m_stepped = false; }
 
 signals:
     void choiceSettled(int index);

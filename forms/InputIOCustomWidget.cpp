@@ -35,8 +35,10 @@ InputIOCustomWidget::InputIOCustomWidget(QWidget *parent)
     // Only a choice the user settles on is written, never each entry an
     // arrow key or the wheel passes.
     connect(ui->comboBox, &ChoiceComboBox::choiceSettled, this, &InputIOCustomWidget::chooseFunction);
-    if (PublicInfo::m_device)
+    if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, &DeviceBase::valuesChanged, this, &InputIOCustomWidget::followKnown);
+        connect(PublicInfo::m_device, &DeviceBase::valuesWritten, this, &InputIOCustomWidget::followWrites);
+    }
 }
 
 template <typename Work, typename Done>
@@ -66,16 +68,24 @@ bool InputIOCustomWidget::touches(const QString &id, quint16 address, int count)
 
 void InputIOCustomWidget::followKnown(quint16 address, int count)
 {
-    if (touches(m_functionId, address, count)) {
-        const std::optional<int> known = PublicInfo::m_device->knownParam(m_functionId);
-        // An entry stepped to and not settled is the user's: only the drive's
-        // answer replaces it, not a value made unknown.
-        if (known || !ui->comboBox->hasUnsettledStep())
-            showKnownFunction();
-    }
+    // What the user gave stands through other pages' reads and the status
+    // poll, and through an exchange that lost track of the register.
+    if (touches(m_functionId, address, count) && !m_functionWriting && !ui->comboBox->hasUnsettledStep())
+        showKnownFunction();
     // Every row of the word: a click on one row reads and writes the others' bits too.
-    if (touches(m_polarityId, address, count))
+    if (touches(m_polarityId, address, count) && !m_polarityWriting)
         showKnownPolarity();
+}
+
+void InputIOCustomWidget::followWrites(quint16 address, int count)
+{
+    // The value the drive took supersedes an entry stepped to, whichever
+    // page wrote it; a write of the row's own still to come shows its answer.
+    if (!touches(m_functionId, address, count) || m_functionWriting
+        || !PublicInfo::m_device->knownParam(m_functionId))
+        return;
+    ui->comboBox->dropStep();
+    showKnownFunction();
 }
 
 ValueMark::Text InputIOCustomWidget::readMark(const ParamMeta &read)
@@ -135,6 +145,7 @@ void InputIOCustomWidget::setValue(int value)
 
 void InputIOCustomWidget::showFunction(const ParamMeta &read)
 {
+    ui->comboBox->dropStep();
     if (!read.m_message.isEmpty()) {
         showFunctionUnknown(readMark(read));
         return;
@@ -286,6 +297,7 @@ void InputIOCustomWidget::on_checkBox_clicked()
     };
     const QString id = m_polarityId;
     const int mask = (m_bit >= 0 && m_bit < kWordBits) ? (1 << m_bit) : 0;
+    m_polarityWriting = true;
     runOnLink(
         [device, id, mask, wanted] {
             Click c;
@@ -306,6 +318,7 @@ void InputIOCustomWidget::on_checkBox_clicked()
             return c;
         },
         [this](const Click &c) {
+            m_polarityWriting = false;
             // The other rows of the word follow the device's record of it.
             if (!c.current.m_message.isEmpty()) {
                 showPolarity(c.current);
@@ -345,6 +358,7 @@ void InputIOCustomWidget::chooseFunction(int index)
         ParamMeta now;   // read again after a write not acknowledged
     };
     const QString id = m_functionId;
+    m_functionWriting = true;
     runOnLink(
         [device, id, value] {
             Choice c;
@@ -354,6 +368,7 @@ void InputIOCustomWidget::chooseFunction(int index)
             return c;
         },
         [this](const Choice &c) {
+            m_functionWriting = false;
             if (c.outcome == DeviceBase::WriteAcknowledged) {
                 ValueMark::clear(ui->comboBox);
                 showKnownFunction();

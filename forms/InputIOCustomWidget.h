@@ -23,8 +23,10 @@ class InputIOCustomWidget;
 //
 // What the drive holds is the device's to know (DeviceBase::knownParam); the
 // row only shows it, and follows it as it changes (DeviceBase::valuesChanged,
-// whichever page or row read or wrote it): an entry stepped to and not
-// settled yet stays until a read or acknowledged write replaces it. Both
+// whichever page or row read or wrote it). What the user gave and the row has
+// not written yet (an entry stepped to and not settled, a choice or click
+// whose write waits for the link) stays through other reads: only the page's
+// own read or a write the drive acknowledged (from any page) replaces it. Both
 // start empty (no entry, the check box half set) until the drive's values
 // are known; a value that could not be read, or has no entry, shows empty
 // and marked.
@@ -47,8 +49,9 @@ public:
     void setOptionTexts(const QStringList &texts);
     // Shows the function value the drive holds: the entry carrying it, or none.
     void setValue(int value) override;
-    // The answer to a read of the function parameter: what the device knows
-    // of it when the answer lands, or empty and marked for a failed read.
+    // The answer to the page's read of the function parameter: what the
+    // device knows of it when the answer lands, or empty and marked for a
+    // failed read; an entry stepped to is replaced.
     void showFunction(const ParamMeta &read);
 
     void setFunctionId(QString id) override;
@@ -86,6 +89,8 @@ private slots:
     void chooseFunction(int index);
     // What the device knows of the registers from address changed.
     void followKnown(quint16 address, int count);
+    // The drive acknowledged a write of them (by any page).
+    void followWrites(quint16 address, int count);
 
 private:
     // Runs work on the link's thread and done with its result here; the row
@@ -114,6 +119,10 @@ private:
     QString m_stateId;
     OptionList m_options;
     int m_linkJobs = 0;
+    // A choice or click of the user's whose write has not ended: the row
+    // shows it until the write's answer shows what the drive took.
+    bool m_functionWriting = false;
+    bool m_polarityWriting = false;
 };
 
 #endif // INPUTIOCUSTOMWIDGET_H

@@ -85,6 +85,7 @@ SegmentsForm::SegmentsForm(QWidget *parent)
     if (PublicInfo::m_device) {
         connect(PublicInfo::m_device, &DeviceBase::valuesForgotten, this, &SegmentsForm::showValuesForgotten);
         connect(PublicInfo::m_device, &DeviceBase::valuesChanged, this, &SegmentsForm::followKnown);
+        connect(PublicInfo::m_device, &DeviceBase::valuesWritten, this, &SegmentsForm::followWrites);
     }
 }
 
@@ -192,27 +193,42 @@ void SegmentsForm::showValuesForgotten()
 
 void SegmentsForm::followKnown(quint16 address, int count)
 {
+    // Another page's read, or an exchange that lost track of the registers,
+    // takes back no value the user gave.
+    followRegisters(address, count, false);
+}
+
+void SegmentsForm::followWrites(quint16 address, int count)
+{
+    // The value the drive took supersedes an older one given here,
+    // whichever page wrote it.
+    followRegisters(address, count, true);
+}
+
+void SegmentsForm::followRegisters(quint16 address, int count, bool replaceGiven)
+{
     const int first = address;
     const int end = first + count;
     const auto hit = [first, end](int reg) { return reg >= first && reg < end; };
     if (hit(ModeRegister))
-        refreshMode();
+        refreshMode(replaceGiven);
     for (int r = 0; r < SegmentCount; ++r) {
         if (hit(PulsesHighBase + r) || hit(PulsesLowBase + r))
-            refreshCell(r, PulsesColumn);
+            refreshCell(r, PulsesColumn, replaceGiven);
         if (hit(SpeedBase + r))
-            refreshCell(r, SpeedColumn);
+            refreshCell(r, SpeedColumn, replaceGiven);
         if (hit(TimeBase + r))
-            refreshCell(r, TimeColumn);
+            refreshCell(r, TimeColumn, replaceGiven);
     }
 }
 
-void SegmentsForm::refreshMode()
+void SegmentsForm::refreshMode(bool replaceGiven)
 {
     const std::optional<int> known = knownCell(PublicInfo::m_device, -1, 0);
     if (m_modeGiven) {
-        // Made unknown is no answer of the drive: the choice stays.
-        if (!known)
+        // Only a value the drive took replaces the choice; nor does one
+        // made unknown.
+        if (!replaceGiven || !known)
             return;
         m_modeGiven = false;
     }
@@ -228,14 +244,15 @@ void SegmentsForm::refreshMode()
         ValueMark::clear(box);
 }
 
-void SegmentsForm::refreshCell(int row, int column)
+void SegmentsForm::refreshCell(int row, int column, bool replaceGiven)
 {
     if (column == PulsesColumn && m_pulsesWriting[row])
         return;
     const std::optional<int> known = knownCell(PublicInfo::m_device, row, column);
     if (m_cellGiven[row][column - 1]) {
-        // Made unknown is no answer of the drive: the user's value stays.
-        if (!known)
+        // Only a value the drive took replaces the user's; nor does one
+        // made unknown.
+        if (!replaceGiven || !known)
             return;
         m_cellGiven[row][column - 1] = false;
     }

@@ -24,8 +24,9 @@ class SegmentsForm;
 // Every cell starts empty. A cell that shows the drive's value follows what
 // the device knows of it (DeviceBase::valuesChanged), whichever page read or
 // wrote it: the known value, or none. A value the user gave (typed, stepped,
-// chosen, imported) stays until it is written or a later read or
-// acknowledged write of its registers replaces it. A download writes only
+// chosen, imported) stays until it is written, the page's own upload replaces
+// it or a write of its registers the drive acknowledged (from any page)
+// supersedes it; no other read takes it back. A download writes only
 // the values the user gave that the device does not know the drive
 // connected now to hold, and says what it wrote, left alone, could not write
 // or could not take (typed text that is no value). A pulse count only half
@@ -73,6 +74,8 @@ private slots:
     void showValuesForgotten();
     // What the device knows of the registers from address changed.
     void followKnown(quint16 address, int count);
+    // The drive acknowledged a write of them (by any page).
+    void followWrites(quint16 address, int count);
 
 private:
     struct Tally;
@@ -100,10 +103,15 @@ private:
     void cellGiven(int row, int column);
     // The mark of typed text that is no value; empty when it is one.
     QString typedProblem(int row, int column) const;
+    // The cells and the mode whose registers lie in [address, address +
+    // count) show what the device knows; replaceGiven: a value the user gave
+    // there too (the drive acknowledged a write of it).
+    void followRegisters(quint16 address, int count, bool replaceGiven);
     // A cell or the mode as the device knows the drive's value, unless the
-    // user gave one that no read or acknowledged write has replaced.
-    void refreshCell(int row, int column);
-    void refreshMode();
+    // user gave one and replaceGiven is false, or the drive's value is not
+    // known.
+    void refreshCell(int row, int column, bool replaceGiven = false);
+    void refreshMode(bool replaceGiven = false);
     void showKnownCell(int row, int column, std::optional<int> known);
     // What the device knows the drive holds for a cell (row -1: the mode).
     static std::optional<int> knownCell(const DeviceBase *device, int row, int column);

@@ -161,6 +161,26 @@ private:
         QCOMPARE(readFailures(page), 0);
     }
 
+    // A write (else a read) of a parameter as another page makes it, the
+    // parameter table's upload for one: posted to the link; whether the drive
+    // acknowledged it. What the device recorded has reached the page then.
+    bool otherPage(bool write, const QString &id, int value)
+    {
+        QObject context;
+        std::optional<DeviceBase::WriteOutcome> outcome;
+        DeviceBase *device = m_device;
+        m_device->post(
+            &context,
+            [device, write, id, value] {
+                return DeviceBase::outcomeOf(write ? device->writeParam(id, value) : device->readParam(id));
+            },
+            [&outcome](DeviceBase::WriteOutcome o) { outcome = o; });
+        if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000))
+            QTest::qFail("the other page's exchange did not end", __FILE__, __LINE__);
+        QCoreApplication::processEvents();
+        return outcome.value_or(DeviceBase::WriteUnanswered) == DeviceBase::WriteAcknowledged;
+    }
+
     // The box of a write the drive did not acknowledge, the drive's value
     // read again after it.
     static QString notAcknowledged(const QString &command, DeviceBase::WriteOutcome outcome)
@@ -611,6 +631,61 @@ private slots:
         QCOMPARE(m_sim.requestCount(), 0);
     }
 
+    // An entry stepped to and not settled yet is the user's: another page's
+    // read of its function (the parameter table's upload of the G10.1x rows,
+    // one that went unanswered) leaves it, and settling it writes it; another
+    // page's write the drive took, or the page's own Read, replaces it, and
+    // settling then writes nothing.
+    void steppedEntryStaysUntilWrittenOrRead_data()
+    {
+        QTest::addColumn<QString>("exchange");   // read, unanswered, write: another page's; own: Read
+        QTest::addColumn<int>("shown");          // the entry after it
+        QTest::newRow("another page's read") << "read" << 6;
+        QTest::newRow("another page's read unanswered") << "unanswered" << 6;
+        QTest::newRow("another page's write") << "write" << 9;
+        QTest::newRow("the page's Read") << "own" << 4;
+    }
+
+    void steppedEntryStaysUntilWrittenOrRead()
+    {
+        QFETCH(QString, exchange);
+        QFETCH(int, shown);
+        FormIOControl page;
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        InputIOCustomWidget *row = inputs(page).at(3);
+        QComboBox *box = combo(row);
+        const quint16 at = address("G10.13");
+        m_sim.setRegister(at, 2);
+        readWhole(page);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentIndex(), 6);
+        m_sim.setRegister(at, 4);   // the drive changed it itself
+        if (exchange == "own") {
+            untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
+        } else {
+            if (exchange == "unanswered")
+                m_sim.queueFault(F::Silent);
+            QCOMPARE(otherPage(exchange == "write", "G10.13", 9), exchange != "unanswered");
+            m_sim.clearFaults();
+        }
+        QCOMPARE(box->currentIndex(), shown);
+
+        QTRY_VERIFY(!m_device->m_modbus->replyMayStillCome());
+        m_sim.clearRequests();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        untilRowDone(row, [box] { QTest::keyClick(box, Qt::Key_Return); });
+        const bool stood = exchange == "read" || exchange == "unanswered";
+        QCOMPARE(m_sim.writes(), stood ? (Writes{{at, 6}}) : Writes());
+        QCOMPARE(m_sim.reg(at), quint16(stood ? 6 : shown));
+        QCOMPARE(box->currentIndex(), stood ? 6 : shown);
+    }
+
     // A click reads the word the drive holds now: every row of the group
     // then shows its bit of the word read and written (or, after a refusal,
     // read again), not only the row clicked. The other group is left alone.
@@ -676,26 +751,12 @@ private slots:
         QCOMPARE(combo(row)->currentIndex(), 3);
         m_sim.setRegister(address("G10.12"), 4);   // behind the device's back
 
-        const auto otherPage = [this, write](const QString &id, int value) {
-            QObject context;
-            std::optional<DeviceBase::WriteOutcome> outcome;
-            DeviceBase *device = m_device;
-            m_device->post(
-                &context,
-                [device, write, id, value] {
-                    return DeviceBase::outcomeOf(write ? device->writeParam(id, value) : device->readParam(id));
-                },
-                [&outcome](DeviceBase::WriteOutcome o) { outcome = o; });
-            if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000))
-                QTest::qFail("the other page's exchange did not end", __FILE__, __LINE__);
-            return outcome.value_or(DeviceBase::WriteUnanswered) == DeviceBase::WriteAcknowledged;
-        };
         if (fault == F::None) {
-            QVERIFY(otherPage("G10.12", 9));
-            QVERIFY(otherPage("G10.00", 0x0004));
+            QVERIFY(otherPage(write, "G10.12", 9));
+            QVERIFY(otherPage(write, "G10.00", 0x0004));
         } else {
             m_sim.queueFault(fault);
-            otherPage("G10.12", 9);
+            otherPage(write, "G10.12", 9);
             m_sim.clearFaults();
         }
         QTRY_COMPARE(combo(row)->currentIndex(), shown);

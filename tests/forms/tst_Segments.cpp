@@ -726,7 +726,9 @@ private slots:
         QTest::newRow("write refused over an edit") << true << true << F::Exception << 77
                                                     << Writes{{0x00B2, 77}};
         QTest::newRow("read of a new value") << false << false << F::None << 444 << Writes();
-        QTest::newRow("read of a new value over an edit") << true << false << F::None << 444 << Writes();
+        // Another page's read shows in no cell the user gave: the edit stays, to be written.
+        QTest::newRow("read of a new value over an edit") << true << false << F::None << 77
+                                                          << Writes{{0x00B2, 77}};
         QTest::newRow("read unanswered") << false << false << F::Silent << -1 << Writes();
     }
 
@@ -766,6 +768,58 @@ private slots:
         m_sim.clearRequests();
         download(form);
         QTRY_COMPARE(m_sim.writes(), (Writes{{0x00B6, 1234}}));
+    }
+
+    // Values imported or chosen stay through another page's read of their
+    // registers and the next download writes them; another page's write the
+    // drive took supersedes the one it wrote, the page's own upload all.
+    void givenValuesStayUntilWrittenOrUploaded_data()
+    {
+        QTest::addColumn<QString>("exchange");   // read, write: another page's; upload: the page's
+        QTest::addColumn<int>("address");        // of the other page's exchange
+        QTest::newRow("another page reads a speed") << "read" << 0x00B2;
+        QTest::newRow("another page reads a pulse count's low half") << "read" << 0x00A1;
+        QTest::newRow("another page reads the mode") << "read" << 0x0071;
+        QTest::newRow("another page writes a speed") << "write" << 0x00B2;
+        QTest::newRow("the page's upload") << "upload" << 0;
+    }
+
+    void givenValuesStayUntilWrittenOrUploaded()
+    {
+        QFETCH(QString, exchange);
+        QFETCH(int, address);
+        fillDrive();
+        SegmentsForm form;
+        uploadWhole(form);
+        writeFile("given.csv", ",,\r\n70000,,\r\n,77,\r\n");
+        QVERIFY(importFile(form, file("given.csv")).isEmpty());
+        UserInput::choose(mode(form), 0);
+        // The drive changed them itself.
+        m_sim.setRegister(0x00B2, 444);
+        m_sim.setRegister(0x00A1, 5);
+        if (exchange == "upload")
+            uploadWhole(form);
+        else
+            QCOMPARE(otherPage(exchange == "write", address, 555), DeviceBase::WriteAcknowledged);
+
+        const bool speedStays = exchange == "read";
+        const bool othersStay = exchange != "upload";
+        QCOMPARE(cell(form, 2, 2)->value(), speedStays ? 77 : exchange == "write" ? 555 : 444);
+        QCOMPARE(cell(form, 1, 1)->value(), othersStay ? 70000 : -65531);
+        QCOMPARE(mode(form)->currentIndex(), othersStay ? 0 : 1);
+        QTRY_VERIFY(!m_device->m_modbus->replyMayStillCome());
+        m_sim.clearRequests();
+        download(form);
+        Writes saved;
+        if (othersStay)
+            saved << qMakePair(0x0071, quint16(0)) << qMakePair(0x0091, quint16(1))
+                  << qMakePair(0x00A1, quint16(70000 & 0xFFFF));
+        if (speedStays)
+            saved << qMakePair(0x00B2, quint16(77));
+        QCOMPARE(m_sim.writes(), saved);
+        QCOMPARE(m_sim.reg(0x00B2), quint16(speedStays ? 77 : exchange == "write" ? 555 : 444));
+        QCOMPARE(m_sim.reg(0x00A1), quint16(othersStay ? 70000 & 0xFFFF : 5));
+        QCOMPARE(m_sim.reg(0x0071), quint16(othersStay ? 0 : 1));
     }
 
     // An import that takes nothing says so; the table stays as it was.
