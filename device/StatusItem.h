@@ -9,8 +9,9 @@ class QLabel;
 class StatusLabel;
 
 // One live value in the status bar: "name:value", or "name:text of the value"
-// where the catalogue gives option texts; "name:-" before the first value. The label is created here without
-// parent; the status bar becomes its owner when the label is added to it.
+// where the catalogue gives option texts; "name:-" before the first value.
+// The label is created here without parent; the status bar becomes its owner
+// when the label is added to it.
 //
 // The bar shows the whole name where it holds every item whole (see
 // StatusLabel), else the short form the translation catalogue gives
