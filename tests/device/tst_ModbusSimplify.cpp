@@ -645,10 +645,15 @@ void tst_ModbusSimplify::timingNeverMisreads()
                          && TestDevices::lateRepliesCover(link.master, 1, 1)),
              qPrintable(QString("%1 reads took another's reply").arg(misread)));
     const int unanswered = link.sim.unansweredOnPurpose();
-    // With one late reply of the test's own, a further failure is allowed
-    // only where the machine held another reply back past its window.
+    // A further failure is allowed only where the machine held another reply
+    // back past its window: with one late reply of the test's own, any such
+    // failure; with a spread of lateness (whose allowed failures are late
+    // replies too), at most two, so a master that does not learn still fails.
     const int extra = failed - unanswered - failuresAllowed;
-    QVERIFY2(extra <= 0 || (lateRequest >= 0 && TestDevices::lateRepliesCover(link.master, extra, 1)),
+    const bool machineLate = lateRequest >= 0
+                                     ? TestDevices::lateRepliesCover(link.master, extra, 1)
+                                     : extra <= 2 && TestDevices::lateRepliesCover(link.master, extra, failuresAllowed);
+    QVERIFY2(extra <= 0 || machineLate,
              qPrintable(QString("%1 reads failed, %2 left unanswered").arg(failed).arg(unanswered)));
 }
 
