@@ -1,40 +1,17 @@
 #include "CommandReport.h"
 
+#include <QAbstractButton>
 #include <QDir>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
-#include <QSpacerItem>
 #include <QStringList>
+#include <QStyle>
+#include <QTabBar>
 #include <QVariant>
 
+#include "BoxPlacement.h"
 #include "PublicInfo.h"
-
-#include <algorithm>
-
-namespace {
-
-// Beside its title a window's title bar holds the window's icon and buttons,
-// which Qt's own sizing of a message box does not allow for: a short text
-// ("操作完成") would leave the title elided.
-const int kTitleBarRoom = 150;
-
-void fitTitle(QMessageBox *box)
-{
-    auto *layout = qobject_cast<QGridLayout *>(box->layout());
-    if (!layout)
-        return;
-    // Title bars commonly show the title bold and a little larger.
-    QFont bold = box->font();
-    bold.setBold(true);
-    const int width = int(QFontMetrics(bold).horizontalAdvance(box->windowTitle()) * 1.2) + kTitleBarRoom;
-    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                    layout->rowCount(), 0, 1, layout->columnCount());
-}
-
-} // namespace
 
 QString CommandReport::failureText(const QString &command, DeviceBase::WriteOutcome outcome)
 {
@@ -110,22 +87,37 @@ QString CommandReport::linkBlocked(const QString &command)
     return failureText(command, linkOutcome());
 }
 
+bool CommandReport::linkReady(QWidget *parent, const Text &title, const Text &command)
+{
+    if (linkFree())
+        return true;
+    const DeviceBase::WriteOutcome outcome = linkOutcome();
+    show(parent, title, [command, outcome] { return failureText(command(), outcome); });
+    return false;
+}
+
 bool CommandReport::linkReady(QWidget *parent, const QString &title, const QString &command)
 {
-    const QString why = linkBlocked(command);
-    if (why.isEmpty())
+    return linkReady(parent, [title] { return title; }, [command] { return command; });
+}
+
+bool CommandReport::check(QWidget *parent, const Text &title, const Text &command, DeviceBase::WriteOutcome outcome)
+{
+    if (outcome == DeviceBase::WriteAcknowledged)
         return true;
-    show(parent, title, why);
+    show(parent, title, [command, outcome] { return failureText(command(), outcome); });
     return false;
 }
 
 bool CommandReport::check(QWidget *parent, const QString &title, const QString &command,
                           DeviceBase::WriteOutcome outcome)
 {
-    if (outcome == DeviceBase::WriteAcknowledged)
-        return true;
-    show(parent, title, failureText(command, outcome));
-    return false;
+    return check(parent, [title] { return title; }, [command] { return command; }, outcome);
+}
+
+QString CommandReport::title(const QString &page, const QString &command)
+{
+    return tr("%1：%2").arg(page, command);
 }
 
 QString CommandReport::fileNotSaved(const QString &fileName, const QString &reason, bool earlierKept)
@@ -140,63 +132,86 @@ QString CommandReport::fileNotSaved(const QString &fileName, const QString &reas
 
 namespace {
 
-const char kOpenedAt[] = "resultBoxOpenedAt";
+const char kKeepClear[] = "resultBoxKeepsClear";
 
-// A result box blocks nothing (a stop must take its click at once with any
-// box open), stays above its window, and goes when it is closed. It opens
-// centred on the window, or in the window's upper half; where it would
-// cover a box of the same window that is still open, one title bar lower
-// and further right, until the other shows: boxes that open together do
-// not hide one another.
-void openBox(QWidget *parent, const QString &title, const QString &text, bool upperHalf)
+// What a box must not cover: every button, tab and menu of the window as it
+// shows now (the part of it that shows), and its other open boxes.
+BoxPlacement placementIn(QWidget *window, const ResultBox *box)
 {
-    QWidget *window = parent ? parent->window() : nullptr;
-    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window);
-    box->setWindowModality(Qt::NonModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    fitTitle(box);
-    if (!window) {
-        box->show();
-        return;
-    }
     const QRect frame = window->frameGeometry();
-    const QSize size = box->sizeHint();
-    const int top = upperHalf ? frame.top() + qMax(0, (frame.height() / 2 - size.height()) / 2)
-                              : frame.center().y() - size.height() / 2;
-    QRect place(QPoint(frame.center().x() - size.width() / 2, top), size);
-    const int step = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-    const QList<QMessageBox *> open = window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly);
-    // Covered: wholly, or all but a strip narrower than a title bar.
-    const auto covers = [&open, box, step](const QRect &rect) {
-        return std::any_of(open.cbegin(), open.cend(), [&](const QMessageBox *other) {
-            const QRect at = other->property(kOpenedAt).toRect();
-            return other != box && other->isVisible() && at.isValid()
-                   && (rect.contains(at)
-                       || (qAbs(rect.left() - at.left()) < step && qAbs(rect.top() - at.top()) < step));
-        });
+    QScreen *screen = window->screen();
+    BoxPlacement placement(frame, screen ? screen->availableGeometry() : frame);
+    const auto shownRect = [](const QWidget *w) {
+        const QRect shown = w->visibleRegion().boundingRect();
+        return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
     };
-    // Bounded: a box far larger than the others need not walk off the screen.
-    for (int steps = 0; steps < 20 && covers(place); ++steps)
-        place.translate(step, step);
-    if (QScreen *screen = window->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - size.width())));
-        place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - size.height())));
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w) || qobject_cast<QMenuBar *>(w))
+            placement.addCommand(shownRect(w), w->property(kKeepClear).toBool());
     }
-    box->setProperty(kOpenedAt, place);
-    box->move(place.topLeft());
-    box->show();
+    for (const ResultBox *other : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != box && other->isVisible())
+            placement.addOpenBox(other->frameGeometry());
+    return placement;
+}
+
+// The frame a window manager will give the box: as the window's own, and
+// at least a title bar where the window shows none (maximised) on a
+// platform that draws them.
+QMargins frameMargins(const QWidget *window, const QWidget *box)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    const QString platform = QGuiApplication::platformName();
+    if (margins.top() <= 0 && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        margins = QMargins(4, bar + 4, 4, 4);
+    }
+    return margins;
 }
 
 } // namespace
 
+void CommandReport::keepClear(QWidget *button)
+{
+    button->setProperty(kKeepClear, true);
+}
+
+void CommandReport::show(QWidget *parent, const Text &title, const Text &text, const Text &details,
+                         const QString &command)
+{
+    QWidget *window = parent ? parent->window() : nullptr;
+    // The source's box before: its new result replaces it.
+    if (window) {
+        for (ResultBox *old : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (old->reports(parent, command)) {
+                old->close();
+            }
+        }
+    }
+    auto *box = new ResultBox(window, parent, command, title, text, details);
+    box->show();
+    if (!window)
+        return;
+    // Its size is known once shown; it moves before the window system
+    // draws it.
+    const QMargins margins = frameMargins(window, box);
+    const QSize frame = box->size().grownBy(margins);
+    const QRect near(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    box->move(placementIn(window, box).place(frame, near.center()));
+}
+
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
 {
-    openBox(parent, title, text, false);
+    show(parent, [title] { return title; }, [text] { return text; });
 }
 
 void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
 {
-    // Clear of a box centred on the window meanwhile.
-    openBox(parent, title, text, true);
+    show(parent, title, text);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "DeviceBase.h"
+#include "ResultBox.h"
 
 class QWidget;
 
@@ -24,8 +25,15 @@ public:
     // the drive failed.
     static bool notSent(DeviceBase::WriteOutcome outcome);
 
+    // A text rendered in the language shown, at once and after a switch.
+    using Text = ResultBox::Text;
+
+    // A page's box title: the page and its command ("运动演示：保存").
+    static QString title(const QString &page, const QString &command);
+
     // Shows failureText in an information box titled title when the outcome
     // is not an acknowledgement; true when it is one.
+    static bool check(QWidget *parent, const Text &title, const Text &command, DeviceBase::WriteOutcome outcome);
     static bool check(QWidget *parent, const QString &title, const QString &command,
                       DeviceBase::WriteOutcome outcome);
 
@@ -39,6 +47,7 @@ public:
     static QString linkBlocked(const QString &command);
     // Shows linkBlocked in an information box titled title when the command
     // cannot go out; true when it can.
+    static bool linkReady(QWidget *parent, const Text &title, const Text &command);
     static bool linkReady(QWidget *parent, const QString &title, const QString &command);
 
     // What a box says of a file that was not saved: which file, why (the
@@ -46,16 +55,25 @@ public:
     // the file of that name is as it was before.
     static QString fileNotSaved(const QString &fileName, const QString &reason, bool earlierKept);
 
-    // The same box for a text of the caller's: every information box of
-    // the program is shown here, wide enough for its title. It opens above
-    // the parent's window and blocks nothing: the call returns at once, the
-    // window takes every click meanwhile (a stop above all), and the box
-    // goes when the user closes it. Boxes open at once do not cover one
-    // another.
+    // Every information box of the program is shown here. parent is the page
+    // or window that reports; command, for a window, which of its commands
+    // (a page has one box: its next report replaces it). A new report of the
+    // same source replaces that source's open box, so boxes never pile up.
+    //
+    // The box blocks nothing: the call returns at once, the window takes
+    // every click meanwhile (a stop above all), and the box goes when the
+    // user closes it. It opens over no command of its window and no other
+    // open box (BoxPlacement), near the reporting page; where the window
+    // has no room, beside it. Title, text and details (QMessageBox's
+    // detailed text: every Id of a list the text cuts short) are rendered
+    // in the language shown, again after a switch.
+    static void show(QWidget *parent, const Text &title, const Text &text, const Text &details = Text(),
+                     const QString &command = QString());
     static void show(QWidget *parent, const QString &title, const QString &text);
-    // The same box in the upper half of the parent's window, clear of a box
-    // that opens centred on it meanwhile (the upload a connect starts).
     static void showAbove(QWidget *parent, const QString &title, const QString &text);
+
+    // Marks a button the boxes must never cover (a stop, the enable switch).
+    static void keepClear(QWidget *button);
 
 private:
     // WriteNotConnected or WriteBusy when nothing can go out now, else

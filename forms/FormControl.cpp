@@ -66,6 +66,7 @@ void FormControl::linkJobEnded(bool closes)
 void FormControl::keepOpenForStop(QWidget *button)
 {
     m_stopButtons.append(button);
+    CommandReport::keepClear(button);
 }
 
 void FormControl::closeAround(QWidget *parent)

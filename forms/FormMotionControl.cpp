@@ -35,6 +35,7 @@ FormMotionControl::FormMotionControl(QWidget *parent)
     // page or the link is doing.
     keepOpenForStop(ui->pushButton_3);
     keepOpenForStop(ui->btnRelease);
+    CommandReport::keepClear(ui->btnEnable);
 }
 
 FormMotionControl::~FormMotionControl()

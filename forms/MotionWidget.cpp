@@ -15,6 +15,7 @@ MotionWidget::MotionWidget(QWidget *parent)
     , ui(new Ui::MotionWidget)
 {
     ui->setupUi(this);
+    CommandReport::keepClear(ui->btnStop);
     // Hidden explicitly, so that being added to a layout does not show it.
     setVisible(false);
 }

@@ -1,0 +1,63 @@
+#include "ResultBox.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+
+namespace {
+
+// Beside its title a window's title bar holds the window's icon and buttons,
+// which Qt's own sizing of a message box does not allow for: a short text
+// ("操作完成") would leave the title elided.
+const int kTitleBarRoom = 150;
+
+} // namespace
+
+ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &command, Text title, Text text,
+                     Text details)
+    : QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, window)
+    , m_source(source)
+    , m_command(command)
+    , m_title(std::move(title))
+    , m_text(std::move(text))
+    , m_details(std::move(details))
+{
+    // Blocks nothing: a stop must take its click at once with any box open.
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+        m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    render();
+}
+
+bool ResultBox::reports(const QObject *source, const QString &command) const
+{
+    return m_source == source && m_command == command;
+}
+
+void ResultBox::changeEvent(QEvent *event)
+{
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
+void ResultBox::render()
+{
+    setWindowTitle(m_title ? m_title() : QString());
+    setText(m_text ? m_text() : QString());
+    if (m_details)
+        setDetailedText(m_details());
+    if (m_titleRoom) {
+        // Title bars commonly show the title bold and a little larger.
+        QFont bold = font();
+        bold.setBold(true);
+        const int width = int(QFontMetrics(bold).horizontalAdvance(windowTitle()) * 1.2) + kTitleBarRoom;
+        m_titleRoom->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        if (layout())
+            layout()->invalidate();
+    }
+}

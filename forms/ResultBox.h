@@ -1,0 +1,47 @@
+#ifndef RESULTBOX_H
+#define RESULTBOX_H
+
+#include <QMessageBox>
+
+#include <functional>
+
+class QEvent;
+class QSpacerItem;
+
+// A box that tells the user what a command of a page or of the window did.
+//
+// It keeps how to render its title, text and details, not the texts: it
+// reads in the language shown, again after a switch. It knows which page or
+// command it reports, so that the next report of that source replaces it.
+class ResultBox : public QMessageBox
+{
+    Q_OBJECT
+public:
+    // A text rendered in the current language each time it is shown.
+    using Text = std::function<QString()>;
+
+    // source and command name what the box reports (a page and no command,
+    // or the window and one of its commands); details, when given, is the
+    // box's detailed text (every Id of a list the text cuts short).
+    ResultBox(QWidget *window, const QObject *source, const QString &command, Text title, Text text,
+              Text details = Text());
+
+    // Whether this box reports that source's command.
+    bool reports(const QObject *source, const QString &command) const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void render();
+
+    // Compared, never followed: the page may be gone while its box is open.
+    const QObject *m_source;
+    QString m_command;
+    Text m_title;
+    Text m_text;
+    Text m_details;
+    QSpacerItem *m_titleRoom = nullptr;
+};
+
+#endif // RESULTBOX_H
