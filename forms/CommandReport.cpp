@@ -115,6 +115,33 @@ bool CommandReport::check(QWidget *parent, const QString &title, const QString &
     return check(parent, [title] { return title; }, [command] { return command; }, outcome);
 }
 
+QString CommandReport::shortList(const QStringList &names)
+{
+    // Name the first few; the box's details name them all.
+    const int shown = 5;
+    const QString first = QStringList(names.mid(0, shown)).join(QStringLiteral(", "));
+    if (names.size() <= shown)
+        return first;
+    return tr("%1 等 %2 项（全部见详细信息）").arg(first).arg(names.size());
+}
+
+QString CommandReport::fullList(const QString &heading, const QStringList &names)
+{
+    return heading + QLatin1Char('\n') + names.join(QStringLiteral(", "));
+}
+
+QString CommandReport::keptText(const QStringList &names, const QString &write)
+{
+    return tr("%1 个尚未写入的设置值保留，未被读取值替换，%3时写入（%2）")
+        .arg(names.size())
+        .arg(shortList(names), write);
+}
+
+QString CommandReport::replacedText(const QStringList &names)
+{
+    return tr("%1 个尚未写入的设置值被读取值替换（%2）").arg(names.size()).arg(shortList(names));
+}
+
 QString CommandReport::title(const QString &page, const QString &command)
 {
     return tr("%1：%2").arg(page, command);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include "DeviceBase.h"
 #include "ResultBox.h"
@@ -71,6 +72,19 @@ public:
                      const QString &command = QString());
     static void show(QWidget *parent, const QString &title, const QString &text);
     static void showAbove(QWidget *parent, const QString &title, const QString &text);
+
+    // A list a box names in its text: the first few entries, and how many
+    // more there are; every entry goes in the box's details (fullList).
+    static QString shortList(const QStringList &names);
+    // Every entry of the list, under its heading, for a box's details.
+    static QString fullList(const QString &heading, const QStringList &names);
+    // The one text for values the user gave and has not written yet that a
+    // read which is not the page's own kept (connect, reconnect, reload,
+    // factory settings): names lists them, write is the command that will
+    // write them ("下载", "保存").
+    static QString keptText(const QStringList &names, const QString &write);
+    // The one text for such values that the page's own read replaced.
+    static QString replacedText(const QStringList &names);
 
     // Marks a button the boxes must never cover (a stop, the enable switch).
     static void keepClear(QWidget *button);

@@ -422,6 +422,21 @@ void FormControl::retranslateRows()
     }
 }
 
+QString FormControl::pageName() const
+{
+    return windowTitle();
+}
+
+QStringList FormControl::givenNotWritten() const
+{
+    return editedRows();
+}
+
+QString FormControl::writeCommand() const
+{
+    return tr("保存");
+}
+
 QString FormControl::resultTitle()
 {
     return tr("操作结果");

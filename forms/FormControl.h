@@ -56,6 +56,15 @@ public:
     // page takes no click meanwhile but on its stop buttons.
     bool linkJobsRunning() const { return m_linkJobs > 0; }
 
+    // The page's name in a box title ("运动演示"), in the language shown.
+    virtual QString pageName() const;
+    // What the user gave on this page and has not written yet, by name: a
+    // read that is not the page's own (connect, reload, factory settings)
+    // keeps it, and the box of that read names it (CommandReport::keptText).
+    virtual QStringList givenNotWritten() const;
+    // The command that writes it ("保存", "下载"), in the language shown.
+    virtual QString writeCommand() const;
+
 signals:
     // The page's last job on the link has ended and its result is shown.
     void linkJobsDone();
