@@ -71,6 +71,8 @@ void FaultWidget::on_pushButton_clicked()
     device->post(this, [device]() { return DriveCommands::writeRegister(device, kAlarmClearRegister, 1); },
                  [this](DeviceBase::WriteOutcome outcome) {
                      ui->pushButton->setEnabled(true);
-                     CommandReport::check(this, tr("操作结果"), tr("报警清除"), outcome);
+                     // The button's name, without the blank its text may carry.
+                     CommandReport::check(this, [] { return tr("报警清除").trimmed(); },
+                                          [] { return tr("报警清除"); }, outcome);
                  });
 }

@@ -6,6 +6,7 @@
 #include "DeviceBase.h"
 #include "DriveCommands.h"
 #include "DriverForm.h"
+#include "FormControl.h"
 #include "IniSettings.h"
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
@@ -118,9 +119,64 @@ void MainWindow_Ex::readSerialSettings()
     }
 }
 
-void MainWindow_Ex::showResult(const QString &text)
+void MainWindow_Ex::showResult(const QString &command, const Text &text, const Text &details)
 {
-    CommandReport::show(this, tr("操作结果"), text);
+    const char *context = metaObject()->className();
+    CommandReport::show(this, [context, command] { return commandName(context, command); }, text, details,
+                        command);
+}
+
+QString MainWindow_Ex::commandName(const char *context, const QString &command)
+{
+    // The family's own words: its tool bar names the commands in its
+    // translation context.
+    static const struct
+    {
+        const char *key;
+        const char *name;
+    } names[] = {
+        {"connect", "连接"},
+        {"disconnect", "断开"},
+        {"readflash", "读取掉电参数"},
+        {"saveflash", "保存掉电参数"},
+        {"factory", "恢复出厂设置"},
+        {"clearpos", "清除位置"},
+        {"alarmclear", "清除报警"},
+    };
+    for (const auto &entry : names)
+        if (command == QLatin1String(entry.key))
+            return QCoreApplication::translate(context, entry.name).trimmed();
+    return command;
+}
+
+QList<MainWindow_Ex::KeptOnPage> MainWindow_Ex::keptOnPages() const
+{
+    QList<KeptOnPage> kept;
+    for (QMdiSubWindow *subWindow : m_subWindows) {
+        auto *page = qobject_cast<FormControl *>(subWindow->widget());
+        if (!page || page == m_paramsView)
+            continue;
+        const QStringList names = page->givenNotWritten();
+        if (!names.isEmpty())
+            kept.append({page->pageName(), names, page->writeCommand()});
+    }
+    return kept;
+}
+
+QStringList MainWindow_Ex::keptLines(const QList<KeptOnPage> &kept)
+{
+    QStringList lines;
+    for (const KeptOnPage &page : kept)
+        lines << tr("%1：%2").arg(page.page, CommandReport::keptText(page.names, page.write));
+    return lines;
+}
+
+QString MainWindow_Ex::keptDetails(const QList<KeptOnPage> &kept)
+{
+    QStringList lists;
+    for (const KeptOnPage &page : kept)
+        lists << CommandReport::fullList(page.page, page.names);
+    return lists.join(QStringLiteral("\n\n"));
 }
 
 QMdiSubWindow *MainWindow_Ex::addPage(QMdiArea *area, QWidget *page)
@@ -212,47 +268,67 @@ MainWindow_Ex::LinkState MainWindow_Ex::linkNow() const
     return m_linkState;
 }
 
-QString MainWindow_Ex::linkText() const
+MainWindow_Ex::LinkInfo MainWindow_Ex::linkInfo() const
 {
+    LinkInfo link;
+    link.state = linkNow();
     // The port a connection is about: the one the last connect opened, or
     // (its answer still to come) the one the settings name.
-    const QString open = m_linkState == LinkConnected ? m_linkPort : m_portName;
-    switch (linkNow()) {
+    link.open = m_linkState == LinkConnected ? m_linkPort : m_portName;
+    link.port = m_linkPort;
+    link.settings = m_portName;
+    link.baud = m_linkBaud;
+    link.slave = m_linkSlave;
+    link.failure = m_linkFailure;
+    link.error = m_linkError;
+    link.refusal = m_linkRefusal;
+    link.context = metaObject()->className();
+    return link;
+}
+
+QString MainWindow_Ex::linkText() const
+{
+    return linkText(linkInfo());
+}
+
+QString MainWindow_Ex::linkText(const LinkInfo &link)
+{
+    switch (link.state) {
     case LinkConnected:
-        return tr("%1 连接成功").arg(open);
+        return tr("%1 连接成功").arg(link.open);
     case LinkSilent:
-        return tr("%1 驱动器无应答").arg(open);
+        return tr("%1 驱动器无应答").arg(link.open);
     case LinkLost:
-        return tr("%1 串口已丢失").arg(m_linkPort);
+        return tr("%1 串口已丢失").arg(link.port);
     case LinkDisconnected:
-        return tr("%1 已断开").arg(m_linkPort);
+        return tr("%1 已断开").arg(link.port);
     case LinkFailed:
-        switch (m_linkFailure) {
+        switch (link.failure) {
         case DeviceBase::NoPortName:
             return tr("连接失败：未设置串口");
         case DeviceBase::PortNotFound:
-            return tr("%1 连接失败：串口不存在").arg(m_linkPort);
+            return tr("%1 连接失败：串口不存在").arg(link.port);
         case DeviceBase::PortDenied:
-            return tr("%1 连接失败：没有打开串口的权限").arg(m_linkPort);
+            return tr("%1 连接失败：没有打开串口的权限").arg(link.port);
         case DeviceBase::PortInUse:
-            return tr("%1 连接失败：串口已被占用").arg(m_linkPort);
+            return tr("%1 连接失败：串口已被占用").arg(link.port);
         case DeviceBase::PortNotOpened:
-            return tr("%1 连接失败：串口无法打开（%2）").arg(m_linkPort, m_linkError);
+            return tr("%1 连接失败：串口无法打开（%2）").arg(link.port, link.error);
         case DeviceBase::DriveRefused:
             // It answered: not a matter of address, rate or wiring.
             return tr("%1 连接失败：驱动器拒绝了读取请求（异常码 %2，地址 %3，波特率 %4）")
-                .arg(m_linkPort)
-                .arg(QString::number(m_linkRefusal, 16).toUpper().rightJustified(2, QLatin1Char('0')))
-                .arg(m_linkSlave)
-                .arg(m_linkBaud);
+                .arg(link.port)
+                .arg(QString::number(link.refusal, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                .arg(link.slave)
+                .arg(link.baud);
         default:
             return tr("%1 连接失败：驱动器无应答（地址 %2，波特率 %3）")
-                .arg(m_linkPort).arg(m_linkSlave).arg(m_linkBaud);
+                .arg(link.port).arg(link.slave).arg(link.baud);
         }
     case LinkNotConnected:
         break;
     }
-    return familyTr("%1 未连接").arg(m_portName);
+    return QCoreApplication::translate(link.context, "%1 未连接").arg(link.settings);
 }
 
 void MainWindow_Ex::showLinkState()
@@ -472,22 +548,30 @@ void MainWindow_Ex::threadfinished()
 void MainWindow_Ex::triggered_Connect(bool checked)
 {
     Q_UNUSED(checked)
-    if (!beginCommand())
+    const QString key = QStringLiteral("connect");
+    if (!beginCommand(key))
         return;
-    if (m_settingsReplaced) {
-        m_settingsReplaced = false;
-        showResult(tr("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2")
-                       .arg(m_baudrate).arg(m_slaveId));
-    }
     const QString port = m_portName;
     const int baud = m_baudrate;
     const quint16 slave = m_slaveId;
     const int disconnects = m_disconnects;
+    // A stored rate or address the settings page does not offer was
+    // replaced: this connect's box says so, once.
+    const bool replaced = m_settingsReplaced;
+    m_settingsReplaced = false;
+    const auto settingsNote = [replaced, baud, slave]() {
+        return replaced ? QStringList{tr("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2")
+                                          .arg(baud).arg(slave)}
+                        : QStringList();
+    };
     PublicInfo::m_device->postConnect(this, port, baud, slave,
-                                      [this, port, baud, slave, disconnects](DeviceBase::LinkChange change) {
+                                      [this, key, port, baud, slave, disconnects,
+                                       settingsNote](DeviceBase::LinkChange change) {
         if (m_disconnects != disconnects) {
             // "断开" came first: its label and box stand.
-            showResult(tr("%1 连接已被断开命令中止").arg(port));
+            showResult(key, [settingsNote, port] {
+                return (settingsNote() << tr("%1 连接已被断开命令中止").arg(port)).join(QLatin1Char('\n'));
+            });
             endCommand();
             return;
         }
@@ -499,13 +583,11 @@ void MainWindow_Ex::triggered_Connect(bool checked)
         m_linkRefusal = change.refusal;
         m_linkState = change.ok ? LinkConnected : LinkFailed;
         showLinkState();
-        QString message = endedText(linkText(), change.endedTransfer, change.endedCapture);
         // With no parameter an upload would read nothing and still report
         // that it completed.
         const bool uploading = change.ok && m_paramsView && !PublicInfo::m_device->paramMetas().isEmpty();
-        if (change.ok && m_paramsView && !uploading) {
-            message += QLatin1Char('\n') + tr("参数文件中没有参数，未读取参数");
-        } else if (uploading) {
+        const bool noParams = change.ok && m_paramsView && !uploading;
+        if (uploading) {
             m_paramsView->on_btnSelectAll_clicked();
             // Every row, whatever page is shown: the connect forgot what the
             // rows held, and a group page's upload would leave the others empty.
@@ -514,13 +596,23 @@ void MainWindow_Ex::triggered_Connect(bool checked)
             // takes them back.
             m_paramsView->uploadKeepingGiven();
         }
-        // The upload runs on its own thread while the box is open; its own
-        // box opens centred on the window, this one above it.
-        if (uploading)
-            CommandReport::showAbove(this, tr("操作结果"), message);
-        else
-            showResult(message);
-        qDebug() << "portName" << message;
+        // The other pages kept what the user gave too: named here.
+        const QList<KeptOnPage> kept = change.ok ? keptOnPages() : QList<KeptOnPage>();
+        const LinkInfo link = linkInfo();
+        const bool transfer = change.endedTransfer;
+        const bool capture = change.endedCapture;
+        // The upload runs on its own thread while the box is open, and
+        // opens its own box apart from this one.
+        const Text text = [settingsNote, link, transfer, capture, noParams, kept] {
+            QStringList lines = settingsNote();
+            lines << endedText(linkText(link), transfer, capture);
+            if (noParams)
+                lines << tr("参数文件中没有参数，未读取参数");
+            lines << keptLines(kept);
+            return lines.join(QLatin1Char('\n'));
+        };
+        showResult(key, text, kept.isEmpty() ? Text() : Text([kept] { return keptDetails(kept); }));
+        qDebug() << "portName" << text();
         endCommand();
     });
 }
@@ -538,7 +630,11 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
     // closed; the port closes on the link's thread, and the box opens then.
     const QString port = m_linkPort;
     device->postDisconnect(this, [this, port](DeviceBase::LinkChange change) {
-        showResult(endedText(tr("%1 已断开").arg(port), change.endedTransfer, change.endedCapture));
+        const bool transfer = change.endedTransfer;
+        const bool capture = change.endedCapture;
+        showResult(QStringLiteral("disconnect"), [port, transfer, capture] {
+            return endedText(tr("%1 已断开").arg(port), transfer, capture);
+        });
         emit commandDone();
     });
     m_linkState = LinkDisconnected;
@@ -563,10 +659,10 @@ QString MainWindow_Ex::endedText(const QString &text, bool transfer, bool captur
     return lines.join(QLatin1Char('\n'));
 }
 
-bool MainWindow_Ex::beginCommand()
+bool MainWindow_Ex::beginCommand(const QString &key)
 {
     if (m_commandRunning) {
-        showResult(tr("正在执行上一个命令，请等待其结束后再试"));
+        showResult(key, [] { return tr("正在执行上一个命令，请等待其结束后再试"); });
         return false;
     }
     m_commandRunning = true;
@@ -591,7 +687,7 @@ void MainWindow_Ex::showCommandState()
 void MainWindow_Ex::triggered_readflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(0, familyTr("读取掉电参数"), tr("读取掉电参数成功"));
+    commandThenUpload(0, QStringLiteral("readflash"), [] { return tr("读取掉电参数成功"); });
 }
 
 namespace {
@@ -610,37 +706,45 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
     if (transferRunning())
         return;
     DeviceBase *device = PublicInfo::m_device;
-    const QString command = familyTr("保存掉电参数");
+    const QString key = QStringLiteral("saveflash");
+    const char *context = metaObject()->className();
     // A drive that keeps a parameter on the command register has no such
     // command: its values are not written for it either.
     if (DriveCommands::registerTaken(device, CommandRegister)) {
-        showResult(CommandReport::failureText(command, DeviceBase::WriteUnavailable));
+        showResult(key, [context, key] {
+            return CommandReport::failureText(commandName(context, key), DeviceBase::WriteUnavailable);
+        });
         return;
     }
     // Nothing can go out: say so, not that the rows failed.
-    const QString blocked = CommandReport::linkBlocked(command);
-    if (!blocked.isEmpty()) {
-        showResult(blocked);
+    if (!CommandReport::linkFree()) {
+        const DeviceBase::WriteOutcome outcome =
+            device->m_connected ? DeviceBase::WriteBusy : DeviceBase::WriteNotConnected;
+        showResult(key, [context, key, outcome] {
+            return CommandReport::failureText(commandName(context, key), outcome);
+        });
         return;
     }
-    if (!beginCommand())
+    if (!beginCommand(key))
         return;
-    auto store = [this, device, command]() {
+    auto store = [this, device, context, key]() {
         device->post(this, [device]() {
             FlashAnswer answer;
             answer.outcome = DriveCommands::writeRegister(device, CommandRegister, 1);
             if (answer.outcome == DeviceBase::WriteAcknowledged)
                 answer.waited = device->pauseFor(int(kFlashWaitMs));
             return answer;
-        }, [this, command](FlashAnswer answer) {
-            if (answer.outcome != DeviceBase::WriteAcknowledged)
-                showResult(CommandReport::failureText(command, answer.outcome));
-            else if (answer.waited == DeviceBase::PauseCutByStop)
-                showResult(stopCutText(command));
-            else if (answer.waited != DeviceBase::PauseDone)
-                showResult(tr("%1：等待驱动器完成时已断开连接").arg(command));
-            else
-                showResult(tr("保存掉电参数成功"));
+        }, [this, context, key](FlashAnswer answer) {
+            showResult(key, [context, key, answer] {
+                const QString command = commandName(context, key);
+                if (answer.outcome != DeviceBase::WriteAcknowledged)
+                    return CommandReport::failureText(command, answer.outcome);
+                if (answer.waited == DeviceBase::PauseCutByStop)
+                    return stopCutText(command);
+                if (answer.waited != DeviceBase::PauseDone)
+                    return tr("%1：等待驱动器完成时已断开连接").arg(command);
+                return tr("保存掉电参数成功");
+            });
             endCommand();
         });
     };
@@ -652,29 +756,33 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         return;
     }
     // The download runs on the batch thread; the store follows its answers.
-    m_paramsView->downloadSavable([this, store](const ParamsView::WriteSummary &download) {
+    m_paramsView->downloadSavable([this, key, store](const ParamsView::WriteSummary &download) {
         if (!download.failed.isEmpty()) {
             // Only what the drive refused failed; a write a stop went ahead
             // of, or that never went out, is named as not sent.
-            const QStringList refused = ParamsView::refusedIds(download);
-            QStringList lines;
-            if (refused.isEmpty())
-                lines << tr("保存掉电参数失败：参数没有全部写入，未发送保存命令");
-            else
-                lines << tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
-                             .arg(refused.size())
-                             .arg(ParamsView::idList(refused));
-            lines << ParamsView::notTakenLines(download);
-            showResult(lines.join(QLatin1Char('\n')));
+            showResult(key, [download] {
+                const QStringList refused = ParamsView::refusedIds(download);
+                QStringList lines;
+                if (refused.isEmpty())
+                    lines << tr("保存掉电参数失败：参数没有全部写入，未发送保存命令");
+                else
+                    lines << tr("保存掉电参数失败：%1 个参数写入失败（%2），未发送保存命令")
+                                 .arg(refused.size())
+                                 .arg(CommandReport::shortList(refused));
+                lines << ParamsView::notTakenLines(download);
+                return lines.join(QLatin1Char('\n'));
+            }, [download] { return CommandReport::fullList(tr("未确认写入的参数："), download.failed); });
             endCommand();
             return;
         }
         // An edit that is no value was not written: storing now would pass
         // the drive's older value for the user's.
         if (!download.invalid.isEmpty()) {
-            showResult(tr("保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令")
-                           .arg(download.invalid.size())
-                           .arg(ParamsView::invalidList(download)));
+            showResult(key, [download] {
+                return tr("保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令")
+                    .arg(download.invalid.size())
+                    .arg(ParamsView::invalidList(download));
+            }, [download] { return CommandReport::fullList(tr("无效值未写入的参数："), download.invalid); });
             endCommand();
             return;
         }
@@ -685,7 +793,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
 void MainWindow_Ex::triggered_resetflash(bool checked)
 {
     Q_UNUSED(checked)
-    commandThenUpload(2, familyTr("恢复出厂设置"), tr("恢复出厂设置成功"));
+    commandThenUpload(2, QStringLiteral("factory"), [] { return tr("恢复出厂设置成功"); });
 }
 
 bool MainWindow_Ex::transferRunning()
@@ -698,13 +806,14 @@ bool MainWindow_Ex::transferRunning()
     return true;
 }
 
-void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QString &message)
+void MainWindow_Ex::commandThenUpload(int command, const QString &key, const Text &success)
 {
     if (transferRunning())
         return;
-    if (!beginCommand())
+    if (!beginCommand(key))
         return;
     DeviceBase *device = PublicInfo::m_device;
+    const char *context = metaObject()->className();
     device->post(this, [device, command]() {
         FlashAnswer answer;
         answer.outcome = DriveCommands::writeRegister(device, CommandRegister, command);
@@ -718,24 +827,34 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
             answer.waited = device->pauseFor(int(kFlashWaitMs));
         }
         return answer;
-    }, [this, name, message](FlashAnswer answer) {
-        if (answer.outcome != DeviceBase::WriteAcknowledged
-            && answer.outcome != DeviceBase::WriteUnanswered) {
-            showResult(CommandReport::failureText(name, answer.outcome));
-        } else if (answer.waited == DeviceBase::PauseCutByStop) {
-            // The drive may not have finished: what a read gave now would
-            // pass for its new values.
-            showResult(stopCutText(name) + QLatin1Char('\n') + tr("参数未读取，请稍后上传"));
-        } else if (answer.waited != DeviceBase::PauseDone) {
-            showResult(tr("%1：等待驱动器完成时已断开连接").arg(name));
-        } else {
-            // Read what the drive holds now.
-            if (m_paramsView)
-                m_paramsView->uploadKeepingGiven();
-            showResult(answer.outcome == DeviceBase::WriteAcknowledged
-                           ? message
-                           : CommandReport::failureText(name, answer.outcome));
-        }
+    }, [this, context, key, success](FlashAnswer answer) {
+        const bool sent = answer.outcome == DeviceBase::WriteAcknowledged
+                          || answer.outcome == DeviceBase::WriteUnanswered;
+        // Read what the drive holds now.
+        if (sent && answer.waited == DeviceBase::PauseDone && m_paramsView)
+            m_paramsView->uploadKeepingGiven();
+        // The drive's values went under the pages' edits: they stay.
+        const QList<KeptOnPage> kept = sent ? keptOnPages() : QList<KeptOnPage>();
+        showResult(key, [context, key, success, answer, kept] {
+            const QString name = commandName(context, key);
+            QStringList lines;
+            if (answer.outcome != DeviceBase::WriteAcknowledged
+                && answer.outcome != DeviceBase::WriteUnanswered) {
+                lines << CommandReport::failureText(name, answer.outcome);
+            } else if (answer.waited == DeviceBase::PauseCutByStop) {
+                // The drive may not have finished: what a read gave now
+                // would pass for its new values.
+                lines << stopCutText(name) << tr("参数未读取，请稍后上传");
+            } else if (answer.waited != DeviceBase::PauseDone) {
+                lines << tr("%1：等待驱动器完成时已断开连接").arg(name);
+            } else {
+                lines << (answer.outcome == DeviceBase::WriteAcknowledged
+                              ? success()
+                              : CommandReport::failureText(name, answer.outcome));
+            }
+            lines << keptLines(kept);
+            return lines.join(QLatin1Char('\n'));
+        }, kept.isEmpty() ? Text() : Text([kept] { return keptDetails(kept); }));
         endCommand();
     });
 }
@@ -743,23 +862,27 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
 void MainWindow_Ex::triggered_clearpos(bool checked)
 {
     Q_UNUSED(checked)
-    sendCommandParam(QStringLiteral("G16.06"), familyTr("清除位置"));
+    sendCommandParam(QStringLiteral("G16.06"), QStringLiteral("clearpos"));
 }
 
 void MainWindow_Ex::triggered_clearalm(bool checked)
 {
     Q_UNUSED(checked)
-    sendCommandParam(QStringLiteral("G16.05"), familyTr("清除报警"));
+    sendCommandParam(QStringLiteral("G16.05"), QStringLiteral("alarmclear"));
 }
 
-void MainWindow_Ex::sendCommandParam(const QString &id, const QString &name)
+void MainWindow_Ex::sendCommandParam(const QString &id, const QString &key)
 {
-    if (!beginCommand())
+    if (!beginCommand(key))
         return;
     DeviceBase *device = PublicInfo::m_device;
+    const char *context = metaObject()->className();
     device->post(this, [device, id]() { return DriveCommands::writeParam(device, id, 1); },
-                 [this, name](DeviceBase::WriteOutcome outcome) {
-                     CommandReport::check(this, tr("操作结果"), name, outcome);
+                 [this, context, key](DeviceBase::WriteOutcome outcome) {
+                     if (outcome != DeviceBase::WriteAcknowledged)
+                         showResult(key, [context, key, outcome] {
+                             return CommandReport::failureText(commandName(context, key), outcome);
+                         });
                      endCommand();
                  });
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -102,25 +103,33 @@ protected:
     void readSerialSettings();
     // A stored rate or address was replaced; told at the next connect.
     bool m_settingsReplaced = false;
-    // Every command result: an information box with one OK button.
-    void showResult(const QString &text);
+    // A text of a box, rendered in the language shown (CommandReport::Text).
+    using Text = std::function<QString()>;
+    // A command's result: an information box with one OK button, titled
+    // with the command's name. command is its key ("connect", "disconnect",
+    // "readflash", "saveflash", "factory", "clearpos", "alarmclear"): the
+    // command's next result replaces its open box.
+    void showResult(const QString &command, const Text &text, const Text &details = Text());
+    // The name of the command with that key as the tool bar of the family
+    // window whose class is `context` names it, in the language shown.
+    static QString commandName(const char *context, const QString &command);
     // A power-down command that changes the drive's values (reload, factory
     // settings): write it, give the drive its time, then upload the page and
-    // show `message`. A command the drive refused (or that was not sent) is
+    // show `success`. A command the drive refused (or that was not sent) is
     // reported and nothing follows; one it did not answer is reported and
     // still followed by the upload, since the drive may have carried it out.
-    // `name` names the command in those reports.
-    void commandThenUpload(int command, const QString &name, const QString &message);
+    // key names the command (showResult).
+    void commandThenUpload(int command, const QString &key, const Text &success);
     // One write of a command parameter (clear position, clear alarm), its
-    // refusal or failure reported in a box named `name`.
-    void sendCommandParam(const QString &id, const QString &name);
+    // refusal or failure reported in the box of the command `key`.
+    void sendCommandParam(const QString &id, const QString &key);
     // True (and the user told to wait) while a parameter transfer runs.
     bool transferRunning();
     // A command of the tool bar runs on the link until its answer came:
     // meanwhile the others are disabled, and one triggered anyway is
-    // refused with a box ("断开" stays: it ends what runs). begin is false
-    // (and the user told) while one runs.
-    bool beginCommand();
+    // refused with a box in its name, `key` ("断开" stays: it ends what
+    // runs). begin is false (and the user told) while one runs.
+    bool beginCommand(const QString &key);
     void endCommand();
     void showCommandState();
     bool m_commandRunning = false;
@@ -176,7 +185,37 @@ protected:
     int m_linkFailure = 0;   // DeviceBase::ConnectFailure
     QString m_linkError;     // the system's reason for a port that did not open
     int m_linkRefusal = 0;   // the drive's exception code to the identity read
+    // What the label tells, as values: a box renders it again after a
+    // language switch, the window and its state perhaps changed since.
+    struct LinkInfo
+    {
+        LinkState state = LinkNotConnected; // linkNow()
+        QString open;       // the port a connection is about
+        QString port;       // m_linkPort
+        QString settings;   // m_portName
+        int baud = 0;
+        quint16 slave = 0;
+        int failure = 0;
+        QString error;
+        int refusal = 0;
+        const char *context = nullptr; // the family window's class
+    };
+    LinkInfo linkInfo() const;
+    static QString linkText(const LinkInfo &link);
     QString linkText() const;
+    // What the pages (the parameter table apart: its upload's box names
+    // its own) keep of what the user gave and has not written, when a read
+    // that is not theirs has come: names as the pages tell them now.
+    struct KeptOnPage
+    {
+        QString page;
+        QStringList names;
+        QString write;
+    };
+    QList<KeptOnPage> keptOnPages() const;
+    // One line per page for the read's box, and every name for its details.
+    static QStringList keptLines(const QList<KeptOnPage> &kept);
+    static QString keptDetails(const QList<KeptOnPage> &kept);
     void showLinkState();
     // Connect, disconnect, the connection label, `extra`, then the three
     // power-down commands.

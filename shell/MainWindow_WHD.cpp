@@ -88,7 +88,10 @@ void MainWindow_WHD::accepted(Node node)
     switch (node.m_type) {
     case Node::SegmentsPage:
         if (node.m_id == 0) {
-            CommandReport::show(this, QStringLiteral("提示"), QStringLiteral("多段参数功能未实现"));
+            // The family's own wording, in every language.
+            CommandReport::show(
+                this, [] { return QStringLiteral("提示"); }, [] { return QStringLiteral("多段参数功能未实现"); },
+                CommandReport::Text(), QStringLiteral("segments"));
         }
         break;
     case Node::MotionPage:

@@ -83,9 +83,12 @@ void SerialSetting::on_btnApply_clicked()
     if (!stored) {
         // The next connect uses what the file holds: so must the page show.
         showStored();
-        CommandReport::show(this, tr("操作结果"),
-                            tr("串口设置未能保存，页面显示的是已保存的设置") + QLatin1Char('\n')
-                                + CommandReport::fileNotSaved(settingsPath(), why, existed));
+        const QString path = settingsPath();
+        CommandReport::show(this, [] { return CommandReport::title(tr("通讯配置"), tr("应用")); },
+                            [path, why, existed] {
+                                return tr("串口设置未能保存，页面显示的是已保存的设置") + QLatin1Char('\n')
+                                       + CommandReport::fileNotSaved(path, why, existed);
+                            });
         return;
     }
 

@@ -221,7 +221,7 @@ private slots:
                           .arg(QDir::toNativeSeparators(settingsPath()), reason);
         if (fullDisk)
             box += QStringLiteral("\n原有的文件未改变");
-        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.titles, QStringList{"通讯配置：应用"});
         QCOMPARE(boxes.texts, QStringList{box});
         QCOMPARE(spy.size(), 0);
         if (fullDisk) {

@@ -6,10 +6,12 @@
 #include "AboutForm.h"
 #include "BoxCatcher.h"
 #include "ChildNode.h"
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "Device_VQ1.h"
 #include "DriveSimulator.h"
 #include "DriverForm.h"
+#include "FormControl.h"
 #include "FaultWidget.h"
 #include "HeldReplyRelease.h"
 #include "IniSettings.h"
@@ -301,7 +303,9 @@ private slots:
 
         const QString port = m_sim.portPath();
         checkConnected(*w, catcher, 0);
-        QCOMPARE(catcher.titles.mid(0, 2), (QStringList{QStringLiteral("操作结果"), QStringLiteral("操作结果")}));
+        // The window's box is titled with its command.
+        const int connectBox = catcher.texts.indexOf(QStringLiteral("%1 连接成功").arg(port));
+        QCOMPARE(catcher.titles.value(connectBox), QStringLiteral("连接"));
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
 
@@ -334,6 +338,7 @@ private slots:
         w->m_actionDisconnect->trigger();
         QTRY_COMPARE(catcher.texts.size(), boxes + 1);
         QCOMPARE(catcher.texts.last(), QStringLiteral("%1 已断开").arg(port));
+        QCOMPARE(catcher.titles.last(), QStringLiteral("断开"));
         QCOMPARE(w->m_connectLabel->styleSheet(), kYellow);
         QVERIFY(!m_device->m_connected);
     }
@@ -1145,10 +1150,13 @@ private slots:
 
         BoxCatcher catcher;
         w->m_actionConnect->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 3, 30000);
-        QCOMPARE(catcher.texts.at(0),
-                 QStringLiteral("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2").arg(baud).arg(slave));
-        checkConnected(*w, catcher, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 30000);
+        // In the connect's own box, before its result.
+        QStringList two = catcher.texts;
+        QVERIFY2(two.removeOne(QStringLiteral("配置文件中的串口设置无效，已改用：波特率 %1，Modbus地址 %2\n%3 连接成功")
+                                   .arg(baud).arg(slave).arg(m_sim.portPath())),
+                 qPrintable(catcher.texts.join(" | ")));
+        QVERIFY2(uploadedEveryRow(two.first()), qPrintable(two.first()));
         QCOMPARE(m_device->m_deviceInfo[0], 18);
 
         // Told once: the next connect says nothing about the settings.
@@ -1203,19 +1211,166 @@ private slots:
         QVERIFY(m_device->m_connected);
     }
 
-    // Boxes that open while others are open lie apart: the second of two
-    // alike does not cover the first, and both stay open.
+    // A command's new result replaces its open box; the boxes of two
+    // commands stay open together and lie apart: the second does not cover
+    // the first.
     void boxesOpenTogetherLieApart()
     {
         auto w = shownWindow();
         BoxCatcher open(false);
         QVERIFY(answered(*w, w->m_actionDisconnect));
         QVERIFY(answered(*w, w->m_actionDisconnect));
+        QCOMPARE(open.boxes.size(), 2);
+        QCOMPARE(open.openCount(), 1);
+        QTRY_VERIFY(!open.boxes.at(0));
+        open.boxes.removeFirst();
+        QVERIFY(answered(*w, w->m_actionReadflash));
         QCOMPARE(open.openCount(), 2);
+        QCOMPARE(open.boxes.at(0)->windowTitle(), QStringLiteral("断开"));
+        QCOMPARE(open.boxes.at(1)->windowTitle(), QStringLiteral("读取掉电参数"));
         // The first one's title bar shows.
         const QPoint apart = open.boxes.at(1)->pos() - open.boxes.at(0)->pos();
         const int titleBar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
         QVERIFY2(qAbs(apart.x()) >= titleBar || apart.y() >= titleBar, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+        open.closeAll();
+    }
+
+    // Results of one command do not pile up: however often the user gives
+    // it, one box of that command is open, its last result's; and one box
+    // says a transfer is running, however often a transfer is asked for
+    // meanwhile.
+    void repeatedCommandsLeaveOneBox()
+    {
+        auto w = shownWindow();
+        BoxCatcher open(false);
+        m_device->disconnectDevice();
+        for (int i = 0; i < 13; ++i)
+            QVERIFY(answered(*w, w->m_actionReadflash));
+        QCOMPARE(open.boxes.size(), 13);
+        QCOMPARE(open.openCount(), 1);
+        QVERIFY(open.boxes.last()->isVisible());
+        QCOMPARE(open.boxes.last()->windowTitle(), QStringLiteral("读取掉电参数"));
+        QCOMPARE(open.boxes.last()->text(), QStringLiteral("“读取掉电参数”未发送：未连接驱动器"));
+        open.closeAll();
+        QTRY_VERIFY(w->findChildren<QMessageBox *>().isEmpty());
+
+        QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+        // Its result cannot come before the event loop runs again.
+        QVERIFY(w->m_paramsView->UploadAll());
+        const int from = open.boxes.size();
+        QPushButton *upload = w->m_paramsView->findChild<QPushButton *>("btnUpload");
+        upload->click();
+        upload->click();
+        w->m_actionReadflash->trigger();
+        QCOMPARE(open.boxes.size(), from + 3);
+        QCOMPARE(open.openCount(), 1);
+        QCOMPARE(open.boxes.last()->text(), QStringLiteral("参数正在传输，请等待当前传输结束后再试"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+        open.closeAll();
+        // Nothing but the one upload went out.
+        QVERIFY(m_sim.writes().isEmpty());
+    }
+
+    // Open boxes follow a switch of language: the window's boxes of a
+    // connect and a disconnect read English after a switch, their titles
+    // too.
+    void openBoxesFollowALanguageSwitch()
+    {
+        auto w = shownWindow();
+        BoxCatcher open(false);
+        const QString port = m_sim.portPath();
+        connectByToolBar(*w, open);
+        QVERIFY(answered(*w, w->m_actionDisconnect));
+        QCOMPARE(open.openCount(), 3);
+        QCOMPARE(open.titles.last(), QStringLiteral("断开"));
+
+        action(*w, "actionEnglish")->trigger();
+        const auto hasChinese = [](const QString &text) {
+            for (const QChar c : text)
+                if (c.unicode() >= 0x3000)
+                    return true;
+            return false;
+        };
+        // The window's boxes (the upload's is the table's own).
+        QStringList shown;
+        for (int i = 0; i < open.boxes.size(); ++i) {
+            if (open.titles.at(i) != QStringLiteral("连接") && open.titles.at(i) != QStringLiteral("断开"))
+                continue;
+            const QPointer<QMessageBox> box = open.boxes.at(i);
+            QVERIFY(box);
+            QTRY_VERIFY2(!hasChinese(box->windowTitle() + box->text()),
+                         qPrintable(box->windowTitle() + ": " + box->text()));
+            shown << box->windowTitle() + ": " + box->text();
+        }
+        QVERIFY2(shown.contains(QStringLiteral("Connect: %1 is connected").arg(port)), qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.contains(QStringLiteral("Disconnect: %1 is disconnected ").arg(port)),
+                 qPrintable(shown.join(" | ")));
+        open.closeAll();
+    }
+
+    // What the other pages keep of what the user gave, when a read that is
+    // not theirs came (a connect, a reload, factory settings): the
+    // command's box names it per page, in the language shown, every name in
+    // its details.
+    void keptValuesOfThePagesNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("details");
+        const QString chinese = QStringLiteral("试验页：7 个尚未写入的设置值保留，未被读取值替换，写入时写入"
+                                               "（P1, P2, P3, P4, P5 等 7 项（全部见详细信息））");
+        const QString details = QStringLiteral("试验页\nP1, P2, P3, P4, P5, P6, P7");
+        QTest::newRow("connect") << "cn" << "connect" << chinese << details;
+        QTest::newRow("reload") << "cn" << "readflash" << chinese << details;
+        // Empty: the English of the window's "%1：%2" around the one kept text.
+        QTest::newRow("factory, English") << "en" << "factory" << QString() << details;
+    }
+
+    void keptValuesOfThePagesNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        QFETCH(QString, details);
+        // A page that keeps what it was given; its names are its own.
+        class KeepingPage : public FormControl
+        {
+        public:
+            QStringList givenNotWritten() const override
+            {
+                return {"P1", "P2", "P3", "P4", "P5", "P6", "P7"};
+            }
+            QString writeCommand() const override { return QStringLiteral("写入"); }
+            QString pageName() const override { return QStringLiteral("试验页"); }
+        };
+        auto w = shownWindow();
+        auto *page = new KeepingPage;
+        w->m_subWindows.append(mdi(*w)->addSubWindow(page));
+        page->show();
+        if (language == "en") {
+            action(*w, "actionEnglish")->trigger();
+            QVERIFY(QCoreApplication::translate("MainWindow_Ex", "%1：%2") != QStringLiteral("%1：%2"));
+            line = QCoreApplication::translate("MainWindow_Ex", "%1：%2")
+                       .arg(QStringLiteral("试验页"),
+                            CommandReport::keptText({"P1", "P2", "P3", "P4", "P5", "P6", "P7"}, QStringLiteral("写入")));
+        }
+        BoxCatcher open(false);
+        if (command == "connect") {
+            connectByToolBar(*w, open);
+        } else {
+            QVERIFY(TestDevices::connectWithoutPolls(m_device, m_sim.portPath()));
+            QVERIFY(answered(*w, command == "readflash" ? w->m_actionReadflash : w->m_actionResetflash));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->pendingJobs() == 0, 30000);
+        QMessageBox *box = nullptr;
+        for (const QPointer<QMessageBox> &shown : qAsConst(open.boxes))
+            if (shown && shown->text().contains(line))
+                box = shown;
+        QVERIFY2(box, qPrintable(open.texts.join(" | ")));
+        QCOMPARE(box->text().split('\n').last(), line);
+        QCOMPARE(box->detailedText(), details);
         open.closeAll();
     }
 
@@ -1342,6 +1497,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(open.boxes.size(), 2, 30000);
         w->m_actionDisconnect->trigger();
         QTRY_COMPARE(open.boxes.size(), 3);
+        // A connect's and a disconnect's are boxes of two commands: all open.
+        QCOMPARE(open.openCount(), 3);
 
         struct Seen { QString title, text, button; int width, titleWidth; };
         QList<Seen> seen;

@@ -131,11 +131,11 @@ private slots:
         QTest::addColumn<QString>("catalogue"); // empty: the source texts
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("Chinese") << "" << "“报警清除”不适用于此驱动器，未发送" << "操作结果";
+        QTest::newRow("Chinese") << "" << "“报警清除”不适用于此驱动器，未发送" << "报警清除";
         // The box quotes the button's name, not the blank after it.
         QTest::newRow("English") << ":/tr_en.qm"
                                  << "\"Clear alarm\" is not available for this drive; nothing was sent"
-                                 << "Operation result ";
+                                 << "Clear alarm";
     }
 
     // The built family's catalogue keeps the encoder lines (G01.04) on the

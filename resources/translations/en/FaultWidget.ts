@@ -55,9 +55,5 @@
         <source>超速</source>
         <translation>Overspeed</translation>
     </message>
-    <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
 </context>
 </TS>

@@ -4,16 +4,8 @@
 <context>
     <name>MainWindow_Ex</name>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>%1 连接成功</source>
         <translation>%1 is connected</translation>
-    </message>
-    <message>
-        <source>%1 连接失败</source>
-        <translation>%1 Connection failed </translation>
     </message>
     <message>
         <source>连接失败：未设置串口</source>
@@ -118,6 +110,18 @@
     <message>
         <source>参数未读取，请稍后上传</source>
         <translation>The parameters were not read; upload them later</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未确认写入的参数：</source>
+        <translation>Parameters not confirmed as written:</translation>
+    </message>
+    <message>
+        <source>无效值未写入的参数：</source>
+        <translation>Parameters with an invalid value, not written:</translation>
     </message>
 </context>
 </TS>

@@ -68,10 +68,6 @@
         <translation>Communication config</translation>
     </message>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>串口设置未能保存，页面显示的是已保存的设置</source>
         <translation>The serial settings could not be stored; the page shows the stored settings</translation>
     </message>
