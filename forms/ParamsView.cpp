@@ -370,6 +370,8 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
     }
     showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size() - unconfirmed.cut.size(),
                    unsent.busy.size(), unsent.notConnected.size(), unconfirmed.cut.size(), kept);
+    if (m_runningJobs.isEmpty())
+        emit transfersDone();
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
@@ -387,6 +389,8 @@ void ParamsView::updateResult2(QMap<QString, int> modbusmap)
         job.done(job.summary);
     else
         showWriteResult(job.summary);
+    if (m_runningJobs.isEmpty())
+        emit transfersDone();
 }
 
 void ParamsView::showReadResult(int failed, int busy, int notConnected, int cut, const QStringList &kept)

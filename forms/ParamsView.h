@@ -82,6 +82,9 @@ signals:
     // Rows looked at so far by a transfer slot (1 .. row count).
     void sendProgress(int count);
     void sendParam(ParamMeta param);
+    // The last transfer job running has ended and its result is shown (or
+    // handed to its caller): isTransferRunning is false now.
+    void transfersDone();
 
 public slots:
     // Page choice: all parameters (kind 2, id 0) or one group.

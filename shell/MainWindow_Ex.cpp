@@ -1,12 +1,14 @@
 #include "MainWindow_Ex.h"
 
 #include "AboutForm.h"
+#include "CloseQuestion.h"
 #include "CommStateLabel.h"
 #include "CommandReport.h"
 #include "DeviceBase.h"
 #include "DriveCommands.h"
 #include "DriverForm.h"
 #include "IniSettings.h"
+#include "InputIOCustomWidget.h"
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
 #include "ModbusForm.h"
@@ -88,12 +90,67 @@ void MainWindow_Ex::setVisible(bool visible)
 
 void MainWindow_Ex::closeEvent(QCloseEvent *event)
 {
+    // Work still on the link would end unseen, half written: the user
+    // chooses, and the window goes on meanwhile.
+    if (!m_closeQuestion) {
+        m_closeQuestion = new CloseQuestion(this, [this] { return runningJobs(); });
+        connect(this, &MainWindow_Ex::commandDone, m_closeQuestion, &CloseQuestion::recheck);
+    }
+    watchJobs();
+    if (!m_closeQuestion->mayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
+    m_closeQuestion->closed();
     for (const QPointer<QWidget> &window : qAsConst(m_menuWindows))
         if (window)
             window->close();
+}
+
+void MainWindow_Ex::watchJobs()
+{
+    // The pages there are now: every end of their work is heard once.
+    for (FormControl *page : findChildren<FormControl *>())
+        connect(page, &FormControl::linkJobsDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+    for (InputIOCustomWidget *row : findChildren<InputIOCustomWidget *>())
+        connect(row, &InputIOCustomWidget::linkJobDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+    if (m_paramsView)
+        connect(m_paramsView, &ParamsView::transfersDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+}
+
+QStringList MainWindow_Ex::runningJobs() const
+{
+    QStringList running;
+    if (m_commandRunning)
+        running << (m_commandName.isEmpty() ? tr("工具栏命令") : m_commandName);
+    if (m_disconnectsRunning > 0)
+        running << familyTr("断开");
+    if (m_paramsView && m_paramsView->isTransferRunning())
+        running << CommandReport::title(m_paramsView->pageName(), tr("参数传输"));
+    // A page busy itself or through one of its rows, named once.
+    QList<const FormControl *> busy;
+    for (const FormControl *page : findChildren<FormControl *>())
+        if (page->linkJobsRunning())
+            busy << page;
+    for (const InputIOCustomWidget *row : findChildren<InputIOCustomWidget *>()) {
+        if (!row->linkJobsRunning())
+            continue;
+        QObject *up = row->parent();
+        while (up && !qobject_cast<FormControl *>(up))
+            up = up->parent();
+        if (auto *page = qobject_cast<const FormControl *>(up))
+            if (!busy.contains(page))
+                busy << page;
+    }
+    for (const FormControl *page : qAsConst(busy))
+        running << CommandReport::title(page->pageName(), tr("与驱动器通信"));
+    return running;
 }
 
 void MainWindow_Ex::readSerialSettings()
@@ -472,7 +529,7 @@ void MainWindow_Ex::threadfinished()
 void MainWindow_Ex::triggered_Connect(bool checked)
 {
     Q_UNUSED(checked)
-    if (!beginCommand())
+    if (!beginCommand(familyTr("连接")))
         return;
     if (m_settingsReplaced) {
         m_settingsReplaced = false;
@@ -534,11 +591,13 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
     if (!device->m_connected || m_linkState != LinkConnected)
         m_linkPort = m_portName;
     ++m_disconnects;
+    ++m_disconnectsRunning;
     // At once: what is under way ends unsent and the window shows the link
     // closed; the port closes on the link's thread, and the box opens then.
     const QString port = m_linkPort;
     device->postDisconnect(this, [this, port](DeviceBase::LinkChange change) {
         showResult(endedText(tr("%1 已断开").arg(port), change.endedTransfer, change.endedCapture));
+        --m_disconnectsRunning;
         emit commandDone();
     });
     m_linkState = LinkDisconnected;
@@ -563,13 +622,14 @@ QString MainWindow_Ex::endedText(const QString &text, bool transfer, bool captur
     return lines.join(QLatin1Char('\n'));
 }
 
-bool MainWindow_Ex::beginCommand()
+bool MainWindow_Ex::beginCommand(const QString &name)
 {
     if (m_commandRunning) {
         showResult(tr("正在执行上一个命令，请等待其结束后再试"));
         return false;
     }
     m_commandRunning = true;
+    m_commandName = name;
     showCommandState();
     return true;
 }
@@ -623,7 +683,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         showResult(blocked);
         return;
     }
-    if (!beginCommand())
+    if (!beginCommand(command))
         return;
     auto store = [this, device, command]() {
         device->post(this, [device]() {
@@ -702,7 +762,7 @@ void MainWindow_Ex::commandThenUpload(int command, const QString &name, const QS
 {
     if (transferRunning())
         return;
-    if (!beginCommand())
+    if (!beginCommand(name))
         return;
     DeviceBase *device = PublicInfo::m_device;
     device->post(this, [device, command]() {
@@ -754,7 +814,7 @@ void MainWindow_Ex::triggered_clearalm(bool checked)
 
 void MainWindow_Ex::sendCommandParam(const QString &id, const QString &name)
 {
-    if (!beginCommand())
+    if (!beginCommand(name))
         return;
     DeviceBase *device = PublicInfo::m_device;
     device->post(this, [device, id]() { return DriveCommands::writeParam(device, id, 1); },

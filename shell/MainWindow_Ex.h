@@ -10,6 +10,7 @@
 
 #include "Node.h"
 
+class CloseQuestion;
 class DriverForm;
 class LeftMenuWidget;
 class ParamsView;
@@ -94,8 +95,13 @@ protected slots:
 
 protected:
     // Closing the main window ends the program: the windows opened from its
-    // menus close with it.
+    // menus close with it. While work of the window runs on the link, the
+    // window first asks (CloseQuestion): wait for its end, or quit now.
     void closeEvent(QCloseEvent *event) override;
+    // What of the window still runs on the link, each named in the language
+    // shown: a tool-bar command, a disconnect, the parameter transfer, a
+    // page's jobs (its rows' included).
+    QStringList runningJobs() const;
 
     // The three "SerialPort" keys of setup.ini into m_portName, m_baudrate,
     // m_slaveId, the rate and address as the settings page shows them.
@@ -120,10 +126,14 @@ protected:
     // meanwhile the others are disabled, and one triggered anyway is
     // refused with a box ("断开" stays: it ends what runs). begin is false
     // (and the user told) while one runs.
-    bool beginCommand();
+    // name: the command's, as its action is named, for the close question.
+    bool beginCommand(const QString &name = QString());
     void endCommand();
     void showCommandState();
     bool m_commandRunning = false;
+    QString m_commandName;
+    // Disconnects clicked and not yet answered.
+    int m_disconnectsRunning = 0;
     // Counts the disconnect clicks: a connect answered after one was ended
     // by it.
     int m_disconnects = 0;
@@ -222,6 +232,10 @@ protected:
     void showCommState();
 
 private:
+    // The close question hears of every end of what runs.
+    void watchJobs();
+    CloseQuestion *m_closeQuestion = nullptr;
+
     bool m_opened = false;
     // Monitor and About windows: windows of their own, without parent, which
     // would keep the program running after the main window has closed.

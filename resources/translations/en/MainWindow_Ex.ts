@@ -119,5 +119,17 @@
         <source>参数未读取，请稍后上传</source>
         <translation>The parameters were not read; upload them later</translation>
     </message>
+    <message>
+        <source>工具栏命令</source>
+        <translation>Tool-bar command</translation>
+    </message>
+    <message>
+        <source>参数传输</source>
+        <translation>parameter transfer</translation>
+    </message>
+    <message>
+        <source>与驱动器通信</source>
+        <translation>talking to the drive</translation>
+    </message>
 </context>
 </TS>
