@@ -34,10 +34,6 @@ ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &comm
     // Blocks nothing: a stop must take its click at once with any box open.
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
-        m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
-    }
     render();
 }
 
@@ -60,8 +56,18 @@ void ResultBox::render()
         m_choiceButtons.at(i)->setText(m_choices.at(i) ? m_choices.at(i)() : QString());
     setWindowTitle(m_title ? m_title() : QString());
     setText(m_text ? m_text() : QString());
-    if (m_details)
+    if (m_details) {
+        // QMessageBox lays itself out anew for its details: the old layout
+        // goes, and the room beside the title with it.
         setDetailedText(m_details());
+        m_titleRoom = nullptr;
+    }
+    if (!m_titleRoom) {
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (m_titleRoom) {
         // Title bars commonly show the title bold and a little larger.
         QFont bold = font();
