@@ -26,10 +26,6 @@ ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &comm
     // Blocks nothing: a stop must take its click at once with any box open.
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
-        m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
-    }
     render();
 }
 
@@ -49,8 +45,17 @@ void ResultBox::render()
 {
     setWindowTitle(m_title ? m_title() : QString());
     setText(m_text ? m_text() : QString());
-    if (m_details)
-        setDetailedText(m_details());
+    // The box lays itself out anew for its details, in a new layout that
+    // the room for the title must be added to (the old one took it along).
+    if (m_details || !m_titleRoom) {
+        if (m_details)
+            setDetailedText(m_details());
+        m_titleRoom = nullptr;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (m_titleRoom) {
         // Title bars commonly show the title bold and a little larger.
         QFont bold = font();
