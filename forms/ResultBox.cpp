@@ -56,13 +56,12 @@ void ResultBox::render()
         m_choiceButtons.at(i)->setText(m_choices.at(i) ? m_choices.at(i)() : QString());
     setWindowTitle(m_title ? m_title() : QString());
     setText(m_text ? m_text() : QString());
-    if (m_details) {
-        // QMessageBox lays itself out anew for its details: the old layout
-        // goes, and the room beside the title with it.
-        setDetailedText(m_details());
+    // The box lays itself out anew for its details, in a new layout that
+    // the room for the title must be added to (the old one took it along).
+    if (m_details || !m_titleRoom) {
+        if (m_details)
+            setDetailedText(m_details());
         m_titleRoom = nullptr;
-    }
-    if (!m_titleRoom) {
         if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
             m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
             grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());

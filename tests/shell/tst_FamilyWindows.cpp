@@ -624,7 +624,9 @@ private slots:
             const int from = catcher.texts.size();
             w->m_paramsView->findChild<QPushButton *>("btnUpload")->click();
             QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > from && !w->m_paramsView->isTransferRunning(), 60000);
-            QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+            // The table's own read replaces its edits, and names them.
+            QCOMPARE(catcher.texts.last(),
+                     QStringLiteral("操作完成\n3 个尚未写入的设置值被读取值替换（G08.01, G08.05, G09.02）"));
         } else if (what == "motion save") {
             goTo(Node::MotionPage);
             UserInput::type(motionRow("G08.05")->findChild<QSpinBox *>(), "120");

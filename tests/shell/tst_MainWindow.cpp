@@ -301,7 +301,10 @@ private slots:
 
         const QString port = m_sim.portPath();
         checkConnected(*w, catcher, 0);
-        QCOMPARE(catcher.titles.mid(0, 2), (QStringList{QStringLiteral("操作结果"), QStringLiteral("操作结果")}));
+        // The window's box and its upload's, in either order.
+        QStringList titles = catcher.titles.mid(0, 2);
+        titles.sort();
+        QCOMPARE(titles, (QStringList{QStringLiteral("参数列表：上传"), QStringLiteral("操作结果")}));
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
 
