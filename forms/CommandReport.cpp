@@ -212,6 +212,18 @@ void CommandReport::keepClear(QWidget *button)
 void CommandReport::show(QWidget *parent, const Text &title, const Text &text, const Text &details,
                          const QString &command)
 {
+    open(parent, title, text, details, command, {});
+}
+
+ResultBox *CommandReport::ask(QWidget *parent, const Text &title, const Text &text,
+                              const QList<ResultBox::Choice> &choices, const QString &command)
+{
+    return open(parent, title, text, Text(), command, choices);
+}
+
+ResultBox *CommandReport::open(QWidget *parent, const Text &title, const Text &text, const Text &details,
+                               const QString &command, const QList<ResultBox::Choice> &choices)
+{
     QWidget *window = parent ? parent->window() : nullptr;
     // The source's box before: its new result replaces it.
     if (window) {
@@ -221,16 +233,17 @@ void CommandReport::show(QWidget *parent, const Text &title, const Text &text, c
             }
         }
     }
-    auto *box = new ResultBox(window, parent, command, title, text, details);
+    auto *box = new ResultBox(window, parent, command, title, text, details, choices);
     box->show();
     if (!window)
-        return;
+        return box;
     // Its size is known once shown; it moves before the window system
     // draws it.
     const QMargins margins = frameMargins(window, box);
     const QSize frame = box->size().grownBy(margins);
     const QRect near(parent->mapToGlobal(QPoint(0, 0)), parent->size());
     box->move(placementIn(window, box).place(frame, near.center()));
+    return box;
 }
 
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)

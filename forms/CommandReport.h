@@ -71,6 +71,13 @@ public:
     static void show(QWidget *parent, const Text &title, const Text &text, const Text &details = Text(),
                      const QString &command = QString());
     static void show(QWidget *parent, const QString &title, const QString &text);
+    // A question, in a box placed and replaced as show's are, that blocks
+    // nothing either: its buttons are `choices` (the first the default; a
+    // RejectRole one is what Escape and closing the box give). Returns the
+    // box, which goes once answered: its finished signal and clickedButton
+    // tell the answer.
+    static ResultBox *ask(QWidget *parent, const Text &title, const Text &text,
+                          const QList<ResultBox::Choice> &choices, const QString &command = QString());
     static void showAbove(QWidget *parent, const QString &title, const QString &text);
 
     // A list a box names in its text: the first few entries, and how many
@@ -90,6 +97,8 @@ public:
     static void keepClear(QWidget *button);
 
 private:
+    static ResultBox *open(QWidget *parent, const Text &title, const Text &text, const Text &details,
+                           const QString &command, const QList<ResultBox::Choice> &choices);
     // WriteNotConnected or WriteBusy when nothing can go out now, else
     // WriteAcknowledged.
     static DeviceBase::WriteOutcome linkOutcome();

@@ -194,10 +194,10 @@ void FormControl::forgetRowValues()
             showKnown(it.key());
 }
 
-void FormControl::readRows(bool report)
+void FormControl::readRows(const Text &command)
 {
     // Nothing could be asked: what the rows show is as true as it was.
-    if (report ? !linkReady() : !CommandReport::linkFree())
+    if (command ? !linkReady(command) : !CommandReport::linkFree())
         return;
     DeviceBase *device = PublicInfo::m_device;
     const QStringList ids = m_widgets.keys();
@@ -250,10 +250,12 @@ QList<FormControl::RowWrite> FormControl::rowsToWrite(SaveResult *result)
         InputWidgetEx *row = it.value();
         if (!row->typedProblem().isEmpty()) {
             result->invalid << rowName(id);
+            result->invalidIds << id;
             continue;
         }
         if (!row->isKnown()) {
             result->skipped << rowName(id);
+            result->skippedIds << id;
             continue;
         }
         // A row the user left shows the drive's own value: writing it back
@@ -270,7 +272,7 @@ QList<FormControl::RowWrite> FormControl::rowsToWrite(SaveResult *result)
             ++result->unchanged;
             continue;
         }
-        writes << RowWrite{id, rowName(id), value};
+        writes << RowWrite{id, value};
     }
     return writes;
 }
@@ -285,9 +287,9 @@ void FormControl::writeRows(const QList<RowWrite> &writes, SaveResult *result)
         if (outcome == DeviceBase::WriteAcknowledged)
             ++result->written;
         else if (CommandReport::notSent(outcome))
-            result->unsent << CommandReport::failureText(w.name, outcome);
+            result->unsent << RowOutcome{w.id, outcome};
         else
-            result->failures << CommandReport::failureText(w.name, outcome);
+            result->failures << RowOutcome{w.id, outcome};
     }
 }
 
@@ -303,28 +305,36 @@ void FormControl::saveRows(std::function<void(const SaveResult &)> then)
         [then](const SaveResult &saved) { then(saved); });
 }
 
-void FormControl::saveRowsAndReport()
+void FormControl::saveRowsAndReport(const Text &command)
 {
-    if (!linkReady())
+    if (!linkReady(command))
         return;
-    saveRows([this](const SaveResult &saved) { CommandReport::show(this, resultTitle(), saveText(saved)); });
+    saveRows([this, title = boxTitle(command)](const SaveResult &saved) {
+        CommandReport::show(this, title, [saved] { return saveText(saved); });
+    });
 }
 
-QString FormControl::saveText(const SaveResult &result) const
+QString FormControl::saveText(const SaveResult &result)
 {
     QStringList lines;
     lines << tr("已写入 %1 项，未改变 %2 项").arg(result.written).arg(result.unchanged);
-    if (!result.invalid.isEmpty())
-        lines << tr("无效值 %1 项（未写入）：%2").arg(result.invalid.size()).arg(joinNames(result.invalid));
-    if (!result.skipped.isEmpty())
-        lines << tr("跳过 %1 项（没有值）：%2").arg(result.skipped.size()).arg(joinNames(result.skipped));
+    if (!result.invalidIds.isEmpty())
+        lines << tr("无效值 %1 项（未写入）：%2").arg(result.invalidIds.size()).arg(joinNames(result.invalidIds));
+    if (!result.skippedIds.isEmpty())
+        lines << tr("跳过 %1 项（没有值）：%2").arg(result.skippedIds.size()).arg(joinNames(result.skippedIds));
+    const auto sentences = [](const QList<RowOutcome> &writes) {
+        QStringList texts;
+        for (const RowOutcome &w : writes)
+            texts << CommandReport::failureText(rowName(w.id), w.outcome);
+        return texts;
+    };
     if (!result.failures.isEmpty()) {
         lines << tr("失败 %1 项：").arg(result.failures.size());
-        lines << result.failures;
+        lines << sentences(result.failures);
     }
     if (!result.unsent.isEmpty()) {
         lines << tr("未发送 %1 项：").arg(result.unsent.size());
-        lines << result.unsent;
+        lines << sentences(result.unsent);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -334,7 +344,7 @@ QStringList FormControl::rowsWithoutValue() const
     QStringList names;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
         if (!it.value()->isKnown() && it.value()->typedProblem().isEmpty())
-            names << rowName(it.key());
+            names << it.key();
     return names;
 }
 
@@ -343,17 +353,25 @@ QStringList FormControl::rowsWithInvalidText() const
     QStringList names;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
         if (!it.value()->typedProblem().isEmpty())
-            names << rowName(it.key());
+            names << it.key();
     return names;
 }
 
 QStringList FormControl::editedRows() const
 {
     QStringList names;
+    for (const QString &id : editedRowIds())
+        names << rowName(id);
+    return names;
+}
+
+QStringList FormControl::editedRowIds() const
+{
+    QStringList ids;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
         if (m_given.contains(it.key()))
-            names << rowName(it.key());
-    return names;
+            ids << it.key();
+    return ids;
 }
 
 QList<FormControl::RowWrite> FormControl::shownRows() const
@@ -361,54 +379,55 @@ QList<FormControl::RowWrite> FormControl::shownRows() const
     QList<RowWrite> shown;
     for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
         if (it.value()->isKnown())
-            shown << RowWrite{it.key(), rowName(it.key()), it.value()->value()};
+            shown << RowWrite{it.key(), it.value()->value()};
     return shown;
 }
 
 QStringList FormControl::rowsNotHeld(const QList<RowWrite> &shown)
 {
-    QStringList names;
+    QStringList ids;
     DeviceBase *device = PublicInfo::m_device;
     for (const RowWrite &row : shown) {
         const std::optional<int> held = device->knownParam(row.id);
         if (!held || *held != row.value)
-            names << row.name;
+            ids << row.id;
     }
-    return names;
+    return ids;
 }
 
-void FormControl::sendCommand(const QString &id, int value, const QString &name)
+void FormControl::sendCommand(const QString &id, int value, const Text &command)
 {
-    if (!linkReady())
+    if (!linkReady(command))
         return;
     DeviceBase *device = PublicInfo::m_device;
     runOnLink([device, id, value] { return DeviceBase::outcomeOf(device->writeParam(id, value)); },
-              [this, name](DeviceBase::WriteOutcome outcome) {
-                  CommandReport::check(this, resultTitle(), name, outcome);
+              [this, command, title = boxTitle(command)](DeviceBase::WriteOutcome outcome) {
+                  CommandReport::check(this, title, command, outcome);
               });
 }
 
-void FormControl::sendStop(const QString &id, int value, const QString &name)
+void FormControl::sendStop(const QString &id, int value, const Text &command)
 {
     // Not held by a job of the page or of the link: the stop goes first.
-    if (!linkReady())
+    if (!linkReady(command))
         return;
     DeviceBase *device = PublicInfo::m_device;
     linkJobStarted(false);
     device->postStop(this, [device, id, value] { return DeviceBase::outcomeOf(device->writeParam(id, value)); },
-                     [this, name](DeviceBase::WriteOutcome outcome) {
-                         CommandReport::check(this, resultTitle(), name, outcome);
+                     [this, command, title = boxTitle(command)](DeviceBase::WriteOutcome outcome) {
+                         CommandReport::check(this, title, command, outcome);
                          linkJobEnded(false);
                      });
 }
 
-bool FormControl::linkReady()
+bool FormControl::linkReady(const Text &command)
 {
-    const QString why = CommandReport::linkProblem();
-    if (why.isEmpty())
-        return true;
-    CommandReport::show(this, resultTitle(), why);
-    return false;
+    return CommandReport::linkReady(this, boxTitle(command), command);
+}
+
+FormControl::Text FormControl::boxTitle(const Text &command) const
+{
+    return [page = pageNameText(), command] { return CommandReport::title(page(), command()); };
 }
 
 void FormControl::retranslateRows()
@@ -424,7 +443,12 @@ void FormControl::retranslateRows()
 
 QString FormControl::pageName() const
 {
-    return windowTitle();
+    return pageNameText()();
+}
+
+FormControl::Text FormControl::pageNameText() const
+{
+    return [title = windowTitle()] { return title; };
 }
 
 QStringList FormControl::givenNotWritten() const
@@ -437,17 +461,15 @@ QString FormControl::writeCommand() const
     return tr("保存");
 }
 
-QString FormControl::resultTitle()
+QString FormControl::joinNames(const QStringList &ids)
 {
-    return tr("操作结果");
-}
-
-QString FormControl::joinNames(const QStringList &names)
-{
+    QStringList names;
+    for (const QString &id : ids)
+        names << rowName(id);
     return names.join(tr("、"));
 }
 
-QString FormControl::rowName(const QString &id) const
+QString FormControl::rowName(const QString &id)
 {
     const QString name = PublicInfo::m_device->paramMetas().value(id).shownName();
     return name.isEmpty() ? id : name;

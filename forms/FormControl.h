@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "PublicInfo.h"
 
@@ -41,14 +42,25 @@ public:
     // language's where it has as many.
     static InputWidgetEx *createParamRow(const ParamMeta &meta);
 
+    // A text rendered in the language shown, at once and after a switch.
+    using Text = CommandReport::Text;
+
+    // A write of a row that the drive did not acknowledge, or that never
+    // went out.
+    struct RowOutcome {
+        QString id;
+        DeviceBase::WriteOutcome outcome = DeviceBase::WriteAcknowledged;
+    };
     // What one save did.
     struct SaveResult {
         int written = 0;        // acknowledged writes
         int unchanged = 0;      // rows holding what the drive is known to hold
         QStringList skipped;    // names of rows without a value: nothing written
         QStringList invalid;    // names of rows whose typed text is no value: nothing written
-        QStringList failures;   // one sentence per write sent and not acknowledged
-        QStringList unsent;     // one sentence per write that never went out (a stop first, ...)
+        QStringList skippedIds; // the same rows by id, for a box that renders them again
+        QStringList invalidIds;
+        QList<RowOutcome> failures;   // writes sent and not acknowledged
+        QList<RowOutcome> unsent;     // writes that never went out (a stop first, ...)
         bool allAcknowledged() const { return failures.isEmpty() && unsent.isEmpty(); }
     };
 
@@ -57,7 +69,10 @@ public:
     bool linkJobsRunning() const { return m_linkJobs > 0; }
 
     // The page's name in a box title ("运动演示"), in the language shown.
-    virtual QString pageName() const;
+    QString pageName() const;
+    // The same as a text a box renders again after a switch (a page's
+    // window title through its own tr()); the base: the title shown now.
+    virtual Text pageNameText() const;
     // What the user gave on this page and has not written yet, by name: a
     // read that is not the page's own (connect, reload, factory settings)
     // keeps it, and the box of that read names it (CommandReport::keptText).
@@ -94,14 +109,13 @@ protected:
     // drive's value (an edit of the user's included); a failed read leaves
     // it empty and marked, a read the link held back is marked "未发送".
     // While the drive is not connected or the oscilloscope holds the link
-    // nothing is read and the rows stay as they were; a click (report) is
-    // told why in a box.
-    void readRows(bool report = false);
+    // nothing is read and the rows stay as they were; a click (its
+    // command, "读取") is told why in a box.
+    void readRows(const Text &command = Text());
 
     // One write a save makes: captured on the GUI thread, made on the link.
     struct RowWrite {
         QString id;
-        QString name;
         int value = 0;
     };
     // The writes a save makes, in id order: each row the user gave a value
@@ -115,41 +129,49 @@ protected:
     // rowsToWrite and writeRows in one job; then(result) runs here.
     void saveRows(std::function<void(const SaveResult &)> then);
     // saveRows with its result shown in a box; when the link cannot carry
-    // it, only the box that says why.
-    void saveRowsAndReport();
-    QString saveText(const SaveResult &result) const;
-    // Names of the rows that hold no value and whose text is no typed
+    // it, only the box that says why. command names the button ("保存").
+    void saveRowsAndReport(const Text &command);
+    // What a save did, in the language shown.
+    static QString saveText(const SaveResult &result);
+    // Ids of the rows that hold no value and whose text is no typed
     // mistake: not read, read failed, a drive value the row cannot show.
     QStringList rowsWithoutValue() const;
-    // Names of the rows whose typed text is no value the row can take.
+    // Ids of the rows whose typed text is no value the row can take.
     QStringList rowsWithInvalidText() const;
     // Names of the rows the user gave a value that is not written yet.
     QStringList editedRows() const;
+    // Their ids.
+    QStringList editedRowIds() const;
     // What every row shows (the rows that hold a value), for rowsNotHeld.
     QList<RowWrite> shownRows() const;
-    // On the link: the names of the rows whose shown value the drive is not
+    // On the link: the ids of the rows whose shown value the drive is not
     // known to hold (another page wrote it, or it became unknown, since).
     static QStringList rowsNotHeld(const QList<RowWrite> &shown);
-    // One write of a command parameter, on the link; a box says so when the
-    // drive did not acknowledge it or the link could not carry it.
-    void sendCommand(const QString &id, int value, const QString &name);
+    // One write of a command parameter, on the link; a box titled with the
+    // page and command says so when the drive did not acknowledge it or the
+    // link could not carry it.
+    void sendCommand(const QString &id, int value, const Text &command);
     // The same for a stop: it goes ahead of whatever waits on the link
     // (DeviceBase::postStop), the page's own jobs included.
-    void sendStop(const QString &id, int value, const QString &name);
+    void sendStop(const QString &id, int value, const Text &command);
     // Whether the link can carry a click's requests now: a connected drive,
     // not held by the oscilloscope. If not, a box says which.
-    bool linkReady();
+    bool linkReady(const Text &command);
     // Labels and choice texts of the rows in the current language.
     void retranslateRows();
-    static QString resultTitle();
-    static QString joinNames(const QStringList &names);
+    // A box title naming this page and command, rendered again after a switch.
+    Text boxTitle(const Text &command) const;
+    // A row's name in the language shown, from the catalogue (its id where
+    // the catalogue names none); callable inside a box's text.
+    static QString rowName(const QString &id);
+    // The rows' names, joined as a sentence lists them.
+    static QString joinNames(const QStringList &ids);
 
     // Parameter id -> the row showing it on this page (not owned: the rows
     // belong to the page through their layouts).
     QMap<QString, InputWidgetEx *> m_widgets;
 
 private:
-    QString rowName(const QString &id) const;
     // What the device knows of the registers [address, address+count)
     // changed: rows there that show the drive's value show the known one;
     // an edit of the user's stays (only the page's own read replaces it).

@@ -50,14 +50,20 @@ void FormHomingControl::updateActivated()
     readRows();
 }
 
+FormControl::Text FormHomingControl::pageNameText() const
+{
+    return [] { return tr("回零点"); };
+}
+
+// The commands by their buttons' texts, as the form gives them.
 void FormHomingControl::on_pushButton_4_clicked()
 {
-    readRows(true);
+    readRows([] { return tr("读取"); });
 }
 
 void FormHomingControl::on_pushButton_clicked()
 {
-    saveRowsAndReport();
+    saveRowsAndReport([] { return tr("保存"); });
 }
 
 void FormHomingControl::on_pushButton_2_clicked()
@@ -65,24 +71,27 @@ void FormHomingControl::on_pushButton_2_clicked()
     // Homing runs with the values on the page: every row must show a value
     // (the drive's, or the user's, saved first), and each must be what the
     // drive holds when the command goes out.
-    if (!linkReady())
+    const Text command = [] { return tr("启动"); };
+    if (!linkReady(command))
         return;
-    QStringList refusals;
+    const Text title = boxTitle(command);
     const QStringList missing = rowsWithoutValue();
-    if (!missing.isEmpty())
-        refusals << tr("回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1")
-                        .arg(joinNames(missing));
     const QStringList invalid = rowsWithInvalidText();
-    if (!invalid.isEmpty())
-        refusals << tr("回零未启动：这些参数的输入不是有效值：%1").arg(joinNames(invalid));
-    if (!refusals.isEmpty()) {
-        CommandReport::show(this, resultTitle(), refusals.join(QLatin1Char('\n')));
+    if (!missing.isEmpty() || !invalid.isEmpty()) {
+        CommandReport::show(this, title, [missing, invalid] {
+            QStringList refusals;
+            if (!missing.isEmpty())
+                refusals << tr("回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1")
+                                .arg(joinNames(missing));
+            if (!invalid.isEmpty())
+                refusals << tr("回零未启动：这些参数的输入不是有效值：%1").arg(joinNames(invalid));
+            return refusals.join(QLatin1Char('\n'));
+        });
         return;
     }
     SaveResult saved;
     const QList<RowWrite> writes = rowsToWrite(&saved);
     const QList<RowWrite> shown = shownRows();
-    const QString name = ui->pushButton_2->text();
     DeviceBase *device = PublicInfo::m_device;
     struct Start {
         SaveResult saved;
@@ -106,23 +115,24 @@ void FormHomingControl::on_pushButton_2_clicked()
             start.outcome = DeviceBase::outcomeOf(device->writeParam(QLatin1String(kHomingCommand), 1));
             return start;
         },
-        [this, name](const Start &start) {
+        [this, title, command](const Start &start) {
             if (!start.saved.allAcknowledged()) {
-                CommandReport::show(this, resultTitle(),
-                                    saveText(start.saved) + QLatin1Char('\n')
-                                        + tr("回零未启动：参数没有全部写入驱动器"));
+                CommandReport::show(this, title, [saved = start.saved] {
+                    return saveText(saved) + QLatin1Char('\n') + tr("回零未启动：参数没有全部写入驱动器");
+                });
                 return;
             }
             if (!start.changed.isEmpty()) {
-                CommandReport::show(this, resultTitle(),
-                                    tr("回零未启动：驱动器中这些参数的值已经改变：%1").arg(joinNames(start.changed)));
+                CommandReport::show(this, title, [changed = start.changed] {
+                    return tr("回零未启动：驱动器中这些参数的值已经改变：%1").arg(joinNames(changed));
+                });
                 return;
             }
-            CommandReport::check(this, resultTitle(), name, start.outcome);
+            CommandReport::check(this, title, command, start.outcome);
         });
 }
 
 void FormHomingControl::on_pushButton_3_clicked()
 {
-    sendStop(QLatin1String(kHomingCommand), 0, ui->pushButton_3->text());
+    sendStop(QLatin1String(kHomingCommand), 0, [] { return tr("停止"); });
 }

@@ -21,6 +21,7 @@ public:
 
     // Texts of the form and the rows' labels in the current language.
     void retranslateUi();
+    Text pageNameText() const override;
 
 public slots:
     void updateStatus() override;

@@ -58,6 +58,7 @@ void FormIOControl::addRows(const QList<ParamMeta> &params, const char *polarity
         row->setStateId(QLatin1String(stateId));
         // The bit is the row's position, whatever digits its id ends in.
         row->setBit(i);
+        row->setPageName(pageNameText());
         row->setLabelText(meta.shownName());
         // The Chinese option texts give the values; the entries read in the
         // current language.
@@ -122,8 +123,30 @@ void FormIOControl::updateActivated()
 void FormIOControl::on_btnRead_clicked()
 {
     // Nothing can be read: the rows keep what they show, and the box says why.
-    if (CommandReport::linkReady(this, tr("操作结果"), tr("读取")))
+    if (linkReady([] { return tr("读取"); }))
         readRows();
+}
+
+FormControl::Text FormIOControl::pageNameText() const
+{
+    return [] { return tr("DIDO配置"); };
+}
+
+QStringList FormIOControl::givenNotWritten() const
+{
+    // The rows write a choice as the user settles on it: only an entry
+    // stepped to and not settled waits.
+    QStringList names;
+    for (auto it = m_widgets.constBegin(); it != m_widgets.constEnd(); ++it)
+        if (auto *row = qobject_cast<InputIOCustomWidget *>(it.value()))
+            if (row->hasStepNotWritten())
+                names << rowName(it.key());
+    return names;
+}
+
+QString FormIOControl::writeCommand() const
+{
+    return tr("确认选择");
 }
 
 void FormIOControl::readRows()

@@ -29,6 +29,12 @@ public:
     // Texts of the form and the rows' labels in the current language.
     void retranslateUi();
 
+    Text pageNameText() const override;
+    // The functions stepped to and not settled yet, by name.
+    QStringList givenNotWritten() const override;
+    // What writes them: the user settling on the entry ("确认选择").
+    QString writeCommand() const override;
+
     static const char *const InputPolarityId;
     static const char *const OutputPolarityId;
     static const char *const InputStateId;

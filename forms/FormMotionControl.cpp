@@ -59,73 +59,82 @@ void FormMotionControl::updateActivated()
     readRows();
 }
 
+FormControl::Text FormMotionControl::pageNameText() const
+{
+    return [] { return tr("运动演示"); };
+}
+
+// The commands by their buttons' texts, as the form gives them.
 void FormMotionControl::on_pushButton_4_clicked()
 {
-    readRows(true);
+    readRows([] { return tr("读取"); });
 }
 
 void FormMotionControl::on_pushButton_7_clicked()
 {
-    saveRowsAndReport();
+    saveRowsAndReport([] { return tr("保存"); });
 }
 
 // Fixed codes: enable writes 0 and release 1, the reverse of the order of the
 // catalogue's option texts for G16.04 (0 release, 1 enable).
 void FormMotionControl::on_btnEnable_clicked()
 {
-    sendCommand(QLatin1String(kEnableCommand), 0, ui->btnEnable->text());
+    sendCommand(QLatin1String(kEnableCommand), 0, [] { return tr("使能"); });
 }
 
 void FormMotionControl::on_btnRelease_clicked()
 {
-    sendStop(QLatin1String(kEnableCommand), 1, ui->btnRelease->text());
+    sendStop(QLatin1String(kEnableCommand), 1, [] { return tr("释放"); });
 }
 
 void FormMotionControl::on_btnRelPos_clicked()
 {
-    startMove(RelativeMove, ui->btnRelPos->text());
+    startMove(RelativeMove, [] { return tr("相对位置"); });
 }
 
 void FormMotionControl::on_btnAbsPos_clicked()
 {
-    startMove(AbsoluteMove, ui->btnAbsPos->text());
+    startMove(AbsoluteMove, [] { return tr("绝对位置"); });
 }
 
 void FormMotionControl::on_btnSpeed_clicked()
 {
-    startMove(SpeedMove, ui->btnSpeed->text());
+    startMove(SpeedMove, [] { return tr("速度触发"); });
 }
 
 void FormMotionControl::on_pushButton_3_clicked()
 {
-    sendStop(QLatin1String(kStopCommand), 1, ui->pushButton_3->text());
+    sendStop(QLatin1String(kStopCommand), 1, [] { return tr("停止"); });
 }
 
 // A move runs with the motion parameters the drive holds, so only while every
 // row shows them: a row without a value or with an edit not saved yet stops
 // it, and so does a row whose register another page changed meanwhile.
-void FormMotionControl::startMove(int code, const QString &name)
+void FormMotionControl::startMove(int code, const Text &command)
 {
-    if (!linkReady())
+    if (!linkReady(command))
         return;
-    const QString command = name.trimmed();
-    QStringList refusals;
+    const Text title = boxTitle(command);
     // Each row by what it holds: a typed text that is no value, no value at
     // all (an edit emptied included), or a value not saved yet.
     const QStringList invalid = rowsWithInvalidText();
     const QStringList missing = rowsWithoutValue();
-    QStringList unsaved = editedRows();
+    QStringList unsaved = editedRowIds();
     for (const QString &row : invalid + missing)
         unsaved.removeAll(row);
-    if (!invalid.isEmpty())
-        refusals << tr("“%1”未发送：这些运动参数的输入不是有效值：%2").arg(command, joinNames(invalid));
-    if (!missing.isEmpty())
-        refusals << tr("“%1”未发送：这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）：%2")
-                        .arg(command, joinNames(missing));
-    if (!unsaved.isEmpty())
-        refusals << tr("“%1”未发送：这些运动参数的修改还没有保存：%2").arg(command, joinNames(unsaved));
-    if (!refusals.isEmpty()) {
-        CommandReport::show(this, resultTitle(), refusals.join(QLatin1Char('\n')));
+    if (!invalid.isEmpty() || !missing.isEmpty() || !unsaved.isEmpty()) {
+        CommandReport::show(this, title, [command, invalid, missing, unsaved] {
+            const QString name = command().trimmed();
+            QStringList refusals;
+            if (!invalid.isEmpty())
+                refusals << tr("“%1”未发送：这些运动参数的输入不是有效值：%2").arg(name, joinNames(invalid));
+            if (!missing.isEmpty())
+                refusals << tr("“%1”未发送：这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）：%2")
+                                .arg(name, joinNames(missing));
+            if (!unsaved.isEmpty())
+                refusals << tr("“%1”未发送：这些运动参数的修改还没有保存：%2").arg(name, joinNames(unsaved));
+            return refusals.join(QLatin1Char('\n'));
+        });
         return;
     }
     const QList<RowWrite> shown = shownRows();
@@ -142,13 +151,14 @@ void FormMotionControl::startMove(int code, const QString &name)
                 move.outcome = DeviceBase::outcomeOf(device->writeParam(QLatin1String(kStartCommand), code));
             return move;
         },
-        [this, name, command](const Move &move) {
+        [this, title, command](const Move &move) {
             if (!move.changed.isEmpty()) {
-                CommandReport::show(this, resultTitle(),
-                                    tr("“%1”未发送：驱动器中这些运动参数的值已经改变：%2")
-                                        .arg(command, joinNames(move.changed)));
+                CommandReport::show(this, title, [command, changed = move.changed] {
+                    return tr("“%1”未发送：驱动器中这些运动参数的值已经改变：%2")
+                        .arg(command().trimmed(), joinNames(changed));
+                });
                 return;
             }
-            CommandReport::check(this, resultTitle(), name, move.outcome);
+            CommandReport::check(this, title, command, move.outcome);
         });
 }

@@ -22,6 +22,7 @@ public:
 
     // Texts of the form and the rows' labels in the current language.
     void retranslateUi();
+    Text pageNameText() const override;
 
 public slots:
     void updateStatus() override;
@@ -39,7 +40,7 @@ private slots:
     void on_pushButton_3_clicked();   // 停止
 
 private:
-    void startMove(int code, const QString &name);
+    void startMove(int code, const Text &command);
 
     Ui::FormMotionControl *ui;
 };

@@ -2,6 +2,7 @@
 #include "ui_InputIOCustomWidget.h"
 
 #include "CommandReport.h"
+#include "FormControl.h"
 #include "ParamMeta.h"
 #include "PublicInfo.h"
 #include "ValueMark.h"
@@ -253,7 +254,10 @@ void InputIOCustomWidget::showKnownPolarity()
 
 void InputIOCustomWidget::showValuesForgotten()
 {
-    ui->comboBox->setCurrentIndex(-1);
+    // An entry the user stepped to is no value of a drive: it stays, and
+    // settling it writes it to the drive connected then.
+    if (!ui->comboBox->hasUnsettledStep())
+        ui->comboBox->setCurrentIndex(-1);
     ValueMark::clear(ui->comboBox);
     showCheck(ui->checkBox, Qt::PartiallyChecked);
     ValueMark::clear(ui->checkBox);
@@ -264,16 +268,56 @@ void InputIOCustomWidget::setStateColor(uint word)
     ui->label_2->setStyleSheet(QLatin1String(bitSet(word) ? LampOn : LampOff));
 }
 
-QString InputIOCustomWidget::commandName(const QString &id) const
+bool InputIOCustomWidget::hasStepNotWritten() const
 {
-    return tr("写入%1").arg(PublicInfo::m_device->paramMetas().value(id).shownName());
+    return ui->comboBox->hasUnsettledStep();
+}
+
+void InputIOCustomWidget::setPageName(const CommandReport::Text &name)
+{
+    m_pageName = name;
+}
+
+CommandReport::Text InputIOCustomWidget::commandName(const QString &id)
+{
+    return [id] {
+        DeviceBase *device = PublicInfo::m_device;
+        const QString name = device ? device->paramMetas().value(id).shownName() : QString();
+        return tr("写入%1").arg(name.isEmpty() ? id : name);
+    };
+}
+
+CommandReport::Text InputIOCustomWidget::boxTitle(const CommandReport::Text &command) const
+{
+    return [page = m_pageName, command] { return page ? CommandReport::title(page(), command()) : command(); };
+}
+
+QWidget *InputIOCustomWidget::boxSource()
+{
+    // One box per page: a row's report replaces the page's open one.
+    for (QWidget *w = this; w; w = w->parentWidget())
+        if (qobject_cast<FormControl *>(w))
+            return w;
+    return this;
+}
+
+void InputIOCustomWidget::report(const QString &id, const CommandReport::Text &text)
+{
+    CommandReport::show(boxSource(), boxTitle(commandName(id)), text);
+}
+
+bool InputIOCustomWidget::linkReady(const QString &id)
+{
+    const CommandReport::Text command = commandName(id);
+    return CommandReport::linkReady(boxSource(), boxTitle(command), command);
 }
 
 void InputIOCustomWidget::reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown)
 {
-    const QString now = shown ? tr("页面显示驱动器现在的值") : tr("无法读取驱动器现在的值");
-    CommandReport::show(this, tr("操作结果"),
-                        CommandReport::failureText(commandName(id), outcome) + QLatin1Char('\n') + now);
+    report(id, [command = commandName(id), outcome, shown] {
+        const QString now = shown ? tr("页面显示驱动器现在的值") : tr("无法读取驱动器现在的值");
+        return CommandReport::failureText(command(), outcome) + QLatin1Char('\n') + now;
+    });
 }
 
 void InputIOCustomWidget::on_checkBox_clicked()
@@ -282,7 +326,7 @@ void InputIOCustomWidget::on_checkBox_clicked()
     if (!device)
         return;
     const bool wanted = ui->checkBox->checkState() == Qt::Checked;
-    if (!CommandReport::linkReady(this, tr("操作结果"), commandName(m_polarityId))) {
+    if (!linkReady(m_polarityId)) {
         // Nothing can be written: the box shows what the drive is known to hold.
         showKnownPolarity();
         return;
@@ -322,8 +366,9 @@ void InputIOCustomWidget::on_checkBox_clicked()
             // The other rows of the word follow the device's record of it.
             if (!c.current.m_message.isEmpty()) {
                 showPolarity(c.current);
-                CommandReport::show(this, tr("操作结果"),
-                                    tr("“%1”未发送：无法读取驱动器现在的值").arg(commandName(m_polarityId)));
+                report(m_polarityId, [command = commandName(m_polarityId)] {
+                    return tr("“%1”未发送：无法读取驱动器现在的值").arg(command());
+                });
                 return;
             }
             if (!c.sent || c.outcome == DeviceBase::WriteAcknowledged) {
@@ -347,7 +392,7 @@ void InputIOCustomWidget::chooseFunction(int index)
     // The drive holds it already.
     if (device->knownParam(m_functionId) == value)
         return;
-    if (!CommandReport::linkReady(this, tr("操作结果"), commandName(m_functionId))) {
+    if (!linkReady(m_functionId)) {
         // Nothing can be written: the box shows what the drive is known to hold.
         showKnownFunction();
         return;

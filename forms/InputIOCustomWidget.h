@@ -1,6 +1,7 @@
 #ifndef INPUTIOCUSTOMWIDGET_H
 #define INPUTIOCUSTOMWIDGET_H
 
+#include "CommandReport.h"
 #include "DeviceBase.h"
 #include "InputWidgetEx.h"
 #include "OptionList.h"
@@ -70,9 +71,15 @@ public:
     void setStateColor(uint word) override;
     // The form's texts in the current language; the name stays as set.
     void retranslateUi();
-    // The drive's values are no longer known: no entry, the check box half
-    // set, no marks (they were about a drive no longer asked).
+    // The drive's values are no longer known: no entry (but one the user
+    // stepped to and has not settled: it stays), the check box half set, no
+    // marks (they were about a drive no longer asked).
     void showValuesForgotten();
+    // Whether the row shows an entry the user stepped to and has not
+    // written yet (settling it writes it).
+    bool hasStepNotWritten() const;
+    // The page's name in the titles of the row's boxes ("DIDO配置：写入…").
+    void setPageName(const CommandReport::Text &name);
 
     static const char *const LampOn;
     static const char *const LampOff;
@@ -110,7 +117,14 @@ private:
     // The drive's value once more after a write it did not acknowledge, and
     // a box saying so.
     void reportWrite(const QString &id, DeviceBase::WriteOutcome outcome, bool shown);
-    QString commandName(const QString &id) const;
+    // "写入<name>": a write of the parameter, named in the language shown.
+    static CommandReport::Text commandName(const QString &id);
+    CommandReport::Text boxTitle(const CommandReport::Text &command) const;
+    // The page the row reports for (its box replaces the page's), or the row.
+    QWidget *boxSource();
+    void report(const QString &id, const CommandReport::Text &text);
+    // Whether the link can carry a write of id now; if not, a box says why.
+    bool linkReady(const QString &id);
 
     Ui::InputIOCustomWidget *ui;
     int m_bit = 0;
@@ -118,6 +132,7 @@ private:
     QString m_polarityId;
     QString m_stateId;
     OptionList m_options;
+    CommandReport::Text m_pageName;
     int m_linkJobs = 0;
     // A choice or click of the user's whose write has not ended: the row
     // shows it until the write's answer shows what the drive took.

@@ -30,17 +30,18 @@ void MotionWidget::retranslateUi()
     ui->retranslateUi(this);
 }
 
-void MotionWidget::writeJog(int code, const QPushButton *button)
+void MotionWidget::writeJog(int code, const CommandReport::Text &command)
 {
     DeviceBase *device = PublicInfo::m_device;
     if (!device)
         return;
     // On the link's thread, in click order; the panel stays open to clicks
     // (a stop must never wait for a button to come back).
-    const QString name = button->text();
     auto work = [device, code] { return device->writeRegisterOutcome(kJogRegister, quint16(code)); };
-    auto done = [this, name](DeviceBase::WriteOutcome outcome) {
-        CommandReport::check(this, tr("操作结果"), name, outcome);
+    auto done = [this, command](DeviceBase::WriteOutcome outcome) {
+        // Named by the panel's title, as the form gives it.
+        const CommandReport::Text title = [command] { return CommandReport::title(tr("JOG模式"), command()); };
+        CommandReport::check(this, title, command, outcome);
     };
     // The stop goes ahead of whatever waits on the link.
     if (code == kJogStop)
@@ -49,9 +50,10 @@ void MotionWidget::writeJog(int code, const QPushButton *button)
         device->post(this, work, done);
 }
 
-void MotionWidget::on_btn_Forward_clicked() { writeJog(0, ui->btn_Forward); }
-void MotionWidget::on_btn_Backward_clicked() { writeJog(1, ui->btn_Backward); }
-void MotionWidget::on_btnRepeat_clicked() { writeJog(2, ui->btnRepeat); }
-void MotionWidget::on_btn_Forward_vel_clicked() { writeJog(3, ui->btn_Forward_vel); }
-void MotionWidget::on_btn_Backward_vel_clicked() { writeJog(4, ui->btn_Backward_vel); }
-void MotionWidget::on_btnStop_clicked() { writeJog(kJogStop, ui->btnStop); }
+// The commands by their buttons' texts, as the form gives them.
+void MotionWidget::on_btn_Forward_clicked() { writeJog(0, [] { return tr("正方向位置运行"); }); }
+void MotionWidget::on_btn_Backward_clicked() { writeJog(1, [] { return tr("反方向位置运行"); }); }
+void MotionWidget::on_btnRepeat_clicked() { writeJog(2, [] { return tr("往复运行"); }); }
+void MotionWidget::on_btn_Forward_vel_clicked() { writeJog(3, [] { return tr("正方向速度运行"); }); }
+void MotionWidget::on_btn_Backward_vel_clicked() { writeJog(4, [] { return tr("反方向速度运"); }); }
+void MotionWidget::on_btnStop_clicked() { writeJog(kJogStop, [] { return tr("停止"); }); }

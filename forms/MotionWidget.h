@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-class QPushButton;
+#include "CommandReport.h"
 
 namespace Ui {
 class MotionWidget;
@@ -30,7 +30,7 @@ protected slots:
     void on_btnStop_clicked();
 
 private:
-    void writeJog(int code, const QPushButton *button);
+    void writeJog(int code, const CommandReport::Text &command);
 
     Ui::MotionWidget *ui;
 };

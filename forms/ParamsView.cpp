@@ -92,7 +92,7 @@ void ParamsView::on_btnSelectNone_clicked()
 void ParamsView::on_btnDownLoad_clicked()
 {
     qDebug() << "DownloadParams";
-    if (!linkReady())
+    if (!linkReady(named(Download)))
         return;
     TableWidgetEx *table = ui->tableWidget;
     WriteSummary summary;
@@ -102,13 +102,15 @@ void ParamsView::on_btnDownLoad_clicked()
         qDebug() << "ui->tableWidget->m_node.m_name" << table->m_node.m_name;
         return true;
     }, &summary);
-    startJob(true, RunningJob{job, summary, nullptr});
+    RunningJob running{job, summary, nullptr};
+    running.command = named(Download);
+    startJob(true, std::move(running));
 }
 
 void ParamsView::on_btnUpload_clicked()
 {
     qDebug() << "UploadParams";
-    if (!linkReady())
+    if (!linkReady(named(Upload)))
         return;
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
@@ -119,20 +121,24 @@ void ParamsView::on_btnUpload_clicked()
         }
         emit sendProgress(r + 1);
     }
-    startJob(false, RunningJob{job, WriteSummary(), nullptr, true});
+    RunningJob running{job, WriteSummary(), nullptr, true};
+    running.command = named(Upload);
+    startJob(false, std::move(running));
 }
 
 ModbusThread *ParamsView::DownloadAll()
 {
     qDebug() << "DownloadAllParams";
-    if (!linkReady())
+    if (!linkReady(named(Download)))
         return nullptr;
     TableWidgetEx *table = ui->tableWidget;
     WriteSummary summary;
     const QMap<QString, int> job = writeJob([table](int r) {
         return table->cellText(r, table->m_rwTypeIndex) == QLatin1String("Save");
     }, &summary);
-    return startJob(true, RunningJob{job, summary, nullptr});
+    RunningJob running{job, summary, nullptr};
+    running.command = named(Download);
+    return startJob(true, std::move(running));
 }
 
 void ParamsView::downloadSavable(std::function<void(const WriteSummary &)> done)
@@ -148,18 +154,18 @@ void ParamsView::downloadSavable(std::function<void(const WriteSummary &)> done)
 
 ModbusThread *ParamsView::UploadAll()
 {
-    return uploadAll(true);
+    return uploadAll(true, named(Upload));
 }
 
-ModbusThread *ParamsView::uploadKeepingGiven()
+ModbusThread *ParamsView::uploadKeepingGiven(const CommandReport::Text &command)
 {
-    return uploadAll(false);
+    return uploadAll(false, command ? command : named(Upload));
 }
 
-ModbusThread *ParamsView::uploadAll(bool replaceGiven)
+ModbusThread *ParamsView::uploadAll(bool replaceGiven, const CommandReport::Text &command)
 {
     qDebug() << "UploadAllParams";
-    if (!linkReady())
+    if (!linkReady(command))
         return nullptr;
     TableWidgetEx *table = ui->tableWidget;
     QMap<QString, int> job;
@@ -167,7 +173,9 @@ ModbusThread *ParamsView::uploadAll(bool replaceGiven)
         job.insert(table->cellText(r, table->m_idIndex), 0);
         emit sendProgress(r + 1);
     }
-    return startJob(false, RunningJob{job, WriteSummary(), nullptr, replaceGiven});
+    RunningJob running{job, WriteSummary(), nullptr, replaceGiven};
+    running.command = command;
+    return startJob(false, std::move(running));
 }
 
 bool ParamsView::isTransferRunning() const
@@ -175,25 +183,57 @@ bool ParamsView::isTransferRunning() const
     return !m_runningJobs.isEmpty();
 }
 
-void ParamsView::showTransferRunning()
+QString ParamsView::commandName(Command command)
 {
-    CommandReport::show(this, tr("操作结果"), tr("参数正在传输，请等待当前传输结束后再试"));
+    // The buttons' own texts.
+    switch (command) {
+    case Download:
+        return tr("下载");
+    case Upload:
+        return tr("上传");
+    case Import:
+        return tr("导入");
+    case Export:
+        return tr("导出");
+    }
+    return QString();
 }
 
-bool ParamsView::linkReady()
+CommandReport::Text ParamsView::named(Command command)
+{
+    return [command] { return commandName(command); };
+}
+
+CommandReport::Text ParamsView::titleOf(const CommandReport::Text &command)
+{
+    return [command] { return CommandReport::title(tr("参数列表"), command()); };
+}
+
+QString ParamsView::writeCommand() const
+{
+    return commandName(Download);
+}
+
+QStringList ParamsView::givenNotWritten() const
+{
+    return QStringList();
+}
+
+void ParamsView::showTransferRunning(const CommandReport::Text &command)
+{
+    const CommandReport::Text title = command ? titleOf(command) : CommandReport::Text([] { return tr("参数列表"); });
+    CommandReport::show(this, title, [] { return tr("参数正在传输，请等待当前传输结束后再试"); });
+}
+
+bool ParamsView::linkReady(const CommandReport::Text &command)
 {
     if (isTransferRunning()) {
-        showTransferRunning();
+        showTransferRunning(command);
         return false;
     }
     // Nothing could be sent: no row may change, and no failure be reported
     // for the drive.
-    const QString why = CommandReport::linkProblem();
-    if (!why.isEmpty()) {
-        CommandReport::show(this, tr("操作结果"), why);
-        return false;
-    }
-    return true;
+    return CommandReport::linkReady(this, titleOf(command), command);
 }
 
 void ParamsView::forgetDriveValues()
@@ -220,7 +260,7 @@ QMap<QString, int> ParamsView::writeJob(const std::function<bool(int)> &take,
                 // What the user typed is no value: nothing is written, and
                 // the box says so apart from the rows with nothing to write.
                 summary->invalid.append(table->cellText(r, table->m_idIndex));
-                summary->invalidWhy.append(problem);
+                summary->invalidWhy.append(table->rowProblemText(r));
             } else if (!table->rowKnown(r))
                 ++summary->skipped;
             else if (!table->rowChanged(r))
@@ -350,16 +390,28 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
     // sent asked nothing of the drive: the row stays as it was (only marked
     // when the port was closed). A row still holding a value the user gave
     // that the drive does not hold is named.
+    // A value named as kept is one the next download writes: a read-only or
+    // command row writes none, and a typed text that is no value is named
+    // apart. A value replaced is named when it was one to write (or a typed
+    // text): an edit equal to what the drive holds loses nothing.
     TableWidgetEx *table = ui->tableWidget;
-    QStringList kept;
+    ReadSummary read;
     for (int r = 0; r < table->rowCount(); ++r) {
         const QString id = table->cellText(r, table->m_idIndex);
         auto it = modbusmap.constFind(id);
         if (it != modbusmap.constEnd()) {
-            if (job.replaceGiven && table->rowGiven(r) && !table->rowGivenAfter(r, job.givenBefore))
+            const bool writable = !table->rowReadOnly(r) && !table->rowCommand(r);
+            if (job.replaceGiven && table->rowGiven(r) && !table->rowGivenAfter(r, job.givenBefore)) {
+                if (writable && (!table->rowKnown(r) || table->rowChanged(r)))
+                    read.replaced.append(id);
                 table->showKnownValue(r, true);
-            if (table->rowGiven(r) && table->rowKnown(r) && table->rowChanged(r))
-                kept.append(id);
+            }
+            if (writable && table->rowGiven(r)) {
+                if (table->rowKnown(r) && table->rowChanged(r))
+                    read.kept.append(id);
+                else if (!table->rowProblem(r).isEmpty())
+                    read.keptInvalid.append(id);
+            }
             qDebug() << "UploadParams" << "id" << id;
         } else if (unsent.notConnected.contains(id)) {
             table->showNotConnected(r);
@@ -368,8 +420,13 @@ void ParamsView::updateResult(QMap<QString, int> modbusmap)
             table->showReadFailed(r);
         }
     }
-    showReadResult(failed.size() - unsent.busy.size() - unsent.notConnected.size() - unconfirmed.cut.size(),
-                   unsent.busy.size(), unsent.notConnected.size(), unconfirmed.cut.size(), kept);
+    read.failed = failed.size() - unsent.busy.size() - unsent.notConnected.size() - unconfirmed.cut.size();
+    read.busy = unsent.busy.size();
+    read.notConnected = unsent.notConnected.size();
+    read.cut = unconfirmed.cut.size();
+    showReadResult(job.command, read);
+    if (m_runningJobs.isEmpty())
+        emit transfersDone();
 }
 
 void ParamsView::updateResult2(QMap<QString, int> modbusmap)
@@ -386,26 +443,57 @@ void ParamsView::updateResult2(QMap<QString, int> modbusmap)
     if (job.done)
         job.done(job.summary);
     else
-        showWriteResult(job.summary);
+        showWriteResult(job.command, job.summary);
+    if (m_runningJobs.isEmpty())
+        emit transfersDone();
 }
 
-void ParamsView::showReadResult(int failed, int busy, int notConnected, int cut, const QStringList &kept)
+namespace {
+// A list's details when the text names only its first few.
+void addFullList(QStringList *details, const QString &heading, const QStringList &ids)
 {
-    QStringList lines;
-    if (failed > 0)
-        lines << tr("操作未完成：%1 个参数通讯失败").arg(failed);
-    if (cut > 0)
-        lines << tr("操作未完成：%1 个参数未读取，停止命令优先发送").arg(cut);
-    if (busy > 0)
-        lines << tr("操作未完成：%1 个参数未读取，通讯正在被示波器使用").arg(busy);
-    if (notConnected > 0)
-        lines << tr("操作未完成：%1 个参数未读取，未连接驱动器").arg(notConnected);
-    if (lines.isEmpty())
-        lines << tr("操作完成");
-    if (!kept.isEmpty())
-        lines << tr("%1 个尚未写入的设置值保留，未被读取值替换，下载时写入（%2）")
-                     .arg(kept.size()).arg(idList(kept));
-    CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
+    if (CommandReport::shortList(ids) != ids.join(QStringLiteral(", ")))
+        *details << CommandReport::fullList(heading, ids);
+}
+
+// A box's details only where it has some: else it shows no button for them.
+CommandReport::Text ifAny(const CommandReport::Text &details)
+{
+    return details().isEmpty() ? CommandReport::Text() : details;
+}
+} // namespace
+
+void ParamsView::showReadResult(const CommandReport::Text &command, const ReadSummary &read)
+{
+    const auto text = [read] {
+        QStringList lines;
+        if (read.failed > 0)
+            lines << tr("操作未完成：%1 个参数通讯失败").arg(read.failed);
+        if (read.cut > 0)
+            lines << tr("操作未完成：%1 个参数未读取，停止命令优先发送").arg(read.cut);
+        if (read.busy > 0)
+            lines << tr("操作未完成：%1 个参数未读取，通讯正在被示波器使用").arg(read.busy);
+        if (read.notConnected > 0)
+            lines << tr("操作未完成：%1 个参数未读取，未连接驱动器").arg(read.notConnected);
+        if (lines.isEmpty())
+            lines << tr("操作完成");
+        if (!read.replaced.isEmpty())
+            lines << CommandReport::replacedText(read.replaced);
+        if (!read.kept.isEmpty())
+            lines << CommandReport::keptText(read.kept, commandName(Download));
+        if (!read.keptInvalid.isEmpty())
+            lines << tr("%1 个输入的无效值保留，未被读取值替换，不会写入（%2）")
+                         .arg(read.keptInvalid.size()).arg(CommandReport::shortList(read.keptInvalid));
+        return lines.join(QLatin1Char('\n'));
+    };
+    const auto details = [read] {
+        QStringList parts;
+        addFullList(&parts, tr("被读取值替换的设置值"), read.replaced);
+        addFullList(&parts, tr("保留的设置值（%1时写入）").arg(commandName(Download)), read.kept);
+        addFullList(&parts, tr("保留的无效值（不会写入）"), read.keptInvalid);
+        return parts.join(QStringLiteral("\n\n"));
+    };
+    CommandReport::show(this, titleOf(command), text, ifAny(details));
 }
 
 QStringList ParamsView::refusedIds(const WriteSummary &summary)
@@ -433,46 +521,65 @@ QStringList ParamsView::notTakenLines(const WriteSummary &summary)
     return lines;
 }
 
-void ParamsView::showWriteResult(const WriteSummary &summary)
+QString ParamsView::summaryDetails(const WriteSummary &summary)
+{
+    QStringList parts;
+    addFullList(&parts, tr("通讯失败的参数"), refusedIds(summary));
+    addFullList(&parts, tr("未确认的参数（驱动器没有应答，可能已经写入）"), summary.unanswered);
+    addFullList(&parts, tr("未写入的参数（驱动器已停止应答）"), summary.silent);
+    addFullList(&parts, tr("未写入的参数（停止命令优先发送）"), summary.cut);
+    addFullList(&parts, tr("未写入的参数（通讯正在被示波器使用）"), summary.busy);
+    addFullList(&parts, tr("未写入的参数（未连接驱动器）"), summary.notConnected);
+    addFullList(&parts, tr("跳过的参数（下载期间其他页面已写入）"), summary.superseded);
+    QStringList invalid;
+    for (int i = 0; i < summary.invalid.size(); ++i) {
+        const CommandReport::Text why = summary.invalidWhy.value(i);
+        invalid << tr("%1（%2）").arg(summary.invalid.at(i), why ? why() : QString());
+    }
+    addFullList(&parts, tr("未写入的无效值"), invalid);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void ParamsView::showWriteResult(const CommandReport::Text &command, const WriteSummary &summary)
 {
     // Writes never sent are named apart: the drive did not fail them; nor
     // did it fail those it did not answer: it may have taken them.
-    const QStringList failed = refusedIds(summary);
-    QStringList lines;
-    if (summary.failed.isEmpty() && summary.invalid.isEmpty())
-        lines << tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
-                     .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
-    else if (failed.isEmpty())
-        lines << tr("操作未完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
-                     .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
-    else
-        lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
-                     .arg(summary.written).arg(failed.size()).arg(idList(failed))
-                     .arg(summary.unchanged).arg(summary.skipped);
-    lines << notTakenLines(summary);
-    if (!summary.superseded.isEmpty())
-        lines << tr("%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入")
-                     .arg(summary.superseded.size()).arg(idList(summary.superseded));
-    if (!summary.invalid.isEmpty())
-        lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));
-    CommandReport::show(this, tr("操作结果"), lines.join(QLatin1Char('\n')));
+    const auto text = [summary] {
+        const QStringList failed = refusedIds(summary);
+        QStringList lines;
+        if (summary.failed.isEmpty() && summary.invalid.isEmpty())
+            lines << tr("操作完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                         .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
+        else if (failed.isEmpty())
+            lines << tr("操作未完成：写入 %1 个，未改变 %2 个，跳过 %3 个（未读取、只读或命令参数）")
+                         .arg(summary.written).arg(summary.unchanged).arg(summary.skipped);
+        else
+            lines << tr("操作未完成：写入 %1 个，%2 个通讯失败（%3），未改变 %4 个，跳过 %5 个（未读取、只读或命令参数）")
+                         .arg(summary.written).arg(failed.size()).arg(idList(failed))
+                         .arg(summary.unchanged).arg(summary.skipped);
+        lines << notTakenLines(summary);
+        if (!summary.superseded.isEmpty())
+            lines << tr("%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入")
+                         .arg(summary.superseded.size()).arg(idList(summary.superseded));
+        if (!summary.invalid.isEmpty())
+            lines << tr("%1 个无效值未写入：%2").arg(summary.invalid.size()).arg(invalidList(summary));
+        return lines.join(QLatin1Char('\n'));
+    };
+    CommandReport::show(this, titleOf(command), text, ifAny([summary] { return summaryDetails(summary); }));
 }
 
 QString ParamsView::idList(const QStringList &ids)
 {
-    // Name the first few; the rest only by their number.
-    const int shown = 5;
-    QString text = QStringList(ids.mid(0, shown)).join(QStringLiteral(", "));
-    if (ids.size() > shown)
-        text += QStringLiteral(", ...");
-    return text;
+    return CommandReport::shortList(ids);
 }
 
 QString ParamsView::invalidList(const WriteSummary &summary)
 {
     QStringList named;
-    for (int i = 0; i < summary.invalid.size(); ++i)
-        named << tr("%1（%2）").arg(summary.invalid.at(i), summary.invalidWhy.value(i));
+    for (int i = 0; i < summary.invalid.size(); ++i) {
+        const CommandReport::Text why = summary.invalidWhy.value(i);
+        named << tr("%1（%2）").arg(summary.invalid.at(i), why ? why() : QString());
+    }
     return idList(named);
 }
 
@@ -485,9 +592,10 @@ void ParamsView::on_btnExport_clicked()
         bool marked = false;
         for (int r = 0; r < table->rowCount() && !marked; ++r)
             marked = table->isRowMarked(r);
-        CommandReport::show(this, tr("操作结果"),
-                            marked ? tr("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
-                                   : tr("未导出：没有选中的参数，没有写入文件"));
+        CommandReport::show(this, titleOf(named(Export)), [marked] {
+            return marked ? tr("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
+                          : tr("未导出：没有选中的参数，没有写入文件");
+        });
         return;
     }
     const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
@@ -497,8 +605,11 @@ void ParamsView::on_btnExport_clicked()
         return;
     const bool existed = QFileInfo(fileName).isFile();
     QString why;
+    // The reason is the system's, in its own words.
     if (!CsvFile().write(fileName, lines, &why))
-        CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));
+        CommandReport::show(this, titleOf(named(Export)), [fileName, why, existed] {
+            return CommandReport::fileNotSaved(fileName, why, existed);
+        });
 }
 
 void ParamsView::on_btnImport_clicked()
@@ -512,22 +623,36 @@ void ParamsView::on_btnImport_clicked()
     const QList<QStringList> list = csv.readImport(fileName);
     qDebug() << "list.count()" << list.count();
     QStringList commands;
+    QStringList readOnly;
     int taken = 0;
-    const QStringList skipped = ui->tableWidget->importRows(list, &commands, &taken);
-    QStringList texts;
-    if (taken == 0) {
-        texts << tr("导入的文件中没有可导入的参数");
+    const QStringList skipped = ui->tableWidget->importRows(list, &commands, &taken, &readOnly);
+    if (taken > 0 && skipped.isEmpty() && readOnly.isEmpty() && commands.isEmpty())
+        return;
+    const auto text = [taken, skipped, readOnly, commands] {
+        QStringList texts;
+        if (taken == 0)
+            texts << tr("导入的文件中没有可导入的参数");
+        // The first line after an import that took values says it did.
         if (!skipped.isEmpty())
-            texts << tr("%1 行的数值未采用（不是十进制数或超出范围）：%2")
-                         .arg(skipped.size()).arg(idList(skipped));
-    } else if (!skipped.isEmpty()) {
-        texts << tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
-                     .arg(skipped.size()).arg(idList(skipped));
-    }
-    if (!commands.isEmpty())
-        texts << tr("命令参数不导入：%1").arg(idList(commands));
-    if (!texts.isEmpty())
-        CommandReport::show(this, tr("操作结果"), texts.join(QLatin1Char('\n')));
+            texts << (texts.isEmpty() ? tr("导入完成：%1 行的数值未采用（不是十进制数或超出范围）：%2")
+                                      : tr("%1 行的数值未采用（不是十进制数或超出范围）：%2"))
+                         .arg(skipped.size()).arg(CommandReport::shortList(skipped));
+        if (!readOnly.isEmpty())
+            texts << (texts.isEmpty() ? tr("导入完成：%1 行的数值未采用（只读参数）：%2")
+                                      : tr("%1 行的数值未采用（只读参数）：%2"))
+                         .arg(readOnly.size()).arg(CommandReport::shortList(readOnly));
+        if (!commands.isEmpty())
+            texts << tr("命令参数不导入：%1").arg(CommandReport::shortList(commands));
+        return texts.join(QLatin1Char('\n'));
+    };
+    const auto details = [skipped, readOnly, commands] {
+        QStringList parts;
+        addFullList(&parts, tr("数值未采用的行（不是十进制数或超出范围）"), skipped);
+        addFullList(&parts, tr("数值未采用的行（只读参数）"), readOnly);
+        addFullList(&parts, tr("不导入的命令参数"), commands);
+        return parts.join(QStringLiteral("\n\n"));
+    };
+    CommandReport::show(this, titleOf(named(Import)), text, ifAny(details));
 }
 
 void ParamsView::initTaskStatusDialog()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "CommandReport.h"
 #include "FormControl.h"
 #include "Node.h"
 #include "ParamMeta.h"
@@ -20,6 +21,10 @@ class ModbusThread;
 // The parameter page: the parameter grid under six buttons (select all, select
 // none, download, upload, import, export). Every transfer is a batch job on a
 // ModbusThread of its own; the page never waits for the drive.
+//
+// Its boxes are titled with the page and the command ("参数列表：上传"), name
+// every Id they count (the first few in the text, all in the details) and
+// read in the language shown, again after a switch.
 class ParamsView : public FormControl
 {
     Q_OBJECT
@@ -33,7 +38,8 @@ public:
     // command parameter), and the Ids whose write the drive did not
     // acknowledge; of those, the ones never sent (oscilloscope, port closed).
     // invalid: the Ids of the rows whose typed text is no value the row
-    // can take (not written), with invalidWhy the reason of each.
+    // can take (not written), with invalidWhy the reason of each (rendered
+    // in the language shown).
     // Of the failed Ids: unanswered (the drive may have taken them), cut
     // (a stop went first: not sent), silent (not sent: the drive had
     // stopped answering). superseded: rows left out because another page
@@ -48,7 +54,7 @@ public:
         QStringList busy;
         QStringList notConnected;
         QStringList invalid;
-        QStringList invalidWhy;
+        QList<CommandReport::Text> invalidWhy;
         QStringList unanswered;
         QStringList cut;
         QStringList silent;
@@ -63,7 +69,8 @@ public:
     // transfer runs (see isTransferRunning); the caller checks the link.
     void downloadSavable(std::function<void(const WriteSummary &)> done);
 
-    // "G01.02（大于最大值 100）, ..." : the invalid rows of a summary.
+    // "G01.02（大于最大值 100）, G03.00（不是整数）": the invalid rows of a
+    // summary, the first few (CommandReport::shortList).
     static QString invalidList(const WriteSummary &summary);
 
     // The failed Ids of a summary that went out and were not taken (the
@@ -74,14 +81,30 @@ public:
     // not confirmed (no answer), and not sent (a stop went first, the drive
     // had stopped answering, the oscilloscope held the link, no drive).
     static QStringList notTakenLines(const WriteSummary &summary);
+    // For the details of a box that names a summary's Ids: every Id of each
+    // list that the texts above cut short, under its heading; empty when
+    // they name every one.
+    static QString summaryDetails(const WriteSummary &summary);
 
-    // "G01.02, G03.00, ..." : the first few Ids of a list, for a message.
+    // The first few Ids of a list, for a message: CommandReport::shortList.
+    // A box that shows it names every one in its details.
     static QString idList(const QStringList &ids);
+
+    // A download writes what the user gave.
+    QString writeCommand() const override;
+    // Empty: the page names the values the user gave and has not written
+    // in the box of its own upload, which every read of the window's
+    // commands is (uploadKeepingGiven): they are kept there, and named as
+    // kept, Id by Id. The window's box need not name them again.
+    QStringList givenNotWritten() const override;
 
 signals:
     // Rows looked at so far by a transfer slot (1 .. row count).
     void sendProgress(int count);
     void sendParam(ParamMeta param);
+    // The last transfer job running has ended and its result is shown (or
+    // handed to its caller): isTransferRunning is false now.
+    void transfersDone();
 
 public slots:
     // Page choice: all parameters (kind 2, id 0) or one group.
@@ -104,15 +127,20 @@ public slots:
     // The upload a connect or a drive command (reload, factory settings)
     // starts: every row, as UploadAll, but the values the user gave that are
     // not written yet stay in their editors, whichever drive was connected
-    // when they were given; the box names them. Only the page's own upload
-    // takes them back.
-    ModbusThread *uploadKeepingGiven();
+    // when they were given; the box names them (CommandReport::keptText),
+    // exactly the ones the next download writes. Only the page's own
+    // upload takes them back (its box names them, replacedText). command:
+    // the name of the window's command in the box's title ("连接"), in the
+    // language shown; empty: the page's "上传".
+    ModbusThread *uploadKeepingGiven(const CommandReport::Text &command = CommandReport::Text());
     // A transfer job of the page has been started and its result has not
     // arrived yet. No second job may run meanwhile: its exchanges would
     // interleave with the first one's on the wire.
     bool isTransferRunning() const;
     // Tells the user that a transfer is running; the texts of the page.
-    void showTransferRunning();
+    // command: the one that could not start, for the title (empty: the
+    // title is the page's name alone).
+    void showTransferRunning(const CommandReport::Text &command = CommandReport::Text());
     // Results of a read job (values applied) and of a write job.
     void updateResult(QMap<QString, int> modbusmap);
     void updateResult2(QMap<QString, int> modbusmap);
@@ -134,8 +162,15 @@ private slots:
     void forgetDriveValues();
 
 private:
-    // Whether a transfer may start now; tells the user why not.
-    bool linkReady();
+    // The page's commands, by their buttons' texts.
+    enum Command { Download, Upload, Import, Export };
+    static QString commandName(Command command);
+    static CommandReport::Text named(Command command);
+    // "参数列表：上传": the page and the command, in the language shown.
+    static CommandReport::Text titleOf(const CommandReport::Text &command);
+    // Whether a transfer may start now; tells the user why not, naming the
+    // command.
+    bool linkReady(const CommandReport::Text &command);
     // Collects (Id -> set value) of the rows `take` selects that have a
     // value to write; the others are counted in *summary.
     QMap<QString, int> writeJob(const std::function<bool(int)> &take, WriteSummary *summary);
@@ -143,7 +178,7 @@ private:
     // the rows it left out; done: the caller's, instead of the box.
     // replaceGiven (read jobs): the values read replace the ones the user
     // gave before the job started (givenBefore: TableWidgetEx::givenCount
-    // then).
+    // then). command: the name in the title of the job's box.
     struct RunningJob
     {
         QMap<QString, int> values;
@@ -151,15 +186,29 @@ private:
         std::function<void(const WriteSummary &)> done;
         bool replaceGiven = false;
         quint64 givenBefore = 0;
+        CommandReport::Text command;
     };
     ModbusThread *startJob(bool write, RunningJob job);
-    // A read of every row; replaceGiven as in RunningJob.
-    ModbusThread *uploadAll(bool replaceGiven);
+    // A read of every row; replaceGiven and command as in RunningJob.
+    ModbusThread *uploadAll(bool replaceGiven, const CommandReport::Text &command);
     // Acknowledged writes become the rows' drive values; completes *summary.
     void applyWritten(const QMap<QString, int> &job, const QMap<QString, int> &done,
                       const QStringList &failed, WriteSummary *summary);
-    void showReadResult(int failed, int busy, int notConnected, int cut, const QStringList &kept);
-    void showWriteResult(const WriteSummary &summary);
+    // What a read did. kept: Ids of the values the user gave that stay and
+    // the next download writes; keptInvalid: typed texts that stay and are
+    // no value (not written); replaced: values given that the read replaced.
+    struct ReadSummary
+    {
+        int failed = 0;
+        int busy = 0;
+        int notConnected = 0;
+        int cut = 0;
+        QStringList kept;
+        QStringList keptInvalid;
+        QStringList replaced;
+    };
+    void showReadResult(const CommandReport::Text &command, const ReadSummary &summary);
+    void showWriteResult(const CommandReport::Text &command, const WriteSummary &summary);
 
     Ui::ParamsView *ui;
     Node m_node;

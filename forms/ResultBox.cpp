@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
@@ -15,21 +16,24 @@ const int kTitleBarRoom = 150;
 } // namespace
 
 ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &command, Text title, Text text,
-                     Text details)
-    : QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, window)
+                     Text details, const QList<Choice> &choices)
+    : QMessageBox(QMessageBox::Information, QString(), QString(),
+                  choices.isEmpty() ? QMessageBox::Ok : QMessageBox::NoButton, window)
     , m_source(source)
     , m_command(command)
     , m_title(std::move(title))
     , m_text(std::move(text))
     , m_details(std::move(details))
 {
+    for (const Choice &choice : choices) {
+        m_choices.append(choice.text);
+        m_choiceButtons.append(addButton(QString(), choice.role));
+    }
+    if (!m_choiceButtons.isEmpty())
+        setDefaultButton(qobject_cast<QPushButton *>(m_choiceButtons.first()));
     // Blocks nothing: a stop must take its click at once with any box open.
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
-        m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
-    }
     render();
 }
 
@@ -47,10 +51,22 @@ void ResultBox::changeEvent(QEvent *event)
 
 void ResultBox::render()
 {
+    // The buttons first: the box takes its size from them as the text is set.
+    for (int i = 0; i < m_choiceButtons.size(); ++i)
+        m_choiceButtons.at(i)->setText(m_choices.at(i) ? m_choices.at(i)() : QString());
     setWindowTitle(m_title ? m_title() : QString());
     setText(m_text ? m_text() : QString());
-    if (m_details)
-        setDetailedText(m_details());
+    // The box lays itself out anew for its details, in a new layout that
+    // the room for the title must be added to (the old one took it along).
+    if (m_details || !m_titleRoom) {
+        if (m_details)
+            setDetailedText(m_details());
+        m_titleRoom = nullptr;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (m_titleRoom) {
         // Title bars commonly show the title bold and a little larger.
         QFont bold = font();

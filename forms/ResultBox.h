@@ -1,10 +1,12 @@
 #ifndef RESULTBOX_H
 #define RESULTBOX_H
 
+#include <QList>
 #include <QMessageBox>
 
 #include <functional>
 
+class QAbstractButton;
 class QEvent;
 class QSpacerItem;
 
@@ -20,14 +22,28 @@ public:
     // A text rendered in the current language each time it is shown.
     using Text = std::function<QString()>;
 
+    // A button of a box that asks: its text, rendered as the box's texts
+    // are, and its role.
+    struct Choice
+    {
+        Text text;
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+    };
+
     // source and command name what the box reports (a page and no command,
     // or the window and one of its commands); details, when given, is the
-    // box's detailed text (every Id of a list the text cuts short).
+    // box's detailed text (every Id of a list the text cuts short). With
+    // choices, those are its buttons instead of OK, the first the default.
     ResultBox(QWidget *window, const QObject *source, const QString &command, Text title, Text text,
-              Text details = Text());
+              Text details = Text(), const QList<Choice> &choices = {});
 
     // Whether this box reports that source's command.
     bool reports(const QObject *source, const QString &command) const;
+
+    // The buttons of the choices, in their order.
+    QList<QAbstractButton *> choiceButtons() const { return m_choiceButtons; }
+    // Renders the texts again: what they tell has changed.
+    void refresh() { render(); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -41,6 +57,8 @@ private:
     Text m_title;
     Text m_text;
     Text m_details;
+    QList<Text> m_choices;
+    QList<QAbstractButton *> m_choiceButtons;
     QSpacerItem *m_titleRoom = nullptr;
 };
 

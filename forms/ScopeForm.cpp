@@ -92,9 +92,16 @@ bool ScopeForm::readyToStart()
     return false;
 }
 
+void ScopeForm::report(const char *text)
+{
+    // Every box of the window is about a capture its start buttons began.
+    CommandReport::show(this, [] { return CommandReport::title(tr("示波器"), tr("开始")); },
+                        [text] { return tr(text); });
+}
+
 void ScopeForm::showCaptureRunning()
 {
-    CommandReport::show(this, tr("示波器"), tr("正在采样，请等本次采样结束后再开始"));
+    report(QT_TR_NOOP("正在采样，请等本次采样结束后再开始"));
 }
 
 void ScopeForm::on_btnSingle_clicked()
@@ -139,16 +146,16 @@ void ScopeForm::recvEnded(int reason)
     case DeviceBase::CaptureComplete:
         break;
     case DeviceBase::CaptureNotSent:
-        CommandReport::show(this, tr("示波器"), tr("采样已中止：请求无法发送（串口已关闭或通讯中断）"));
+        report(QT_TR_NOOP("采样已中止：请求无法发送（串口已关闭或通讯中断）"));
         break;
     case DeviceBase::CaptureEndedByDisconnect:
-        CommandReport::show(this, tr("示波器"), tr("采样已中止：已断开连接"));
+        report(QT_TR_NOOP("采样已中止：已断开连接"));
         break;
     case DeviceBase::CaptureEndedByConnect:
-        CommandReport::show(this, tr("示波器"), tr("采样已中止：已重新连接驱动器"));
+        report(QT_TR_NOOP("采样已中止：已重新连接驱动器"));
         break;
     default:
-        CommandReport::show(this, tr("示波器"), tr("采样失败，未收到驱动器的完整数据"));
+        report(QT_TR_NOOP("采样失败，未收到驱动器的完整数据"));
         break;
     }
 }

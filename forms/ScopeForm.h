@@ -49,6 +49,9 @@ private:
     // plot and start nothing.
     bool readyToStart();
     void showCaptureRunning();
+    // A box titled with the window and its start command; text is a source
+    // text of this class (QT_TR_NOOP), rendered in the language shown.
+    void report(const char *text);
     // Posts a capture start to the link; `start` runs there.
     void startCapture(std::function<bool(DeviceBase *)> start);
     // A start posted and not answered yet.

@@ -21,18 +21,17 @@ namespace {
 
 const int kMaxSpeed = 3000;
 const int kMaxTime = 2000;
-// A result box names this many cells; the rest only by their number.
-const int kNamed = 5;
-
-QString namedList(const QStringList &names)
-{
-    QString text = QStringList(names.mid(0, kNamed)).join(QStringLiteral(", "));
-    if (names.size() > kNamed)
-        text += QStringLiteral(", ...");
-    return text;
-}
 
 } // namespace
+
+// A value of the table: a segment's cell, or (row -1) the mode; with the
+// text the user typed or the file held where that is what a box names.
+struct SegmentsForm::Cell
+{
+    int row = -1;
+    int column = 0;
+    QString text;
+};
 
 // What a download did, value by value (a pulse count is one value in two registers).
 struct SegmentsForm::Tally
@@ -40,14 +39,15 @@ struct SegmentsForm::Tally
     int written = 0;
     int unchanged = 0;
     int skipped = 0;
-    QStringList failed;
+    QList<Cell> failed;
     // Writes that never went out (a stop first, the link held back): not failed.
-    QStringList unsent;
+    QList<Cell> unsent;
     QList<DeviceBase::WriteOutcome> outcomes;
-    QStringList partlyWritten;
+    QList<Cell> partlyWritten;
     // Of those, the ones whose high half the drive acknowledged.
     int halfAcknowledged = 0;
-    QStringList invalid;
+    // With the text typed.
+    QList<Cell> invalid;
 };
 
 // A value the user gave, to be written unless the drive is known to hold it.
@@ -115,10 +115,60 @@ SegmentSpinBox *SegmentsForm::editor(int row, int column) const
     return static_cast<SegmentSpinBox *>(ui->tableWidget->cellWidget(row, column));
 }
 
-QString SegmentsForm::cellName(int row, int column) const
+FormControl::Text SegmentsForm::pageNameText() const
 {
-    const QTableWidgetItem *header = ui->tableWidget->horizontalHeaderItem(column);
-    return QStringLiteral("PT%1 %2").arg(row + 1).arg(header ? header->text() : QString());
+    return [] { return tr("多段参数设置"); };
+}
+
+QString SegmentsForm::writeCommand() const
+{
+    return tr("下载");
+}
+
+QStringList SegmentsForm::givenNotWritten() const
+{
+    // What a download would write (typed text that is no value included:
+    // the user gave it, and it stays until typed over or uploaded).
+    QStringList names;
+    if (m_modeGiven)
+        names << cellName(-1, 0);
+    for (int r = 0; r < SegmentCount; ++r)
+        for (int c = PulsesColumn; c <= TimeColumn; ++c)
+            if (m_cellGiven[r][c - 1])
+                names << cellName(r, c);
+    return names;
+}
+
+QString SegmentsForm::cellName(int row, int column)
+{
+    // The column headers' texts, as the form gives them.
+    if (row < 0)
+        return tr("PT运动模式");
+    QString header;
+    switch (column) {
+    case PulsesColumn:
+        header = tr("总脉冲数");
+        break;
+    case SpeedColumn:
+        header = tr("运行速度");
+        break;
+    default:
+        header = tr("加减速时间");
+        break;
+    }
+    return QStringLiteral("PT%1 %2").arg(row + 1).arg(header);
+}
+
+QStringList SegmentsForm::cellNames(const QList<Cell> &cells, bool fileFields)
+{
+    // A file's field in plain quotes, as it stands in the file; typed text
+    // as a sentence quotes it.
+    const QString quoted = fileFields ? QStringLiteral("%1 \"%2\"") : QStringLiteral("%1 “%2”");
+    QStringList names;
+    for (const Cell &cell : cells)
+        names << (cell.text.isNull() ? cellName(cell.row, cell.column)
+                                     : quoted.arg(cellName(cell.row, cell.column), cell.text));
+    return names;
 }
 
 void SegmentsForm::initSegmentsForm()
@@ -328,7 +378,7 @@ void SegmentsForm::showCellRead(int row, int column, DeviceBase::WriteOutcome ou
 
 void SegmentsForm::on_btnDownload_clicked()
 {
-    if (!CommandReport::linkReady(this, tr("操作结果"), tr("下载")))
+    if (!linkReady([] { return tr("下载"); }))
         return;
     // What the page shows, taken before the link is asked.
     Tally tally;
@@ -345,8 +395,7 @@ void SegmentsForm::on_btnDownload_clicked()
             SegmentSpinBox *box = editor(r, c);
             if (!typedProblem(r, c).isEmpty()) {
                 ValueMark::set(box, [this, r, c] { return typedProblem(r, c); });
-                tally.invalid << QStringLiteral("%1 “%2”").arg(cellName(r, c),
-                                                              box->findChild<QLineEdit *>()->text().trimmed());
+                tally.invalid << Cell{r, c, box->findChild<QLineEdit *>()->text().trimmed()};
             } else if (!box->isKnown()) {
                 ++tally.skipped;
             } else if (!m_cellGiven[r][c - 1]) {
@@ -376,7 +425,7 @@ void SegmentsForm::on_btnDownload_clicked()
                 const Planned &p = plan.at(i);
                 const Outcome &o = outcomes.at(i);
                 QWidget *box = p.row < 0 ? static_cast<QWidget *>(ui->comboBox) : editor(p.row, p.column);
-                const QString name = p.row < 0 ? ui->label->text() : cellName(p.row, p.column);
+                const Cell name{p.row, p.column, QString()};
                 switch (o.result) {
                 case Result::Written:
                 case Result::Unchanged:
@@ -498,6 +547,26 @@ SegmentsForm::Outcome SegmentsForm::download(DeviceBase *device, const Planned &
 
 void SegmentsForm::showDownloadResult(const Tally &tally)
 {
+    CommandReport::show(
+        this, boxTitle([] { return tr("下载"); }), [tally] { return downloadText(tally); },
+        [tally] {
+            // Every cell of a list the text cuts short.
+            QStringList details;
+            const auto add = [&details](const QString &heading, const QList<Cell> &cells) {
+                const QStringList names = cellNames(cells);
+                if (CommandReport::shortList(names) != names.join(QStringLiteral(", ")))
+                    details << CommandReport::fullList(heading, names);
+            };
+            add(tr("失败："), tally.failed);
+            add(tr("未发送："), tally.unsent);
+            add(tr("部分写入："), tally.partlyWritten);
+            add(tr("无效值："), tally.invalid);
+            return details.join(QStringLiteral("\n\n"));
+        });
+}
+
+QString SegmentsForm::downloadText(const Tally &tally)
+{
     QString text;
     if (tally.failed.isEmpty() && tally.unsent.isEmpty() && tally.partlyWritten.isEmpty()
         && tally.invalid.isEmpty()) {
@@ -521,23 +590,24 @@ void SegmentsForm::showDownloadResult(const Tally &tally)
         if (!tally.invalid.isEmpty())
             counts += tr("，无效值 %1 个").arg(tally.invalid.size());
         text += QLatin1Char('\n') + counts;
+        const auto names = [](const QList<Cell> &cells) { return CommandReport::shortList(cellNames(cells)); };
         if (!tally.failed.isEmpty())
-            text += QLatin1Char('\n') + tr("失败：%1").arg(namedList(tally.failed));
+            text += QLatin1Char('\n') + tr("失败：%1").arg(names(tally.failed));
         if (!tally.unsent.isEmpty())
-            text += QLatin1Char('\n') + tr("未发送：%1").arg(namedList(tally.unsent));
+            text += QLatin1Char('\n') + tr("未发送：%1").arg(names(tally.unsent));
         if (!tally.partlyWritten.isEmpty())
             text += QLatin1Char('\n')
                     + tr("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）：%1")
-                          .arg(namedList(tally.partlyWritten));
+                          .arg(names(tally.partlyWritten));
         if (!tally.invalid.isEmpty())
-            text += QLatin1Char('\n') + tr("无效值（不是范围内的整数，未写入）：%1").arg(namedList(tally.invalid));
+            text += QLatin1Char('\n') + tr("无效值（不是范围内的整数，未写入）：%1").arg(names(tally.invalid));
     }
-    CommandReport::show(this, tr("操作结果"), text);
+    return text;
 }
 
 void SegmentsForm::on_btnUpload_clicked()
 {
-    if (!CommandReport::linkReady(this, tr("操作结果"), tr("上传")))
+    if (!linkReady([] { return tr("上传"); }))
         return;
     runOnLink(
         [] {
@@ -591,7 +661,8 @@ void SegmentsForm::on_btnExport_clicked()
     if (!any) {
         // A file of empty fields would pass for an export, and replace an
         // earlier one.
-        CommandReport::show(this, tr("操作结果"), tr("未导出：表格中没有数值，没有写入文件"));
+        CommandReport::show(this, boxTitle([] { return tr("导出参数"); }),
+                            [] { return tr("未导出：表格中没有数值，没有写入文件"); });
         return;
     }
     const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"),
@@ -602,7 +673,9 @@ void SegmentsForm::on_btnExport_clicked()
     const bool existed = QFileInfo(fileName).isFile();
     QString why;
     if (!CsvFile().write(fileName, rows, &why))
-        CommandReport::show(this, tr("操作结果"), CommandReport::fileNotSaved(fileName, why, existed));
+        CommandReport::show(this, boxTitle([] { return tr("导出参数"); }), [fileName, why, existed] {
+            return CommandReport::fileNotSaved(fileName, why, existed);
+        });
 }
 
 void SegmentsForm::on_btnImport_clicked()
@@ -615,7 +688,7 @@ void SegmentsForm::on_btnImport_clicked()
     // Segments and fields the file does not supply, or leaves empty, keep
     // what they show; a field that is no number in the cell's range is not
     // taken and is reported.
-    QStringList refused;
+    QList<Cell> refused;
     int taken = 0;
     const int count = qMin(int(lines.size()), int(SegmentCount));
     for (int r = 0; r < count; ++r) {
@@ -632,15 +705,26 @@ void SegmentsForm::on_btnImport_clicked()
                 cellGiven(r, PulsesColumn + f);
                 ++taken;
             } else
-                refused << QStringLiteral("%1 \"%2\"").arg(cellName(r, PulsesColumn + f), field);
+                refused << Cell{r, PulsesColumn + f, field};
         }
     }
+    const Text title = boxTitle([] { return tr("导入参数"); });
     if (!refused.isEmpty())
-        CommandReport::show(this, tr("操作结果"),
-                            tr("导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2")
-                                .arg(refused.size()).arg(namedList(refused)));
+        CommandReport::show(
+            this, title,
+            [refused] {
+                return tr("导入完成：%1 个数值未采用（不是十进制整数或超出范围）：%2")
+                    .arg(refused.size())
+                    .arg(CommandReport::shortList(cellNames(refused, true)));
+            },
+            [refused] {
+                const QStringList names = cellNames(refused, true);
+                if (CommandReport::shortList(names) == names.join(QStringLiteral(", ")))
+                    return QString();
+                return CommandReport::fullList(tr("未采用的数值："), names);
+            });
     else if (taken == 0 && !fileName.isEmpty())
         // An empty file, or one of blank lines and empty fields: the table
         // is as it was, and the user is told so.
-        CommandReport::show(this, tr("操作结果"), tr("导入未采用任何数值：文件中没有数值，表格未改变"));
+        CommandReport::show(this, title, [] { return tr("导入未采用任何数值：文件中没有数值，表格未改变"); });
 }

@@ -61,6 +61,13 @@ public:
     // The editor of a segment (row 0..15) and column 1..3.
     SegmentSpinBox *editor(int row, int column) const;
 
+    Text pageNameText() const override;
+    // The cells and the mode the user gave and has not downloaded, by name
+    // ("PT3 总脉冲数", "PT运动模式"): a connect, reload or factory reset keeps them.
+    QStringList givenNotWritten() const override;
+    // "下载".
+    QString writeCommand() const override;
+
 public slots:
     void updateStatus() override;
     void updateActivated() override;
@@ -81,6 +88,7 @@ private:
     struct Tally;
     struct Planned;
     struct Read;
+    struct Cell;
     enum class Result { Written, Unchanged, Failed, PartlyWritten };
     struct Outcome
     {
@@ -92,7 +100,11 @@ private:
         bool highUnconfirmed = false;
     };
 
-    QString cellName(int row, int column) const;
+    // A cell's name in the language shown (row -1: the mode).
+    static QString cellName(int row, int column);
+    // The cells' names, each with its text where it has one (fileFields:
+    // fields of an imported file).
+    static QStringList cellNames(const QList<Cell> &cells, bool fileFields = false);
     // An upload's answer: what the device knows now, or empty and marked
     // for a read that gave no value.
     void showModeRead(DeviceBase::WriteOutcome outcome);
@@ -118,6 +130,7 @@ private:
     // One value of a download, on the link's thread.
     static Outcome download(DeviceBase *device, const Planned &planned);
     void showDownloadResult(const Tally &tally);
+    static QString downloadText(const Tally &tally);
 
     Ui::SegmentsForm *ui;
     OptionList m_modes;

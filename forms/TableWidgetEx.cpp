@@ -204,7 +204,7 @@ QList<QStringList> TableWidgetEx::exportRows()
 }
 
 QStringList TableWidgetEx::importRows(const QList<QStringList> &lines, QStringList *commands,
-                                      int *taken)
+                                      int *taken, QStringList *readOnly)
 {
     QStringList skipped;
     // Row -> value taken from the file.
@@ -228,6 +228,13 @@ QStringList TableWidgetEx::importRows(const QList<QStringList> &lines, QStringLi
             // carry the last command the drive was given.
             if (commands)
                 commands->append(id);
+            else
+                skipped.append(id);
+        } else if (found && rowReadOnly(r)) {
+            // The drive takes no value there: one given would pass for a
+            // value to write.
+            if (readOnly)
+                readOnly->append(id);
             else
                 skipped.append(id);
         } else if (found && !ok) {
@@ -458,6 +465,19 @@ QString TableWidgetEx::rowProblem(int row) const
         return QString();
     ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(rowEditor(row));
     return spin ? spin->typedProblem() : QString();
+}
+
+std::function<QString()> TableWidgetEx::rowProblemText(int row) const
+{
+    if (rowProblem(row).isEmpty())
+        return {};
+    // What was typed and the limits it broke: the reason reads in the
+    // language shown when the box renders it.
+    const ParamSpinBox *spin = dynamic_cast<ParamSpinBox *>(rowEditor(row));
+    const QString typed = spin->text();
+    const int min = spin->minimum();
+    const int max = spin->maximum();
+    return [typed, min, max] { return ParamSpinBox::problem(typed, min, max); };
 }
 
 bool TableWidgetEx::rowGiven(int row) const

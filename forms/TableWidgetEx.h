@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
+
 #include "Node.h"
 #include "OptionList.h"
 #include "ParamMeta.h"
@@ -60,10 +62,13 @@ public:
     // value. Lines that give no row a value change nothing, the marks
     // included. Returns the Ids of the rows named with a value not taken (not
     // a decimal number, or outside the row's limits or options), in row
-    // order; command rows named go to *commands instead (when given), and
-    // the number of rows given a value to *taken (when given).
+    // order; command rows named go to *commands instead (when given), the
+    // read-only rows named to *readOnly (when given: else they are among
+    // the Ids returned; the drive takes no value there, so the file gives
+    // them none), and the number of rows given a value to *taken (when
+    // given).
     QStringList importRows(const QList<QStringList> &lines, QStringList *commands = nullptr,
-                           int *taken = nullptr);
+                           int *taken = nullptr, QStringList *readOnly = nullptr);
     void refreshLanguage();
     void refreshHeaderTexts();
     int columnIndex(const QString &name);
@@ -104,6 +109,9 @@ public:
     // row can take (beyond Max or Min, not a whole number); empty when it
     // is one, or when nothing was typed.
     QString rowProblem(int row) const;
+    // The same reason, rendered in the language shown each time it is
+    // called (for a box that outlives the row); empty when there is none.
+    std::function<QString()> rowProblemText(int row) const;
     // The first register of the row's value and the number of registers.
     QPair<quint16, int> rowRegisters(int row) const;
     bool rowReadOnly(int row) const;

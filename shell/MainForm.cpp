@@ -30,6 +30,16 @@ MainForm::MainForm(const QString &portName, QWidget *parent)
     qDebug() << "连接错误：" << m_serialPort->error();
 }
 
+bool MainForm::portOpen() const
+{
+    return m_serialPort->isOpen();
+}
+
+int MainForm::portError() const
+{
+    return m_serialPort->error();
+}
+
 MainForm::~MainForm()
 {
     // Release the port so that another program (or the drive link) can take it.

@@ -26,6 +26,11 @@ public:
     explicit MainForm(const QString &portName, QWidget *parent = nullptr);
     ~MainForm() override;
 
+    // What the open gave: whether the form holds its port, and the port's
+    // error (QSerialPort::NoError once opened).
+    bool portOpen() const;
+    int portError() const;
+
 private:
     Ui::MainForm *ui;
     QSerialPort *m_serialPort;

@@ -1,6 +1,7 @@
 #include "MainWindow_Ex.h"
 
 #include "AboutForm.h"
+#include "CloseQuestion.h"
 #include "CommStateLabel.h"
 #include "CommandReport.h"
 #include "DeviceBase.h"
@@ -8,6 +9,7 @@
 #include "DriverForm.h"
 #include "FormControl.h"
 #include "IniSettings.h"
+#include "InputIOCustomWidget.h"
 #include "LeftMenuWidget.h"
 #include "LinkSettings.h"
 #include "ModbusForm.h"
@@ -89,12 +91,67 @@ void MainWindow_Ex::setVisible(bool visible)
 
 void MainWindow_Ex::closeEvent(QCloseEvent *event)
 {
+    // Work still on the link would end unseen, half written: the user
+    // chooses, and the window goes on meanwhile.
+    if (!m_closeQuestion) {
+        m_closeQuestion = new CloseQuestion(this, [this] { return runningJobs(); });
+        connect(this, &MainWindow_Ex::commandDone, m_closeQuestion, &CloseQuestion::recheck);
+    }
+    watchJobs();
+    if (!m_closeQuestion->mayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
+    m_closeQuestion->closed();
     for (const QPointer<QWidget> &window : qAsConst(m_menuWindows))
         if (window)
             window->close();
+}
+
+void MainWindow_Ex::watchJobs()
+{
+    // The pages there are now: every end of their work is heard once.
+    for (FormControl *page : findChildren<FormControl *>())
+        connect(page, &FormControl::linkJobsDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+    for (InputIOCustomWidget *row : findChildren<InputIOCustomWidget *>())
+        connect(row, &InputIOCustomWidget::linkJobDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+    if (m_paramsView)
+        connect(m_paramsView, &ParamsView::transfersDone, m_closeQuestion, &CloseQuestion::recheck,
+                Qt::UniqueConnection);
+}
+
+QStringList MainWindow_Ex::runningJobs() const
+{
+    QStringList running;
+    if (m_commandRunning)
+        running << (m_commandName.isEmpty() ? tr("工具栏命令") : m_commandName);
+    if (m_disconnectsRunning > 0)
+        running << familyTr("断开");
+    if (m_paramsView && m_paramsView->isTransferRunning())
+        running << CommandReport::title(m_paramsView->pageName(), tr("参数传输"));
+    // A page busy itself or through one of its rows, named once.
+    QList<const FormControl *> busy;
+    for (const FormControl *page : findChildren<FormControl *>())
+        if (page->linkJobsRunning())
+            busy << page;
+    for (const InputIOCustomWidget *row : findChildren<InputIOCustomWidget *>()) {
+        if (!row->linkJobsRunning())
+            continue;
+        QObject *up = row->parent();
+        while (up && !qobject_cast<FormControl *>(up))
+            up = up->parent();
+        if (auto *page = qobject_cast<const FormControl *>(up))
+            if (!busy.contains(page))
+                busy << page;
+    }
+    for (const FormControl *page : qAsConst(busy))
+        running << CommandReport::title(page->pageName(), tr("与驱动器通信"));
+    return running;
 }
 
 void MainWindow_Ex::readSerialSettings()
@@ -158,7 +215,7 @@ QList<MainWindow_Ex::KeptOnPage> MainWindow_Ex::keptOnPages() const
             continue;
         const QStringList names = page->givenNotWritten();
         if (!names.isEmpty())
-            kept.append({page->pageName(), names, page->writeCommand()});
+            kept.append({page->pageNameText(), names, page->writeCommand()});
     }
     return kept;
 }
@@ -167,7 +224,7 @@ QStringList MainWindow_Ex::keptLines(const QList<KeptOnPage> &kept)
 {
     QStringList lines;
     for (const KeptOnPage &page : kept)
-        lines << tr("%1：%2").arg(page.page, CommandReport::keptText(page.names, page.write));
+        lines << tr("%1：%2").arg(page.page(), CommandReport::keptText(page.names, page.write));
     return lines;
 }
 
@@ -175,7 +232,7 @@ QString MainWindow_Ex::keptDetails(const QList<KeptOnPage> &kept)
 {
     QStringList lists;
     for (const KeptOnPage &page : kept)
-        lists << CommandReport::fullList(page.page, page.names);
+        lists << CommandReport::fullList(page.page(), page.names);
     return lists.join(QStringLiteral("\n\n"));
 }
 
@@ -626,6 +683,7 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
     if (!device->m_connected || m_linkState != LinkConnected)
         m_linkPort = m_portName;
     ++m_disconnects;
+    ++m_disconnectsRunning;
     // At once: what is under way ends unsent and the window shows the link
     // closed; the port closes on the link's thread, and the box opens then.
     const QString port = m_linkPort;
@@ -635,6 +693,7 @@ void MainWindow_Ex::triggered_Disconnect(bool checked)
         showResult(QStringLiteral("disconnect"), [port, transfer, capture] {
             return endedText(tr("%1 已断开").arg(port), transfer, capture);
         });
+        --m_disconnectsRunning;
         emit commandDone();
     });
     m_linkState = LinkDisconnected;
@@ -666,6 +725,7 @@ bool MainWindow_Ex::beginCommand(const QString &key)
         return false;
     }
     m_commandRunning = true;
+    m_commandName = commandName(metaObject()->className(), key);
     showCommandState();
     return true;
 }
@@ -755,8 +815,14 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
         store();
         return;
     }
+    // Every Id the texts cut short.
+    const auto details = [](const ParamsView::WriteSummary &download) {
+        return ParamsView::summaryDetails(download).isEmpty()
+                   ? Text()
+                   : Text([download] { return ParamsView::summaryDetails(download); });
+    };
     // The download runs on the batch thread; the store follows its answers.
-    m_paramsView->downloadSavable([this, key, store](const ParamsView::WriteSummary &download) {
+    m_paramsView->downloadSavable([this, key, store, details](const ParamsView::WriteSummary &download) {
         if (!download.failed.isEmpty()) {
             // Only what the drive refused failed; a write a stop went ahead
             // of, or that never went out, is named as not sent.
@@ -771,7 +837,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
                                  .arg(CommandReport::shortList(refused));
                 lines << ParamsView::notTakenLines(download);
                 return lines.join(QLatin1Char('\n'));
-            }, [download] { return CommandReport::fullList(tr("未确认写入的参数："), download.failed); });
+            }, details(download));
             endCommand();
             return;
         }
@@ -782,7 +848,7 @@ void MainWindow_Ex::triggered_saveflash(bool checked)
                 return tr("保存掉电参数失败：%1 个无效值未写入（%2），未发送保存命令")
                     .arg(download.invalid.size())
                     .arg(ParamsView::invalidList(download));
-            }, [download] { return CommandReport::fullList(tr("无效值未写入的参数："), download.invalid); });
+            }, details(download));
             endCommand();
             return;
         }

@@ -11,6 +11,7 @@
 
 #include "Node.h"
 
+class CloseQuestion;
 class DriverForm;
 class LeftMenuWidget;
 class ParamsView;
@@ -95,8 +96,13 @@ protected slots:
 
 protected:
     // Closing the main window ends the program: the windows opened from its
-    // menus close with it.
+    // menus close with it. While work of the window runs on the link, the
+    // window first asks (CloseQuestion): wait for its end, or quit now.
     void closeEvent(QCloseEvent *event) override;
+    // What of the window still runs on the link, each named in the language
+    // shown: a tool-bar command, a disconnect, the parameter transfer, a
+    // page's jobs (its rows' included).
+    QStringList runningJobs() const;
 
     // The three "SerialPort" keys of setup.ini into m_portName, m_baudrate,
     // m_slaveId, the rate and address as the settings page shows them.
@@ -128,11 +134,15 @@ protected:
     // A command of the tool bar runs on the link until its answer came:
     // meanwhile the others are disabled, and one triggered anyway is
     // refused with a box in its name, `key` ("断开" stays: it ends what
-    // runs). begin is false (and the user told) while one runs.
+    // runs). begin is false (and the user told) while one runs. The
+    // close question names the command running by m_commandName.
     bool beginCommand(const QString &key);
     void endCommand();
     void showCommandState();
     bool m_commandRunning = false;
+    QString m_commandName;
+    // Disconnects clicked and not yet answered.
+    int m_disconnectsRunning = 0;
     // Counts the disconnect clicks: a connect answered after one was ended
     // by it.
     int m_disconnects = 0;
@@ -205,10 +215,11 @@ protected:
     QString linkText() const;
     // What the pages (the parameter table apart: its upload's box names
     // its own) keep of what the user gave and has not written, when a read
-    // that is not theirs has come: names as the pages tell them now.
+    // that is not theirs has come: names as the pages tell them now, the
+    // page's name rendered in the language shown.
     struct KeptOnPage
     {
-        QString page;
+        Text page;
         QStringList names;
         QString write;
     };
@@ -261,6 +272,10 @@ protected:
     void showCommState();
 
 private:
+    // The close question hears of every end of what runs.
+    void watchJobs();
+    CloseQuestion *m_closeQuestion = nullptr;
+
     bool m_opened = false;
     // Monitor and About windows: windows of their own, without parent, which
     // would keep the program running after the main window has closed.

@@ -1127,25 +1127,15 @@ void tst_ModbusSimplify::bytesAfterTheReplyStayForReadBytes()
     QCOMPARE(stream, expected);
 }
 
-namespace {
-QStringList *g_seen = nullptr;
-QtMessageHandler g_next = nullptr;
-void keepLine(QtMsgType type, const QMessageLogContext &context, const QString &msg)
-{
-    if (g_seen)
-        g_seen->append(msg);
-    if (g_next)
-        g_next(type, context, msg);
-}
-} // namespace
-
 // A stream started right after a request whose reply the line gave up on:
 // what is left of the stream when the next request goes out is no late
-// reply to that request, and teaches no lateness.
+// reply to that request, and teaches no lateness. The request after it gets
+// its own answer, and nothing of the stream stays on the line.
 void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
 {
     Link link;
     QVERIFY(link.start());
+    link.sim.setRegister(0x0040, 0x1234);
     QVERIFY(link.answered([&] { return link.master.write16(DriveSimulator::RegScopeCount, 20); }).ok);
     link.sim.queueFault(DriveSimulator::Fault::Silent);
     QVERIFY(!link.master.read(0x0040, 1).ok);
@@ -1153,15 +1143,28 @@ void tst_ModbusSimplify::streamLeftAfterALostReplyTeachesNoLateness()
     QVERIFY(link.master.startStream(DriveSimulator::RegScopeMode, 1).ok);
     QVERIFY(link.sim.waitForStreamEnd());
 
-    QStringList seen;
-    g_seen = &seen;
-    g_next = qInstallMessageHandler(keepLine);
-    const ModbusResult r = link.answered([&] { return link.master.read(0x0040, 1); });
-    qInstallMessageHandler(g_next);
-    g_seen = nullptr;
-    QVERIFY2(r.ok, qPrintable(r.msg));
-    QCOMPARE(seen.filter(QStringLiteral("stray bytes")).size(), 1);
-    QVERIFY2(seen.filter(QStringLiteral("ms late")).isEmpty(), qPrintable(seen.join('\n')));
+    const int lateBefore = link.master.lateReplies();
+    const int horizonBefore = link.master.horizonMs();
+    link.log.clear();
+    ModbusResult r;
+    const int tries = TestDevices::untilAnswered(link.master, [&] {
+        r = link.master.read(0x0040, 1);
+        return r.ok;
+    });
+    QVERIFY2(tries > 0 && r.ok, qPrintable(r.msg));
+    QCOMPARE(r.value, 0x1234);
+    // On the line: the request, and its reply alone in the log of what came.
+    const QString reply = QStringLiteral("recvbytes:%1,").arg(toSpacedHex(withCrc(hex("0103021234"))));
+    QVERIFY2(link.log.last().startsWith(reply), qPrintable(link.log.join('\n')));
+    QCOMPARE(link.log.filter(QStringLiteral("sendbytes:")).size(), tries);
+    // Nothing of the stream was taken for a late reply: a late one counts
+    // only where the machine held a reply of this read back and it was
+    // made again.
+    QCOMPARE(link.master.lateReplies() - lateBefore, tries - 1);
+    if (tries == 1)
+        QCOMPARE(link.master.horizonMs(), horizonBefore);
+    // What was left of the stream went with the request that followed it.
+    QVERIFY(link.master.ReadBytes().isEmpty());
 }
 
 void tst_ModbusSimplify::closedPortSendsNothing()

@@ -667,9 +667,11 @@ private slots:
             m_sim.queueFault(f);
         p.click(button);
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
-        QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
+        // Named by the page and the command.
+        const QString command = p.form->findChild<QPushButton *>(button)->text();
+        QCOMPARE(boxes.titles.first(), p.form->windowTitle() + QStringLiteral("：") + command);
         const QString text = boxes.texts.first();
-        QVERIFY2(text.contains(p.form->findChild<QPushButton *>(button)->text()), qPrintable(text));
+        QVERIFY2(text.contains(command), qPrintable(text));
         // A refusal is told from a reply that never came: the drive may have
         // done it.
         const bool refusal = f == DriveSimulator::Fault::Exception;
@@ -1136,8 +1138,11 @@ private slots:
 
         p.click(button);
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QCOMPARE(boxes.titles.first(), QStringLiteral("操作结果"));
-        QCOMPARE(boxes.texts.first(), connected ? QStringLiteral("通讯正在被示波器使用") : QStringLiteral("未连接驱动器"));
+        const QString command = p.form->findChild<QPushButton *>(button)->text();
+        QCOMPARE(boxes.titles.first(), p.form->windowTitle() + QStringLiteral("：") + command);
+        QCOMPARE(boxes.texts.first(), (connected ? QStringLiteral("“%1”未发送：通讯正在被示波器使用")
+                                                 : QStringLiteral("“%1”未发送：未连接驱动器"))
+                                          .arg(command));
         QCOMPARE(shown(p), before);
 
         p.form->updateActivated();

@@ -633,15 +633,18 @@ private slots:
 
     // An entry stepped to and not settled yet is the user's: another page's
     // read of its function (the parameter table's upload of the G10.1x rows,
-    // one that went unanswered) leaves it, and settling it writes it; another
-    // page's write the drive took, or the page's own Read, replaces it, and
-    // settling then writes nothing.
+    // one that went unanswered), a reconnect or a forget (reload, factory
+    // settings) leaves it, the page names it as kept, and settling it writes
+    // it; another page's write the drive took, or the page's own Read,
+    // replaces it, and settling then writes nothing.
     void steppedEntryStaysUntilWrittenOrRead_data()
     {
         QTest::addColumn<QString>("exchange");   // read, unanswered, write: another page's; own: Read
         QTest::addColumn<int>("shown");          // the entry after it
         QTest::newRow("another page's read") << "read" << 6;
         QTest::newRow("another page's read unanswered") << "unanswered" << 6;
+        QTest::newRow("reconnect") << "connect" << 6;
+        QTest::newRow("values forgotten") << "forget" << 6;
         QTest::newRow("another page's write") << "write" << 9;
         QTest::newRow("the page's Read") << "own" << 4;
     }
@@ -664,9 +667,19 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->currentIndex(), 6);
+        QCOMPARE(page.givenNotWritten(), QStringList{"DI4功能"});
         m_sim.setRegister(at, 4);   // the drive changed it itself
         if (exchange == "own") {
             untilPageDone(page, [&page] { page.findChild<QPushButton *>("btnRead")->click(); });
+        } else if (exchange == "connect" || exchange == "forget") {
+            if (exchange == "connect")
+                QVERIFY(m_device->connectDevice(m_sim.portPath(), 115200, 1));
+            else
+                m_device->forgetValues();
+            // The device may tell the page from the link's thread.
+            QTRY_COMPARE(combo(inputs(page).at(2))->currentIndex(), -1);
+            QCOMPARE(page.givenNotWritten(), QStringList{"DI4功能"});
+            QCOMPARE(page.writeCommand(), QString("确认选择"));
         } else {
             if (exchange == "unanswered")
                 m_sim.queueFault(F::Silent);
@@ -680,8 +693,9 @@ private slots:
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
         untilRowDone(row, [box] { QTest::keyClick(box, Qt::Key_Return); });
-        const bool stood = exchange == "read" || exchange == "unanswered";
+        const bool stood = exchange != "write" && exchange != "own";
         QCOMPARE(m_sim.writes(), stood ? (Writes{{at, 6}}) : Writes());
+        QCOMPARE(page.givenNotWritten(), QStringList());
         QCOMPARE(m_sim.reg(at), quint16(stood ? 6 : shown));
         QCOMPARE(box->currentIndex(), stood ? 6 : shown);
     }

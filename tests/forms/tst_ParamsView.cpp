@@ -56,13 +56,26 @@ namespace {
 class ModalCatcher : public BoxCatcher
 {
 public:
-    ModalCatcher()
+    explicit ModalCatcher(bool closeBoxes = true)
+        : BoxCatcher(closeBoxes)
     {
         connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
         m_timer.start(20);
     }
 
     std::function<void(QFileDialog *)> fileHandler;
+    // Each box's details (QMessageBox's detailed text), as texts.
+    QStringList details;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const int before = texts.size();
+        const bool filtered = BoxCatcher::eventFilter(watched, event);
+        if (texts.size() > before)
+            details << static_cast<QMessageBox *>(watched)->detailedText();
+        return filtered;
+    }
 
 private:
     void poll()
@@ -167,8 +180,9 @@ private:
         return n;
     }
     // The page's own upload (every row, or the page's), waited for: every
-    // row reads whole.
-    void readUntilWhole(ParamsView &view, ModalCatcher &catcher, bool all)
+    // row reads whole (and the box says `box`).
+    void readUntilWhole(ParamsView &view, ModalCatcher &catcher, bool all,
+                        const QString &box = QStringLiteral("操作完成"))
     {
         const int boxes = catcher.texts.size();
         if (all)
@@ -176,7 +190,7 @@ private:
         else
             view.on_btnUpload_clicked();
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
-        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+        QCOMPARE(catcher.texts.last(), box);
     }
     void uploadAll(ParamsView &view, ModalCatcher &catcher) { readUntilWhole(view, catcher, true); }
     // A download of the marked rows, waited for; its box.
@@ -333,7 +347,7 @@ private slots:
         QVERIFY(job->wait(60000));
         QCOMPARE(m_sim.requestCount(), 58);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
-        QCOMPARE(catcher.titles.first(), QStringLiteral("操作结果"));
+        QCOMPARE(catcher.titles.first(), QStringLiteral("参数列表：上传"));
         QCOMPARE(catcher.texts.first(), QStringLiteral("操作完成"));
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
@@ -470,7 +484,9 @@ private slots:
         m_sim.clearFaults();
         // The drive answers again; the lost replies can no longer come.
         QTRY_VERIFY_WITH_TIMEOUT(!m_device->m_modbus->replyMayStillCome(), 30000);
-        readUntilWhole(view, catcher, false);
+        // The page's own read replaces the value the user gave, and says so.
+        readUntilWhole(view, catcher, false, QStringLiteral("操作完成\n1 个尚未写入的设置值被读取值替换（G01.01）"));
+        QVERIFY(!t->rowGiven(rowOf(t, "G01.01")));
         view.retranslateUi();
         QCOMPARE(t->cellText(rowOf(t, "G01.01"), t->m_curValueIndex),
                  QString::number(driveValue(m_metas.value("G01.01"))));
@@ -567,18 +583,21 @@ private slots:
                  (QStringList{"G01.00,3", "G01.02,5", "G07.15,2999", "G15.01,-9", ""}));
         file.close();
 
-        // Change everything, then import the file back.
+        // Change everything, then import the file back. The read-only rows
+        // (G01.00, G15.01) are exported as they show, and an import gives
+        // them no value: the drive takes none there.
         view.on_btnSelectAll_clicked();
         for (int r = 0; r < t->rowCount(); ++r)
             t->setRowValue(r, 1);
         const QStringList changed = snapshot(t);
         view.findChild<QPushButton *>("btnImport")->click();
-        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(catcher.titles, QStringList{"参数列表：导入"});
+        QCOMPARE(catcher.texts, QStringList{"导入完成：2 行的数值未采用（只读参数）：G01.00, G15.01"});
         for (int r = 0; r < t->rowCount(); ++r) {
             const QString id = t->cellText(r, t->m_idIndex);
             bool named = false;
             for (const auto &c : chosen) {
-                if (c.first == id) {
+                if (c.first == id && !t->rowReadOnly(r)) {
                     named = true;
                     QCOMPARE(t->rowValue(r), c.second);
                 }
@@ -625,7 +644,7 @@ private slots:
                 + QString::fromLocal8Bit(std::strerror(EFBIG));
         if (!earlier.isEmpty())
             box += "\n原有的文件未改变";
-        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.titles, QStringList{"参数列表：导出"});
         QCOMPARE(catcher.texts, QStringList{box});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  earlier.isEmpty() ? QStringList() : QStringList{"full.csv"});
@@ -674,6 +693,9 @@ private slots:
         QTest::newRow("no value taken")
                 << QByteArray("G01.01,999999\r\nG01.02,x\r\n")
                 << nothing + QStringLiteral("\n2 行的数值未采用（不是十进制数或超出范围）：G01.01, G01.02");
+        QTest::newRow("read-only rows only")
+                << QByteArray("G15.01,1\r\nG15.02,2\r\nG01.00,3\r\n")
+                << nothing + QStringLiteral("\n3 行的数值未采用（只读参数）：G01.00, G15.01, G15.02");
     }
 
     void importThatTakesNothing()
@@ -1056,8 +1078,9 @@ private slots:
         const QString path = m_dir.filePath("offline.csv");
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // G04.04 other than the drive's, G02.04 the drive's own.
-        out.write(QStringLiteral("G04.04,1234\r\nG02.04,%1\r\n")
+        // G04.04 other than the drive's, G02.04 the drive's own; read-only
+        // rows, other than the drive's too, take no value.
+        out.write(QStringLiteral("G04.04,1234\r\nG15.01,1\r\nG02.04,%1\r\nG15.02,2\r\nG15.03,3\r\n")
                       .arg(driveValue(m_metas.value("G02.04"))).toLatin1());
         out.close();
 
@@ -1072,7 +1095,10 @@ private slots:
         catcher.fileHandler = chooseFile(path);
         view.findChild<QPushButton *>("btnImport")->click();
         QTRY_VERIFY(t->rowGiven(rowOf(t, "G04.04")));
-        QCOMPARE(catcher.texts.size(), boxes);
+        QTRY_COMPARE(catcher.texts.size(), boxes + 1);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("导入完成：3 行的数值未采用（只读参数）：G15.01, G15.02, G15.03"));
+        for (const char *id : {"G15.01", "G15.02", "G15.03"})
+            QVERIFY(!t->rowGiven(rowOf(t, id)));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(rowOf(t, "G01.01"), t->m_setValueIndex));
@@ -1083,7 +1109,8 @@ private slots:
         m_sim.clearRequests();
         view.on_btnSelectAll_clicked();
         QVERIFY(view.uploadKeepingGiven());
-        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), boxes + 2, 60000);
+        // What it names is what the download writes, register by register.
         const QString kept = QStringLiteral("2 个尚未写入的设置值保留，未被读取值替换，下载时写入（G01.01, G04.04）");
         QVERIFY2(catcher.texts.last() == QStringLiteral("操作完成\n") + kept
                          || catcher.texts.last().endsWith(kept), qPrintable(catcher.texts.last()));
@@ -1108,10 +1135,15 @@ private slots:
         // Written: the drive's value is the row's now.
         QTRY_VERIFY(!t->rowGiven(rowOf(t, "G04.04")) || !t->cellText(rowOf(t, "G04.04"), t->m_curValueIndex).isEmpty());
 
-        // The page's own upload: the drive's value replaces the edit.
+        // The page's own upload: the drive's value replaces the edit, and
+        // its box says so.
         const int r = rowOf(t, "G04.04");
         t->setRowValue(r, 999);
-        readUntilWhole(view, catcher, false);
+        const int before = catcher.texts.size();
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), before + 1, 60000);
+        QCOMPARE(catcher.titles.last(), QStringLiteral("参数列表：上传"));
+        QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成\n1 个尚未写入的设置值被读取值替换（G04.04）"));
         QCOMPARE(t->rowValue(r), 1234);
         QVERIFY(!t->rowGiven(r));
         QCOMPARE(t->cellText(r, t->m_curValueIndex), QStringLiteral("1234"));
@@ -1123,16 +1155,18 @@ private slots:
     {
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("button");
-        QTest::newRow("oscilloscope, upload") << true << "btnUpload";
-        QTest::newRow("oscilloscope, download") << true << "btnDownLoad";
-        QTest::newRow("not connected, upload") << false << "btnUpload";
-        QTest::newRow("not connected, download") << false << "btnDownLoad";
+        QTest::addColumn<QString>("command");
+        QTest::newRow("oscilloscope, upload") << true << "btnUpload" << "上传";
+        QTest::newRow("oscilloscope, download") << true << "btnDownLoad" << "下载";
+        QTest::newRow("not connected, upload") << false << "btnUpload" << "上传";
+        QTest::newRow("not connected, download") << false << "btnDownLoad" << "下载";
     }
 
     void clicksThatCannotActSayWhy()
     {
         QFETCH(bool, busy);
         QFETCH(QString, button);
+        QFETCH(QString, command);
         ParamsView view;
         TableWidgetEx *t = grid(view);
         ModalCatcher catcher;
@@ -1148,8 +1182,9 @@ private slots:
         const int boxes = catcher.texts.size();
         view.findChild<QPushButton *>(button.toLatin1().constData())->click();
         QTRY_COMPARE(catcher.texts.size(), boxes + 1);
-        QCOMPARE(catcher.texts.last(), busy ? QStringLiteral("通讯正在被示波器使用")
-                                            : QStringLiteral("未连接驱动器"));
+        const QString why = busy ? QStringLiteral("未发送：通讯正在被示波器使用") : QStringLiteral("未发送：未连接驱动器");
+        QCOMPARE(catcher.titles.last(), QStringLiteral("参数列表：") + command);
+        QCOMPARE(catcher.texts.last(), QStringLiteral("“%1”").arg(command) + why);
         QCOMPARE(snapshot(t), before);
         QVERIFY(t->rowKnown(rowOf(t, "G02.04")));
         QVERIFY(!view.isTransferRunning());
@@ -1157,7 +1192,7 @@ private slots:
         // The commands' own transfers refuse alike.
         QVERIFY(!view.UploadAll());
         QTRY_COMPARE(catcher.texts.size(), boxes + 2);
-        QCOMPARE(catcher.texts.last(), catcher.texts.at(boxes));
+        QCOMPARE(catcher.texts.last(), QStringLiteral("“上传”") + why);
         QCOMPARE(snapshot(t), before);
     }
 
@@ -1314,14 +1349,20 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("writes");       // address=value, ';' between
         QTest::addColumn<QString>("importBox");    // empty: no box
-        QTest::newRow("one line") << "G04.04,1234\r\n" << "64=1234" << "";
+        QTest::addColumn<QString>("importDetails");
+        QTest::newRow("one line") << "G04.04,1234\r\n" << "64=1234" << "" << "";
         QTest::newRow("a choice and a number")
-                << "G03.03,2\r\nG01.02,0\r\n" << "32=0;54=2" << "";
+                << "G03.03,2\r\nG01.02,0\r\n" << "32=0;54=2" << "" << "";
         QTest::newRow("values not taken")
                 << "G01.01,999999\r\nG04.02,-5\r\nG04.01,0x10\r\nG03.00,5\r\nG02.01,7\r\nG01.03\r\n"
                    "G01.05,1e3\r\nG01.06, 12\r\n"
                 << "36=12;41=7"
-                << "导入完成：6 行的数值未采用（不是十进制数或超出范围）：G01.01, G01.03, G01.05, G03.00, G04.01, ...";
+                << "导入完成：6 行的数值未采用（不是十进制数或超出范围）：G01.01, G01.03, G01.05, G03.00, G04.01 "
+                   "等 6 项（全部见详细信息）"
+                << "数值未采用的行（不是十进制数或超出范围）\nG01.01, G01.03, G01.05, G03.00, G04.01, G04.02";
+        QTest::newRow("read-only rows")
+                << "G15.01,5\r\nG04.04,1234\r\nG15.03,1\r\nG15.02,9\r\n" << "64=1234"
+                << "导入完成：3 行的数值未采用（只读参数）：G15.01, G15.02, G15.03" << "";
     }
 
     void partialImportWritesTheNamedRows()
@@ -1329,6 +1370,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, writes);
         QFETCH(QString, importBox);
+        QFETCH(QString, importDetails);
         const QString path = m_dir.filePath("partial.csv");
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1349,6 +1391,7 @@ private slots:
             QCOMPARE(catcher.texts.size(), read);
         else
             QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.value(read), importBox, 10000);
+        QCOMPARE(catcher.details.value(read), importDetails);
         // Unnamed rows keep their values.
         const QStringList after = snapshot(t);
         for (int r = 0; r < t->rowCount(); ++r)
@@ -1550,7 +1593,7 @@ private slots:
         catcher.fileHandler = chooseFile(path);
         button(view, "btnExport")->click();
         QTRY_COMPARE(catcher.texts.size(), 1);
-        QCOMPARE(catcher.titles, QStringList{"操作结果"});
+        QCOMPARE(catcher.titles, QStringList{"参数列表：导出"});
         QCOMPARE(catcher.texts.first(),
                  marked ? QStringLiteral("未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件")
                         : QStringLiteral("未导出：没有选中的参数，没有写入文件"));
@@ -1561,6 +1604,65 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), earlier);
         }
+    }
+
+    // A click while a transfer runs names the command it refused; the
+    // transfer's own box follows under its command.
+    void clickWhileATransferRuns()
+    {
+        ParamsView view;
+        ModalCatcher catcher;
+        QVERIFY(view.UploadAll());
+        button(view, "btnDownLoad")->click();
+        QCOMPARE(catcher.titles.value(0), QStringLiteral("参数列表：下载"));
+        QCOMPARE(catcher.texts.value(0), QStringLiteral("参数正在传输，请等待当前传输结束后再试"));
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
+        QCOMPARE(catcher.titles.last(), QStringLiteral("参数列表：上传"));
+        QCOMPARE(m_sim.writes(), (QList<QPair<int, quint16>>{}));
+    }
+
+    // The page's own upload replaces the values the user gave and names
+    // them: the first few in its text, all in its details; an open box
+    // reads in the language shown, again after a switch.
+    void replacedValuesNamedInEitherLanguage()
+    {
+        ParamsView view;
+        TableWidgetEx *t = grid(view);
+        ModalCatcher catcher(false);
+        uploadAll(view, catcher);
+        QStringList ids;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString id = t->cellText(r, t->m_idIndex);
+            if (id.startsWith("G03")) {
+                t->setRowValue(r, otherValue(m_metas.value(id)));
+                ids << id;
+            }
+        }
+        QCOMPARE(ids.size(), 7);
+        view.on_btnUpload_clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 60000);
+        const QString first = QStringList(ids.mid(0, 5)).join(QStringLiteral(", "));
+        QCOMPARE(catcher.titles.last(), QStringLiteral("参数列表：上传"));
+        QCOMPARE(catcher.texts.last(),
+                 QStringLiteral("操作完成\n7 个尚未写入的设置值被读取值替换（%1 等 7 项（全部见详细信息））").arg(first));
+        QCOMPARE(catcher.details.last(), QStringLiteral("被读取值替换的设置值\n") + ids.join(QStringLiteral(", ")));
+        for (const QString &id : ids)
+            QCOMPARE(t->rowValue(rowOf(t, id)), driveValue(m_metas.value(id)));
+
+        const QPointer<QMessageBox> box = catcher.boxes.last();
+        QVERIFY(box && box->isVisible());
+        QTranslator english;
+        QVERIFY(english.load(":/tr_en.qm"));
+        QCoreApplication::installTranslator(&english);
+        QTRY_COMPARE(box->windowTitle(), QStringLiteral("Parameters list: Upload"));
+        QCOMPARE(box->text(), QStringLiteral("Operation completed\n7 set value(s) not written yet were replaced by "
+                                             "the values read (%1 and others: 7 in all (see the details))").arg(first));
+        QCOMPARE(box->detailedText(),
+                 QStringLiteral("Set values replaced by the values read\n") + ids.join(QStringLiteral(", ")));
+        QCoreApplication::removeTranslator(&english);
+        QTRY_COMPARE(box->windowTitle(), QStringLiteral("参数列表：上传"));
+        QCOMPARE(box->text(), catcher.texts.last());
+        catcher.closeAll();
     }
 
     void cleanupTestCase()
@@ -1696,6 +1798,12 @@ private slots:
                  writeText(1, 0, 0).replace(QStringLiteral("操作完成"), QStringLiteral("操作未完成"))
                      + QStringLiteral("\n%1 个参数未写入（%2）：停止命令优先发送，未发送")
                            .arg(ids.size() - 1).arg(ParamsView::idList(ids.mid(1))));
+        // The text names the first few; the details every one.
+        QVERIFY(ids.size() - 1 > 5);
+        QVERIFY2(catcher.texts.last().contains(QStringLiteral("等 %1 项（全部见详细信息）").arg(ids.size() - 1)),
+                 qPrintable(catcher.texts.last()));
+        QCOMPARE(catcher.details.last(),
+                 QStringLiteral("未写入的参数（停止命令优先发送）\n") + ids.mid(1).join(QStringLiteral(", ")));
         // The rows not sent keep the user's values.
         for (const QString &id : ids.mid(1))
             QVERIFY2(t->rowChanged(rowOf(t, id)), qPrintable(id));

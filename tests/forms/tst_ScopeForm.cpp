@@ -278,7 +278,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&form, "btnSingle"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 30000);
         m_device->m_singleTimeoutMs = timeout;
-        QCOMPARE(catcher.titles.first(), QStringLiteral("示波器"));
+        QCOMPARE(catcher.titles.first(), QStringLiteral("示波器：开始"));
         QCOMPARE(catcher.texts.first(), QStringLiteral("采样失败，未收到驱动器的完整数据"));
         QCOMPARE(curve(form, 0)->count(), 0);
         QVERIFY(!m_device->m_modbusBusy);

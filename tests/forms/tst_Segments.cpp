@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 #include <atomic>
@@ -473,8 +475,14 @@ private slots:
         // sees.
         if (fault == F::Silent)
             m_device->m_modbus->setReplyPolls(ModbusSimplify::DefaultReplyPolls);
-        const QString box = download(form);
+        BoxCatcher boxes(false);
+        click(form, "btnDownload");
         m_device->m_modbus->setReplyPolls(TestGuard::SteadyReplyPolls);
+        QCOMPARE(boxes.titles, QStringList{"多段参数设置：下载"});
+        const QString box = boxes.texts.first();
+        // The list the text cuts short stands whole in the details.
+        const QString details = boxes.boxes.first()->detailedText();
+        boxes.closeAll();
         m_sim.clearFaults();
         // Every write goes out, even to a drive gone silent: each fails as the
         // drive left it.
@@ -482,8 +490,13 @@ private slots:
         QVERIFY2(box.contains("写入 0 个，失败 6 个，未改变 0 个，跳过 43 个（无值）"), qPrintable(box));
         // A pulse count whose high half the drive may have taken is partly written.
         QVERIFY2(box.contains(applied ? "失败：PT1 运行速度, PT1 加减速时间, PT2 运行速度, PT2 加减速时间"
-                                      : "失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度, ..."),
+                                      : "失败：PT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, PT2 运行速度 "
+                                        "等 6 项（全部见详细信息）"),
                  qPrintable(box));
+        QVERIFY2(!box.contains("..."), qPrintable(box));
+        QCOMPARE(details, applied ? QString()
+                                  : QString("失败：\nPT1 总脉冲数, PT1 运行速度, PT1 加减速时间, PT2 总脉冲数, "
+                                            "PT2 运行速度, PT2 加减速时间"));
         QCOMPARE(box.contains("部分写入（32位数值只有一半已写入或可能已写入，驱动器中的值未知；设置值保留，再次下载时整体写入）："
                               "PT1 总脉冲数, PT2 总脉冲数"), applied);
         QVERIFY(ValueMark::isSet(cell(form, 1, 3)));
@@ -593,40 +606,48 @@ private slots:
     // its register, though A held the same value.
     void otherDriveAfterUpload_data()
     {
-        QTest::addColumn<bool>("reconnect");
-        QTest::newRow("reconnect to another drive") << true;
-        QTest::newRow("values forgotten") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("reconnect to another drive") << "other";
+        QTest::newRow("reconnect to the same drive") << "same";
+        QTest::newRow("values forgotten (reload, factory settings)") << "forget";
     }
 
     void otherDriveAfterUpload()
     {
-        QFETCH(bool, reconnect);
+        QFETCH(QString, how);
+        const bool reconnect = how == "other";
         fillDrive();
         SegmentsForm form;
         uploadWhole(form);
         QCOMPARE(mode(form)->currentIndex(), 1);
         QCOMPARE(cell(form, 2, 2)->value(), 102);
         UserInput::type(cell(form, 5, 3), "77");
+        QCOMPARE(form.givenNotWritten(), QStringList{"PT6 加减速时间"});
 
         DriveSimulator &b = reconnect ? m_simB : m_sim;
         for (int a = kFirst; a <= kLast; ++a)
             b.setRegister(a, 0);
-        if (reconnect) {
-            m_onB = true;
-            QVERIFY(m_device->connectDevice(m_simB.portPath(), 115200, 1));
-        } else {
+        if (how == "forget") {
             m_device->forgetValues();
+        } else {
+            m_onB = reconnect;
+            QVERIFY(m_device->connectDevice(b.portPath(), 115200, 1));
         }
         // The device may tell the page from the link's thread.
         QTRY_COMPARE(mode(form)->currentIndex(), -1);
         QCOMPARE(emptyCount(form), kValues - 1);
         QVERIFY(!ValueMark::isSet(cell(form, 3, 2)));
         QCOMPARE(cell(form, 5, 3)->value(), 77);
+        // What the window's box of that read names as kept, and what writes it.
+        QCOMPARE(form.givenNotWritten(), QStringList{"PT6 加减速时间"});
+        QCOMPARE(form.writeCommand(), QString("下载"));
 
         m_sim.clearRequests();
         b.clearRequests();
         QCOMPARE(download(form), downloadDone(1, 0, kValues - 1));
         QCOMPARE(b.writes(), (Writes{{0x00C5, 77}}));
+        QCOMPARE(b.reg(0x00C5), quint16(77));
+        QCOMPARE(form.givenNotWritten(), QStringList());
 
         UserInput::type(cell(form, 2, 2), "102");
         b.clearRequests();
@@ -982,7 +1003,7 @@ private slots:
                 + QString::fromLocal8Bit(std::strerror(EFBIG));
         if (!earlier.isEmpty())
             box += "\n原有的文件未改变";
-        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.titles, QStringList{"多段参数设置：导出参数"});
         QCOMPARE(boxes.texts, QStringList{box});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), earlier.isEmpty() ? QStringList() : QStringList{"full.csv"});
         if (!earlier.isEmpty()) {
@@ -1235,7 +1256,7 @@ private slots:
             DialogAnswer answer(path);
             click(form, "btnExport");
         }
-        QCOMPARE(boxes.titles, QStringList{"操作结果"});
+        QCOMPARE(boxes.titles, QStringList{"多段参数设置：导出参数"});
         QCOMPARE(boxes.texts, QStringList{"未导出：表格中没有数值，没有写入文件"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  earlier.isEmpty() ? QStringList() : QStringList{"earlier.csv"});
@@ -1244,6 +1265,33 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), earlier);
         }
+    }
+
+    // A box names the page and its command, and an open one reads again in
+    // the language shown after a switch; so do the names the page gives of
+    // what it keeps.
+    void openBoxFollowsTheLanguage()
+    {
+        SegmentsForm form;
+        typeText(cell(form, 2, 2), "1.5");
+        BoxCatcher boxes(false);
+        click(form, "btnDownload");
+        QCOMPARE(boxes.titles, QStringList{"多段参数设置：下载"});
+        QVERIFY2(boxes.texts.first().endsWith("无效值（不是范围内的整数，未写入）：PT3 运行速度 “1.5”"),
+                 qPrintable(boxes.texts.first()));
+        QPointer<QMessageBox> box = boxes.boxes.first();
+        QTranslator english;
+        QVERIFY(english.load(":/tr_en.qm"));
+        QCoreApplication::installTranslator(&english);
+        const auto removed = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        QTRY_VERIFY2(box && box->text().endsWith("Invalid (not a whole number within the range; not written): "
+                                                 "PT3 Running speed “1.5”"),
+                     qPrintable(box ? box->text() : QString()));
+        QVERIFY2(box->text().startsWith("Download incomplete\n"), qPrintable(box->text()));
+        QCOMPARE(box->windowTitle(), CommandReport::title("Multi-segment parameters", "Download"));
+        QCOMPARE(form.givenNotWritten(), QStringList{"PT3 Running speed"});
+        QCOMPARE(form.writeCommand(), QString("Download"));
+        boxes.closeAll();
     }
 };
 

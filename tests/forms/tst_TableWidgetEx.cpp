@@ -224,7 +224,8 @@ private slots:
     }
 
     // Command rows show what the drive holds and never take a value from
-    // the user, an import or an export.
+    // the user, an import or an export; nor do read-only rows from an
+    // import, each named apart.
     void commandRows()
     {
         TableWidgetEx t;
@@ -241,10 +242,19 @@ private slots:
         QCOMPARE(t.exportRows(), (QList<QStringList>{{"G01.1", "5"}}));
 
         QStringList commands;
-        QCOMPARE(t.importRows({{"G02.00", "1"}, {"G01.1", "6"}}, &commands), QStringList());
+        QStringList readOnly;
+        int taken = -1;
+        const int g15 = rowOf(t, "G15.00");
+        t.showReadValue(g15, 3);
+        QCOMPARE(t.importRows({{"G02.00", "1"}, {"G15.00", "4"}, {"G01.1", "6"}}, &commands, &taken, &readOnly),
+                 QStringList());
         QCOMPARE(commands, QStringList{"G02.00"});
+        QCOMPARE(readOnly, QStringList{"G15.00"});
+        QCOMPARE(taken, 1);
         QCOMPARE(markedIds(t), QStringList{"G01.1"});
         QCOMPARE(t.rowValue(r), 7);
+        QCOMPARE(t.rowValue(g15), 3);
+        QVERIFY(!t.rowGiven(g15));
     }
 
     // A row has something to write only where the user or an import gave
@@ -402,10 +412,16 @@ private slots:
         QTest::newRow("names nothing") << QList<QStringList>{{"foo", "1"}, {""}} << all
                                        << QList<int>{1, 1, 1, 1, 1} << QStringList{};
         QTest::newRow("values beyond the limits not taken")
-                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "2"}, {"G15.00", "6"},
-                                      {"G01.1", "0x10"}}
-                << QStringList{"G15.00"} << QList<int>{1, 1, 1, 6, 1}
-                << QStringList{"G01.00", "G01.1", "G02.00", "X.01"};
+                << QList<QStringList>{{"G02.00", "1000"}, {"X.01", "-1000"}, {"G01.00", "2"}, {"G01.1", "1000"}}
+                << QStringList{"G01.1"} << QList<int>{1, 1000, 1, 1, 1}
+                << QStringList{"G01.00", "G02.00", "X.01"};
+        QTest::newRow("hex not taken")
+                << QList<QStringList>{{"G01.1", "0x10"}, {"X.01", "50"}}
+                << QStringList{"X.01"} << QList<int>{1, 1, 1, 1, 50} << QStringList{"G01.1"};
+        // The drive takes no value there, though the value is inside the limits.
+        QTest::newRow("read-only row not taken")
+                << QList<QStringList>{{"G15.00", "6"}, {"G02.00", "5"}}
+                << QStringList{"G02.00"} << QList<int>{1, 1, 5, 1, 1} << QStringList{"G15.00"};
     }
 
     void importRows()

@@ -18,6 +18,7 @@
 #include "LeftMenuWidget.h"
 #include "MotionWidget.h"
 #include "ModbusSimplify.h"
+#include "OptionList.h"
 #include "MainWindow_VQC.h"
 #include "MainWindow_VQR.h"
 #include "MainWindow_WHD.h"
@@ -564,14 +565,17 @@ private slots:
             w->m_leftMenu->send(Node(QString(), 0, kind));
             QTRY_VERIFY_WITH_TIMEOUT(!motion->linkJobsRunning() && !homing->linkJobsRunning(), 30000);
         };
-        // The connect by the tool bar: its box, then its upload's.
-        const auto connectByToolBar = [&](const QString &upload) {
+        // The connect by the tool bar: its box, then its upload's; the
+        // connect's names what the other pages kept (`pagesKept`).
+        const auto connectByToolBar = [&](const QString &upload, const QString &pagesKept = QString()) {
             const int from = catcher.texts.size();
             QVERIFY(answered(*w, w->m_actionConnect));
             QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() >= from + 2 && !w->m_paramsView->isTransferRunning(),
                                      60000);
-            QVERIFY2(catcher.showedInAnyOrder({QStringLiteral("%1 连接成功").arg(m_sim.portPath()), upload}, from),
-                     qPrintable(catcher.texts.join(" | ")));
+            QString connected = QStringLiteral("%1 连接成功").arg(m_sim.portPath());
+            if (!pagesKept.isEmpty())
+                connected += QLatin1Char('\n') + pagesKept;
+            QVERIFY2(catcher.showedInAnyOrder({connected, upload}, from), qPrintable(catcher.texts.join(" | ")));
         };
         const auto tableRow = [&](const QString &id) {
             for (int r = 0; r < grid->rowCount(); ++r)
@@ -602,6 +606,7 @@ private slots:
 
         const QString kept = QStringLiteral("操作完成\n3 个尚未写入的设置值保留，未被读取值替换，下载时写入"
                                             "（G08.01, G08.05, G09.02）");
+        const QString motionNamed = QStringLiteral("运动演示：1 个尚未写入的设置值保留，未被读取值替换，保存时写入（目标速度）");
         if (what == "motion activated") {
             goTo(Node::MotionPage);
         } else if (what == "motion read") {
@@ -615,15 +620,17 @@ private slots:
         } else if (what == "status poll") {
             showPolledStatus(w.get());
         } else if (what == "connect") {
-            connectByToolBar(kept);
+            connectByToolBar(kept, motionNamed);
         } else if (what == "disconnect, connect") {
             QVERIFY(answered(*w, w->m_actionDisconnect));
-            connectByToolBar(kept);
+            connectByToolBar(kept, motionNamed);
         } else if (what == "table upload") {
             const int from = catcher.texts.size();
             w->m_paramsView->findChild<QPushButton *>("btnUpload")->click();
             QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > from && !w->m_paramsView->isTransferRunning(), 60000);
-            QCOMPARE(catcher.texts.last(), QStringLiteral("操作完成"));
+            // The table's own read replaces its edits, and names them.
+            QCOMPARE(catcher.texts.last(),
+                     QStringLiteral("操作完成\n3 个尚未写入的设置值被读取值替换（G08.01, G08.05, G09.02）"));
         } else if (what == "motion save") {
             goTo(Node::MotionPage);
             UserInput::type(motionRow("G08.05")->findChild<QSpinBox *>(), "120");
@@ -1192,6 +1199,136 @@ private slots:
         QVERIFY(box && box->isVisible());
         QTRY_VERIFY(m_r->pendingJobs() == 0);
         open.closeAll();
+    }
+
+    // ---- Closing while work runs --------------------------------------------
+
+    void closeWhileADownloadRuns_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("answer");   // the question's button: 0 wait, 1 quit now
+        QTest::newRow("wait for its end") << false << 0;
+        QTest::newRow("quit now") << false << 1;
+        QTest::newRow("停止 while asking, then quit now") << true << 1;
+    }
+
+    // The window is closed while the parameter page downloads many rows the
+    // user edited: it stays and says what runs, a second close asks no
+    // second time, and 停止 takes its click meanwhile. Waiting lets every
+    // write reach the drive, and then the window closes by itself; quitting
+    // closes it at once.
+    void closeWhileADownloadRuns()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, answer);
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        auto *motion = static_cast<FormControl *>(w->m_subWindows.at(3)->widget());
+        QSignalSpy activated(motion, &FormControl::linkJobsDone);
+        w->m_leftMenu->send(Node(QString(), 0, Node::MotionPage));
+        QVERIFY(!motion->linkJobsRunning() || activated.wait(60000));
+        TableWidgetEx *t = w->m_paramsView->findChild<TableWidgetEx *>("tableWidget");
+        {
+            BoxCatcher read;
+            QVERIFY(w->m_paramsView->UploadAll());
+            QTRY_COMPARE_WITH_TIMEOUT(read.texts.size(), 1, 60000);
+        }
+
+        // 48 rows given new values, as a user would; none the drive watches.
+        QList<QPair<QPair<quint16, int>, int>> edits;
+        for (int r = 0; r < t->rowCount() && edits.size() < 48; ++r) {
+            const QPair<quint16, int> at = t->rowRegisters(r);
+            if (t->rowReadOnly(r) || t->rowCommand(r) || !t->rowKnown(r)
+                || (at.first + at.second > DriveSimulator::RegScopeChannel1
+                    && at.first <= DriveSimulator::RegScopeMode))
+                continue;
+            const int value = t->rowValue(r);
+            const OptionList options = t->rowOptions(r);
+            int given = value;
+            if (!options.isEmpty()) {
+                given = options.valueAt((options.indexOf(value) + 1) % options.count());
+            } else if (auto *spin = qobject_cast<QSpinBox *>(t->cellWidget(r, t->m_setValueIndex))) {
+                given = value < spin->maximum() ? value + 1 : value - 1;
+            }
+            if (given == value || !t->setRowValue(r, given) || !t->rowChanged(r))
+                continue;
+            edits.append({at, t->rowValue(r)});
+        }
+        QCOMPARE(edits.size(), 48);
+
+        BoxCatcher open(false);
+        m_sim.clearRequests();
+        w->m_paramsView->on_btnSelectAll_clicked();
+        w->m_paramsView->findChild<QPushButton *>("btnDownLoad")->click();
+        // The download's answer cannot come before the event loop runs.
+        QVERIFY(w->m_paramsView->isTransferRunning());
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(open.boxes.size(), 1);
+        const QPointer<QMessageBox> box = open.boxes.first();
+        QCOMPARE(box->windowTitle(), QStringLiteral("关闭窗口"));
+        QVERIFY2(box->text().contains(QStringLiteral("参数列表：参数传输")), qPrintable(box->text()));
+        QVERIFY(box->windowModality() == Qt::NonModal);
+        QVERIFY(!w->close());
+        QCOMPARE(open.boxes.size(), 1);
+        QVERIFY(box && box->isVisible());
+
+        if (stop) {
+            // Where the user sees it, clear of the question.
+            QPushButton *button = motion->findChild<QPushButton *>("pushButton_3");
+            QVERIFY(!box->frameGeometry().intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+            const QPoint at = button->mapTo(w.get(), button->rect().center());
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.writesTo(address("G16.03")), QList<quint16>{1}, 30000);
+            QVERIFY(box && box->isVisible());
+            QVERIFY(w->isVisible());
+        }
+
+        const QList<QAbstractButton *> buttons = box->buttons();
+        QAbstractButton *choice = nullptr;
+        for (QAbstractButton *b : buttons)
+            if (b->text() == (answer == 0 ? QStringLiteral("等待结束后关闭") : QStringLiteral("立即退出")))
+                choice = b;
+        QVERIFY(choice);
+        const bool downloading = w->m_paramsView->isTransferRunning();
+        QTest::mouseClick(choice, Qt::LeftButton);
+        if (answer == 1) {
+            // At once, whatever still runs.
+            QVERIFY(!w->isVisible());
+            QCOMPARE(w->m_paramsView->isTransferRunning(), downloading);
+            QVERIFY(stop || downloading);
+            QTRY_VERIFY(!box);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->m_paramsView->isTransferRunning(), 60000);
+        } else {
+            QVERIFY(w->isVisible());
+            QTRY_VERIFY(!box);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 60000);
+            QVERIFY(!w->m_paramsView->isTransferRunning());
+            for (const auto &edit : qAsConst(edits)) {
+                const int address = edit.first.first;
+                if (edit.first.second == 2)
+                    QCOMPARE(m_sim.reg32(address), qint32(edit.second));
+                else
+                    QCOMPARE(m_sim.reg(address), quint16(edit.second));
+            }
+            // Nothing more was asked or told but the download's own result.
+            QCOMPARE(open.boxes.size(), 2);
+        }
+        QTRY_VERIFY(m_r->pendingJobs() == 0);
+        open.closeAll();
+    }
+
+    // With nothing running the window closes at once, without a question.
+    void closeWithNothingRunningClosesAtOnce()
+    {
+        use(m_r);
+        auto w = shown<MainWindow_VQR>();
+        QVERIFY(m_r->connectDevice(m_sim.portPath(), 115200, 1));
+        BoxCatcher open(false);
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QVERIFY(open.boxes.isEmpty());
     }
 };
 

@@ -1,12 +1,11 @@
-// The serial test form: opens its port at 115200 8N1, reports the outcome to
-// the debug output, and releases the port when it goes.
+// The serial test form: opens its port at 115200 8N1, tells the outcome, and
+// releases the port when it goes.
 
 #include "MainForm.h"
 #include "TestGuard.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QRegularExpression>
 #include <QSerialPort>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
@@ -44,14 +43,6 @@ private:
     int m_fd = -1;
 };
 
-void expectReport(bool opened, const char *error)
-{
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
-        QStringLiteral("^连接状态： %1$").arg(opened ? "true" : "false")));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
-        QStringLiteral("^连接错误： QSerialPort::%1$").arg(QLatin1String(error))));
-}
-
 } // namespace
 
 class tst_MainForm : public QObject
@@ -70,8 +61,9 @@ private slots:
         if (QFileInfo::exists(location) || QFileInfo(location).isSymLink())
             QSKIP("/dev/COM2 exists on this machine");
 
-        expectReport(false, "DeviceNotFoundError");
         MainForm form;
+        QVERIFY(!form.portOpen());
+        QCOMPARE(form.portError(), int(QSerialPort::DeviceNotFoundError));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("Form"));
@@ -90,8 +82,9 @@ private slots:
         QVERIFY(pty.isValid());
         const QString path = pty.portPath();
 
-        expectReport(true, "NoError");
         auto *form = new MainForm(path);
+        QVERIFY(form->portOpen());
+        QCOMPARE(form->portError(), int(QSerialPort::NoError));
 
         termios t;
         QVERIFY(pty.lineSettings(&t));

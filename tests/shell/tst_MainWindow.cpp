@@ -303,9 +303,11 @@ private slots:
 
         const QString port = m_sim.portPath();
         checkConnected(*w, catcher, 0);
-        // The window's box is titled with its command.
+        // The window's box is titled with its command, the upload's with
+        // its page and command; in either order.
         const int connectBox = catcher.texts.indexOf(QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(catcher.titles.value(connectBox), QStringLiteral("连接"));
+        QCOMPARE(catcher.titles.value(1 - connectBox), QStringLiteral("参数列表：上传"));
         QCOMPARE(w->m_connectLabel->text(), QStringLiteral("%1 连接成功").arg(port));
         QCOMPARE(w->m_connectLabel->styleSheet(), kGreen);
 
@@ -1272,8 +1274,8 @@ private slots:
     }
 
     // Open boxes follow a switch of language: the window's boxes of a
-    // connect and a disconnect read English after a switch, their titles
-    // too.
+    // connect and a disconnect, and the upload's, read English after a
+    // switch, their titles too.
     void openBoxesFollowALanguageSwitch()
     {
         auto w = shownWindow();
@@ -1291,12 +1293,8 @@ private slots:
                     return true;
             return false;
         };
-        // The window's boxes (the upload's is the table's own).
         QStringList shown;
-        for (int i = 0; i < open.boxes.size(); ++i) {
-            if (open.titles.at(i) != QStringLiteral("连接") && open.titles.at(i) != QStringLiteral("断开"))
-                continue;
-            const QPointer<QMessageBox> box = open.boxes.at(i);
+        for (const QPointer<QMessageBox> &box : qAsConst(open.boxes)) {
             QVERIFY(box);
             QTRY_VERIFY2(!hasChinese(box->windowTitle() + box->text()),
                          qPrintable(box->windowTitle() + ": " + box->text()));
@@ -1342,7 +1340,10 @@ private slots:
                 return {"P1", "P2", "P3", "P4", "P5", "P6", "P7"};
             }
             QString writeCommand() const override { return QStringLiteral("写入"); }
-            QString pageName() const override { return QStringLiteral("试验页"); }
+            Text pageNameText() const override
+            {
+                return [] { return QStringLiteral("试验页"); };
+            }
         };
         auto w = shownWindow();
         auto *page = new KeepingPage;

@@ -1,15 +1,19 @@
 // The program itself: started with English stored, it builds the device and
 // the window, installs the catalogue and shows the window in that order; its
 // diagnostics show only when switched on; and it ends when its main window
-// is closed.
+// is closed, also once the work it was asked to wait for has ended.
 
+#include "BoxCatcher.h"
 #include "Device_VQ1.h"
+#include "DriveSimulator.h"
 #include "MainWindow_VQ1.h"
 #include "ModbusForm.h"
+#include "ParamsView.h"
 #include "PublicInfo.h"
 #include "StatusThread.h"
 #include "TestGuard.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -158,6 +162,47 @@ private slots:
             QVERIFY(device->m_statusThread->isFinished());
             delete monitor;
         }
+        delete device;
+    }
+
+    // Closed while its upload runs, the window asks; the user chooses to
+    // wait: once the upload has ended the window closes by itself, and the
+    // program ends.
+    void waitingForTheWorkEndsTheProgram()
+    {
+        DriveSimulator sim;
+        QVERIFY(sim.start());
+        auto *device = new Device_VQ1();
+        PublicInfo::m_device = device;
+        {
+            MainWindow_VQ1 w(nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(device->connectDevice(sim.portPath(), 115200, 1));
+            BoxCatcher open(false);
+            QVERIFY(w.m_paramsView->UploadAll());
+            QVERIFY(!w.close());
+            QCOMPARE(open.boxes.size(), 1);
+            QAbstractButton *wait = nullptr;
+            for (QAbstractButton *b : open.boxes.first()->buttons())
+                if (b->text() == QStringLiteral("等待结束后关闭"))
+                    wait = b;
+            QVERIFY(wait);
+            QTest::mouseClick(wait, Qt::LeftButton);
+            QVERIFY(w.isVisible());
+
+            // Should the program not end, this ends the loop as a failure.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+            watchdog.start(60000);
+            QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(!w.isVisible());
+            QVERIFY(!w.m_paramsView->isTransferRunning());
+            QVERIFY(device->m_statusThread->isFinished());
+            open.closeAll();
+        }
+        device->disconnectDevice();
         delete device;
     }
 };

@@ -55,5 +55,21 @@
         <source>“%1”未发送：停止命令优先发送</source>
         <translation>"%1" was not sent: a stop went first</translation>
     </message>
+    <message>
+        <source>%1 等 %2 项（全部见详细信息）</source>
+        <translation>%1 and others: %2 in all (see the details)</translation>
+    </message>
+    <message>
+        <source>%1 个尚未写入的设置值保留，未被读取值替换，%3时写入（%2）</source>
+        <translation>%1 set value(s) not written yet were kept, not replaced by the values read; %3 writes them (%2)</translation>
+    </message>
+    <message>
+        <source>%1 个尚未写入的设置值被读取值替换（%2）</source>
+        <translation>%1 set value(s) not written yet were replaced by the values read (%2)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

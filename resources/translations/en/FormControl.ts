@@ -28,10 +28,6 @@
         <translation>%1 not sent:</translation>
     </message>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>、</source>
         <translation>, </translation>
     </message>
@@ -42,6 +38,10 @@
     <message>
         <source>无效值 %1 项（未写入）：%2</source>
         <translation>%1 invalid (not written): %2</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
     </message>
 </context>
 </TS>

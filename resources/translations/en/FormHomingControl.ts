@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>回零未启动：这些参数没有值（未读取、读取失败或驱动器的值无法显示）：%1</source>
-        <translation>Homing not started: these parameters hold no value (not read, read failed, or the drive's value cannot be shown): %1</translation>
+        <translation>Homing not started: these parameters hold no value (not read, read failed, or the drive&apos;s value cannot be shown): %1</translation>
     </message>
     <message>
         <source>回零未启动：参数没有全部写入驱动器</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>回零未启动：驱动器中这些参数的值已经改变：%1</source>
-        <translation>Homing not started: the drive's values of these parameters have changed: %1</translation>
+        <translation>Homing not started: the drive&apos;s values of these parameters have changed: %1</translation>
     </message>
 </context>
 </TS>

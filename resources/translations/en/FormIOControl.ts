@@ -23,5 +23,9 @@
         <source>DIDO配置</source>
         <translation>DIDO config</translation>
     </message>
+    <message>
+        <source>确认选择</source>
+        <translation>confirming the choice</translation>
+    </message>
 </context>
 </TS>

@@ -45,19 +45,19 @@
     </message>
     <message>
         <source>“%1”未发送：这些运动参数的修改还没有保存：%2</source>
-        <translation>"%1" was not sent: the changes to these motion parameters are not saved yet: %2</translation>
+        <translation>&quot;%1&quot; was not sent: the changes to these motion parameters are not saved yet: %2</translation>
     </message>
     <message>
         <source>“%1”未发送：驱动器中这些运动参数的值已经改变：%2</source>
-        <translation>"%1" was not sent: the drive's values of these motion parameters have changed: %2</translation>
+        <translation>&quot;%1&quot; was not sent: the drive&apos;s values of these motion parameters have changed: %2</translation>
     </message>
     <message>
         <source>“%1”未发送：这些运动参数的输入不是有效值：%2</source>
-        <translation>"%1" was not sent: the input of these motion parameters is no valid value: %2</translation>
+        <translation>&quot;%1&quot; was not sent: the input of these motion parameters is no valid value: %2</translation>
     </message>
     <message>
         <source>“%1”未发送：这些运动参数没有值（未读取、读取失败、输入为空或驱动器的值无法显示）：%2</source>
-        <translation>"%1" was not sent: these motion parameters hold no value (not read, read failed, input empty, or the drive's value cannot be shown): %2</translation>
+        <translation>&quot;%1&quot; was not sent: these motion parameters hold no value (not read, read failed, input empty, or the drive&apos;s value cannot be shown): %2</translation>
     </message>
 </context>
 </TS>

@@ -28,12 +28,8 @@
         <translation>What the drive holds now could not be read</translation>
     </message>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>“%1”未发送：无法读取驱动器现在的值</source>
-        <translation>"%1" was not sent: what the drive holds now could not be read</translation>
+        <translation>&quot;%1&quot; was not sent: what the drive holds now could not be read</translation>
     </message>
     <message>
         <source>未发送</source>

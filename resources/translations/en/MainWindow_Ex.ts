@@ -116,12 +116,16 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>未确认写入的参数：</source>
-        <translation>Parameters not confirmed as written:</translation>
+        <source>工具栏命令</source>
+        <translation>Tool-bar command</translation>
     </message>
     <message>
-        <source>无效值未写入的参数：</source>
-        <translation>Parameters with an invalid value, not written:</translation>
+        <source>参数传输</source>
+        <translation>parameter transfer</translation>
+    </message>
+    <message>
+        <source>与驱动器通信</source>
+        <translation>talking to the drive</translation>
     </message>
 </context>
 </TS>

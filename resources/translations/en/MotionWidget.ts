@@ -35,9 +35,5 @@
         <source>停止</source>
         <translation>Stop</translation>
     </message>
-    <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
 </context>
 </TS>

@@ -44,10 +44,6 @@
         <translation>Unselect all on page </translation>
     </message>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>操作完成</source>
         <translation>Operation completed</translation>
     </message>
@@ -156,10 +152,6 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>%1 个尚未写入的设置值保留，未被读取值替换，下载时写入（%2）</source>
-        <translation>%1 set value(s) not written yet were kept, not replaced by the values read; Download writes them (%2)</translation>
-    </message>
-    <message>
         <source>未导出：选中的参数都没有值（未读取、读取失败或输入的不是有效值），没有写入文件</source>
         <translation>Not exported: none of the selected parameters holds a value (not read, read failed, or the input is no valid value); no file was written</translation>
     </message>
@@ -185,7 +177,75 @@
     </message>
     <message>
         <source>%1 个参数跳过（%2）：下载期间其他页面已写入驱动器的值，旧的修改未写入</source>
-        <translation>%1 parameters skipped (%2): another page wrote the drive's value during the download; the older edit was not written</translation>
+        <translation>%1 parameters skipped (%2): another page wrote the drive&apos;s value during the download; the older edit was not written</translation>
+    </message>
+    <message>
+        <source>%1 个输入的无效值保留，未被读取值替换，不会写入（%2）</source>
+        <translation>%1 typed texts that are no valid value were kept, not replaced by the values read; they will not be written (%2)</translation>
+    </message>
+    <message>
+        <source>被读取值替换的设置值</source>
+        <translation>Set values replaced by the values read</translation>
+    </message>
+    <message>
+        <source>保留的设置值（%1时写入）</source>
+        <translation>Set values kept (%1 writes them)</translation>
+    </message>
+    <message>
+        <source>保留的无效值（不会写入）</source>
+        <translation>Typed texts kept that are no valid value (not written)</translation>
+    </message>
+    <message>
+        <source>通讯失败的参数</source>
+        <translation>Parameters whose communication failed</translation>
+    </message>
+    <message>
+        <source>未确认的参数（驱动器没有应答，可能已经写入）</source>
+        <translation>Parameters not confirmed (the drive did not answer; it may have written them)</translation>
+    </message>
+    <message>
+        <source>未写入的参数（驱动器已停止应答）</source>
+        <translation>Parameters not written (the drive had stopped answering)</translation>
+    </message>
+    <message>
+        <source>未写入的参数（停止命令优先发送）</source>
+        <translation>Parameters not written (a stop went first)</translation>
+    </message>
+    <message>
+        <source>未写入的参数（通讯正在被示波器使用）</source>
+        <translation>Parameters not written (the link is in use by the oscilloscope)</translation>
+    </message>
+    <message>
+        <source>未写入的参数（未连接驱动器）</source>
+        <translation>Parameters not written (no drive connected)</translation>
+    </message>
+    <message>
+        <source>跳过的参数（下载期间其他页面已写入）</source>
+        <translation>Parameters skipped (another page wrote them during the download)</translation>
+    </message>
+    <message>
+        <source>未写入的无效值</source>
+        <translation>Invalid values not written</translation>
+    </message>
+    <message>
+        <source>导入完成：%1 行的数值未采用（只读参数）：%2</source>
+        <translation>Import done: the values of %1 line(s) were not taken (read-only parameters): %2</translation>
+    </message>
+    <message>
+        <source>%1 行的数值未采用（只读参数）：%2</source>
+        <translation>The values of %1 line(s) were not taken (read-only parameters): %2</translation>
+    </message>
+    <message>
+        <source>数值未采用的行（不是十进制数或超出范围）</source>
+        <translation>Lines whose value was not taken (not a decimal number or out of range)</translation>
+    </message>
+    <message>
+        <source>数值未采用的行（只读参数）</source>
+        <translation>Lines whose value was not taken (read-only parameters)</translation>
+    </message>
+    <message>
+        <source>不导入的命令参数</source>
+        <translation>Command parameters not imported</translation>
     </message>
 </context>
 </TS>

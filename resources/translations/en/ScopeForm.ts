@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>采样失败，未收到驱动器的完整数据</source>
-        <translation>Capture failed: the drive's data did not arrive complete.</translation>
+        <translation>Capture failed: the drive&apos;s data did not arrive complete.</translation>
     </message>
     <message>
         <source>采样已中止：请求无法发送（串口已关闭或通讯中断）</source>

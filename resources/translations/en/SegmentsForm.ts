@@ -68,10 +68,6 @@
         <translation>Open File</translation>
     </message>
     <message>
-        <source>操作结果</source>
-        <translation>Operation result </translation>
-    </message>
-    <message>
         <source>下载完成：写入 %1 个，未改变 %2 个，跳过 %3 个（无值）</source>
         <translation>Download complete: %1 written, %2 unchanged, %3 skipped (no value)</translation>
     </message>
@@ -142,6 +138,26 @@
     <message>
         <source>部分写入：高16位已写入，低16位未确认（%1），驱动器中的值未知</source>
         <translation>Partly written: the high 16 bits were written, the low 16 bits were not confirmed (%1); the value in the drive is unknown</translation>
+    </message>
+    <message>
+        <source>失败：</source>
+        <translation>Failed:</translation>
+    </message>
+    <message>
+        <source>未发送：</source>
+        <translation>Not sent:</translation>
+    </message>
+    <message>
+        <source>部分写入：</source>
+        <translation>Partly written:</translation>
+    </message>
+    <message>
+        <source>无效值：</source>
+        <translation>Invalid:</translation>
+    </message>
+    <message>
+        <source>未采用的数值：</source>
+        <translation>Values not taken:</translation>
     </message>
 </context>
 </TS>
