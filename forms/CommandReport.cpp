@@ -1,9 +1,11 @@
 #include "CommandReport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
@@ -161,23 +163,46 @@ namespace {
 
 const char kKeepClear[] = "resultBoxKeepsClear";
 
+// The part of rect (in w's coordinates) that shows on the screen, in global
+// coordinates.
+QRect shownPart(const QWidget *w, const QRect &rect)
+{
+    const QRect shown = w->visibleRegion().intersected(rect).boundingRect();
+    return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 // What a box must not cover: every button, tab and menu of the window as it
-// shows now (the part of it that shows), and its other open boxes.
+// shows now (the part of it that shows), the window's title bar, and the
+// window's other open boxes.
 BoxPlacement placementIn(QWidget *window, const ResultBox *box)
 {
     const QRect frame = window->frameGeometry();
     QScreen *screen = window->screen();
-    BoxPlacement placement(frame, screen ? screen->availableGeometry() : frame);
-    const auto shownRect = [](const QWidget *w) {
-        const QRect shown = w->visibleRegion().boundingRect();
-        return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
-    };
+    QRect area = screen ? screen->availableGeometry() : frame;
+    // A window larger than that area (the screen has changed under it, or a
+    // test platform's screen is smaller than the one the window was opened
+    // for) shows where it lies all the same.
+    if (frame.width() > area.width() || frame.height() > area.height())
+        area = area.united(frame);
+    BoxPlacement placement(frame, area);
+    // The title bar's buttons are the window manager's, but commands all the same.
+    placement.addCommand(QRect(frame.topLeft(), QPoint(frame.right(), window->geometry().top() - 1)));
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
         if (w->window() != window || !w->isVisible())
             continue;
-        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w) || qobject_cast<QMenuBar *>(w))
-            placement.addCommand(shownRect(w), w->property(kKeepClear).toBool());
+        if (qobject_cast<QAbstractButton *>(w)) {
+            placement.addCommand(shownPart(w, w->rect()), w->property(kKeepClear).toBool());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            // The tabs, not the empty rest of the bar.
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    placement.addCommand(shownPart(tabs, tabs->tabRect(i)));
+        } else if (auto *menus = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *action : menus->actions())
+                if (action->isVisible())
+                    placement.addCommand(shownPart(menus, menus->actionGeometry(action)));
+        }
     }
     for (const ResultBox *other : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly))
         if (other != box && other->isVisible())
@@ -185,9 +210,9 @@ BoxPlacement placementIn(QWidget *window, const ResultBox *box)
     return placement;
 }
 
-// The frame a window manager will give the box: as the window's own, and
-// at least a title bar where the window shows none (maximised) on a
-// platform that draws them.
+// The frame a window manager will give the box, before it has: as the
+// window's own, and at least a title bar where the window shows none (no
+// frame known yet, or maximised without one) on a platform that draws them.
 QMargins frameMargins(const QWidget *window, const QWidget *box)
 {
     const QRect outer = window->frameGeometry();
@@ -216,21 +241,28 @@ void CommandReport::show(QWidget *parent, const Text &title, const Text &text, c
     // The source's box before: its new result replaces it.
     if (window) {
         for (ResultBox *old : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (old->reports(parent, command)) {
+            if (old->reports(parent, command))
                 old->close();
-            }
         }
     }
     auto *box = new ResultBox(window, parent, command, title, text, details);
+    if (window) {
+        // Its size is known once it is being shown, before the window system
+        // maps it: it goes where it belongs before it is ever drawn.
+        // Near the reporting page, where it is now (or was, once it is gone).
+        const QPointer<QWidget> owner(window);
+        const QPointer<QWidget> source(parent);
+        QPoint near = parent->mapToGlobal(parent->rect().center());
+        box->placeOnShow([owner, source, near](ResultBox *shown) mutable {
+            if (!owner)
+                return;
+            if (source && source->isVisible())
+                near = source->mapToGlobal(source->rect().center());
+            const QSize frame = shown->size().grownBy(frameMargins(owner, shown));
+            shown->move(placementIn(owner, shown).place(frame, near));
+        });
+    }
     box->show();
-    if (!window)
-        return;
-    // Its size is known once shown; it moves before the window system
-    // draws it.
-    const QMargins margins = frameMargins(window, box);
-    const QSize frame = box->size().grownBy(margins);
-    const QRect near(parent->mapToGlobal(QPoint(0, 0)), parent->size());
-    box->move(placementIn(window, box).place(frame, near.center()));
 }
 
 void CommandReport::show(QWidget *parent, const QString &title, const QString &text)

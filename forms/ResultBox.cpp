@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QShowEvent>
 #include <QSpacerItem>
 
 namespace {
@@ -38,11 +39,31 @@ bool ResultBox::reports(const QObject *source, const QString &command) const
     return m_source == source && m_command == command;
 }
 
+void ResultBox::placeOnShow(std::function<void(ResultBox *)> place)
+{
+    m_place = std::move(place);
+}
+
+void ResultBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    // Once: a box shown again (restored) stays where the user left it.
+    if (m_place && !m_placed) {
+        m_placed = true;
+        m_place(this);
+    }
+}
+
 void ResultBox::changeEvent(QEvent *event)
 {
     QMessageBox::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         render();
+        // After the layouts the switch asked for.
+        if (m_place && isVisible())
+            QMetaObject::invokeMethod(
+                this, [this] { if (isVisible()) m_place(this); }, Qt::QueuedConnection);
+    }
 }
 
 void ResultBox::render()

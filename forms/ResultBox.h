@@ -6,6 +6,7 @@
 #include <functional>
 
 class QEvent;
+class QShowEvent;
 class QSpacerItem;
 
 // A box that tells the user what a command of a page or of the window did.
@@ -29,8 +30,15 @@ public:
     // Whether this box reports that source's command.
     bool reports(const QObject *source, const QString &command) const;
 
+    // Moves the box where it belongs: called as the box is first shown (its
+    // size is known then: a message box sizes itself as it is shown, and the
+    // window system has not drawn it yet), and again once its window has
+    // laid itself out after a language switch (both read longer or shorter).
+    void placeOnShow(std::function<void(ResultBox *)> place);
+
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void render();
@@ -42,6 +50,8 @@ private:
     Text m_text;
     Text m_details;
     QSpacerItem *m_titleRoom = nullptr;
+    std::function<void(ResultBox *)> m_place;
+    bool m_placed = false;
 };
 
 #endif // RESULTBOX_H
