@@ -62,6 +62,11 @@ BoxPlacement::Cost BoxPlacement::cost(const QRect &box) const
     return c;
 }
 
+bool BoxPlacement::isClear(const QRect &frame) const
+{
+    return !(Cost() < cost(frame));
+}
+
 QPoint BoxPlacement::place(const QSize &frame, const QPoint &near) const
 {
     const QRect screen = m_screen.isValid() ? m_screen : m_window;

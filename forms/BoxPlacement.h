@@ -33,6 +33,9 @@ public:
     // than the screen keeps its top left corner there.
     QPoint place(const QSize &frame, const QPoint &near) const;
 
+    // Whether a box whose frame is `frame` covers nothing there.
+    bool isClear(const QRect &frame) const;
+
 private:
     enum Kind { First, Command, Box, Kinds };
     struct Obstacle {

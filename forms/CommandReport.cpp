@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -253,14 +256,24 @@ void CommandReport::show(QWidget *parent, const Text &title, const Text &text, c
         const QPointer<QWidget> owner(window);
         const QPointer<QWidget> source(parent);
         QPoint near = parent->mapToGlobal(parent->rect().center());
-        box->placeOnShow([owner, source, near](ResultBox *shown) mutable {
+        box->placeOnShow([owner, source, near](ResultBox *shown, bool again) mutable {
             if (!owner)
                 return;
             if (source && source->isVisible())
                 near = source->mapToGlobal(source->rect().center());
-            const QSize frame = shown->size().grownBy(frameMargins(owner, shown));
-            shown->move(placementIn(owner, shown).place(frame, near));
+            const BoxPlacement placement = placementIn(owner, shown);
+            // A box the user has read where it is stays there while it covers nothing.
+            if (again && placement.isClear(shown->frameGeometry()))
+                return;
+            const QSize frame = again ? shown->frameGeometry().size()
+                                      : shown->size().grownBy(frameMargins(owner, shown));
+            shown->move(placement.place(frame, near));
         });
+        // A page switched shows other commands where the box is.
+        for (QMdiArea *area : window->findChildren<QMdiArea *>())
+            QObject::connect(area, &QMdiArea::subWindowActivated, box, &ResultBox::placeAgain);
+        for (QStackedWidget *stack : window->findChildren<QStackedWidget *>())
+            QObject::connect(stack, &QStackedWidget::currentChanged, box, &ResultBox::placeAgain);
     }
     box->show();
 }

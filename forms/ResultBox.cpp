@@ -32,6 +32,9 @@ ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &comm
         grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
     }
     render();
+    // Its window moving or resizing may bring a command under it.
+    if (window)
+        window->installEventFilter(this);
 }
 
 bool ResultBox::reports(const QObject *source, const QString &command) const
@@ -39,19 +42,44 @@ bool ResultBox::reports(const QObject *source, const QString &command) const
     return m_source == source && m_command == command;
 }
 
-void ResultBox::placeOnShow(std::function<void(ResultBox *)> place)
+void ResultBox::placeOnShow(Placement place)
 {
     m_place = std::move(place);
+}
+
+void ResultBox::placeAgain()
+{
+    if (!m_place || !m_placed || m_againPosted)
+        return;
+    m_againPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_againPosted = false;
+            if (isVisible())
+                m_place(this, true);
+        },
+        Qt::QueuedConnection);
 }
 
 void ResultBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event);
-    // Once: a box shown again (restored) stays where the user left it.
+    // Once: a box shown again (restored) is placed again only where it
+    // covers something.
     if (m_place && !m_placed) {
         m_placed = true;
-        m_place(this);
+        m_place(this, false);
+    } else {
+        placeAgain();
     }
+}
+
+bool ResultBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeAgain();
+    return QMessageBox::eventFilter(watched, event);
 }
 
 void ResultBox::changeEvent(QEvent *event)
@@ -59,10 +87,7 @@ void ResultBox::changeEvent(QEvent *event)
     QMessageBox::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         render();
-        // After the layouts the switch asked for.
-        if (m_place && isVisible())
-            QMetaObject::invokeMethod(
-                this, [this] { if (isVisible()) m_place(this); }, Qt::QueuedConnection);
+        placeAgain();
     }
 }
 

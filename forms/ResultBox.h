@@ -30,15 +30,22 @@ public:
     // Whether this box reports that source's command.
     bool reports(const QObject *source, const QString &command) const;
 
-    // Moves the box where it belongs: called as the box is first shown (its
-    // size is known then: a message box sizes itself as it is shown, and the
-    // window system has not drawn it yet), and again once its window has
-    // laid itself out after a language switch (both read longer or shorter).
-    void placeOnShow(std::function<void(ResultBox *)> place);
+    // How the box is placed: `again` false as it is first shown (its size
+    // is known then: a message box sizes itself as it is shown, and the
+    // window system has not drawn it yet); true when what lies under it may
+    // have changed (placeAgain).
+    using Placement = std::function<void(ResultBox *box, bool again)>;
+    void placeOnShow(Placement place);
+
+    // Places the box again once the window has laid itself out: a page was
+    // switched under it, the window moved or was resized, the language was
+    // switched (its texts and the window's read longer or shorter).
+    void placeAgain();
 
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
@@ -50,8 +57,9 @@ private:
     Text m_text;
     Text m_details;
     QSpacerItem *m_titleRoom = nullptr;
-    std::function<void(ResultBox *)> m_place;
+    Placement m_place;
     bool m_placed = false;
+    bool m_againPosted = false;
 };
 
 #endif // RESULTBOX_H

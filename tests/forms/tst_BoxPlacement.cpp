@@ -2,7 +2,8 @@
 // window shows no command there, clear of the commands around it and of the
 // boxes already open, beside the window where the window has no room, over
 // the fewest commands (and a stop only where every place covers one) where
-// the screen has none, and on the screen however large the box.
+// the screen has none, and on the screen however large the box; a box left
+// where it is while it covers nothing.
 
 #include "BoxPlacement.h"
 #include "TestGuard.h"
@@ -118,6 +119,29 @@ private slots:
         QCOMPARE(placed.topLeft(), expected);
         if (box.width() <= screen.width() && box.height() <= screen.height())
             QVERIFY2(screen.contains(placed), qPrintable(text(placed)));
+    }
+
+    // A box left where it is while it covers nothing: edges that touch are clear.
+    void clear_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("in the free room") << QRect(400, 400, 300, 120) << true;
+        QTest::newRow("against a command and a box") << QRect(400, 140, 300, 120) << true;
+        QTest::newRow("a pixel over a command") << QRect(400, 139, 300, 120) << false;
+        QTest::newRow("a pixel over a box") << QRect(400, 141, 300, 120) << false;
+        QTest::newRow("over a stop") << QRect(50, 600, 300, 120) << false;
+    }
+
+    void clear()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(bool, clear);
+        BoxPlacement placement(kSmall, kSmall);
+        placement.addCommand(QRect(0, 0, 1366, 140));
+        placement.addOpenBox(QRect(0, 260, 1366, 100));
+        placement.addCommand(QRect(0, 700, 100, 40), true);
+        QCOMPARE(placement.isClear(frame), clear);
     }
 };
 
