@@ -174,6 +174,34 @@ QRect shownPart(const QWidget *w, const QRect &rect)
     return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
 }
 
+// The frame a window manager will give the box, before it has: as the
+// window's own, and at least a title bar where the window shows none (no
+// frame known yet, or maximised without one) on a platform that draws them.
+QMargins frameMargins(const QWidget *window, const QWidget *box)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    const QString platform = QGuiApplication::platformName();
+    if (margins.top() <= 0 && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        margins = QMargins(4, bar + 4, 4, 4);
+    }
+    return margins;
+}
+
+// A box's frame on the screen: the window manager's, once it has framed the
+// box; until then (a box shown a moment ago) the frame it will give it, the
+// box's top left corner staying where it was put.
+QRect frameOf(const QWidget *window, const QWidget *box)
+{
+    const QRect frame = box->frameGeometry();
+    if (frame != box->geometry())
+        return frame;
+    return QRect(frame.topLeft(), frame.size().grownBy(frameMargins(window, box)));
+}
+
 // What a box must not cover: every button, tab and menu of the window as it
 // shows now (the part of it that shows), the window's title bar, and the
 // window's other open boxes.
@@ -209,25 +237,8 @@ BoxPlacement placementIn(QWidget *window, const ResultBox *box)
     }
     for (const ResultBox *other : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly))
         if (other != box && other->isVisible())
-            placement.addOpenBox(other->frameGeometry());
+            placement.addOpenBox(frameOf(window, other));
     return placement;
-}
-
-// The frame a window manager will give the box, before it has: as the
-// window's own, and at least a title bar where the window shows none (no
-// frame known yet, or maximised without one) on a platform that draws them.
-QMargins frameMargins(const QWidget *window, const QWidget *box)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                     outer.bottom() - inner.bottom());
-    const QString platform = QGuiApplication::platformName();
-    if (margins.top() <= 0 && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
-        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-        margins = QMargins(4, bar + 4, 4, 4);
-    }
-    return margins;
 }
 
 } // namespace
@@ -263,11 +274,10 @@ void CommandReport::show(QWidget *parent, const Text &title, const Text &text, c
                 near = source->mapToGlobal(source->rect().center());
             const BoxPlacement placement = placementIn(owner, shown);
             // A box the user has read where it is stays there while it covers nothing.
-            if (again && placement.isClear(shown->frameGeometry()))
+            const QRect frame = frameOf(owner, shown);
+            if (again && placement.isClear(frame))
                 return;
-            const QSize frame = again ? shown->frameGeometry().size()
-                                      : shown->size().grownBy(frameMargins(owner, shown));
-            shown->move(placement.place(frame, near));
+            shown->move(placement.place(frame.size(), near));
         });
         // A page switched shows other commands where the box is.
         for (QMdiArea *area : window->findChildren<QMdiArea *>())

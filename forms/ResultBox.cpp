@@ -82,6 +82,24 @@ bool ResultBox::eventFilter(QObject *watched, QEvent *event)
     return QMessageBox::eventFilter(watched, event);
 }
 
+bool ResultBox::event(QEvent *event)
+{
+    // Its frame is known once the window manager has framed and shown it
+    // (a move or its first paint): placed again then, if it has changed;
+    // not where the user drags it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Paint) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (frame != m_frame) {
+            m_frame = frame;
+            placeAgain();
+        }
+    }
+    return QMessageBox::event(event);
+}
+
 void ResultBox::changeEvent(QEvent *event)
 {
     QMessageBox::changeEvent(event);

@@ -39,13 +39,16 @@ public:
 
     // Places the box again once the window has laid itself out: a page was
     // switched under it, the window moved or was resized, the language was
-    // switched (its texts and the window's read longer or shorter).
+    // switched (its texts and the window's read longer or shorter), the
+    // window manager framed the box (its frame known at last: where it put
+    // the frame may not be where the box asked).
     void placeAgain();
 
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void render();
@@ -60,6 +63,7 @@ private:
     Placement m_place;
     bool m_placed = false;
     bool m_againPosted = false;
+    QMargins m_frame;
 };
 
 #endif // RESULTBOX_H
