@@ -97,6 +97,9 @@ bool ResultBox::event(QEvent *event)
             placeAgain();
         }
     }
+    // Grown (its details shown) or shrunk (the language switched).
+    if (event->type() == QEvent::Resize)
+        placeAgain();
     return QMessageBox::event(event);
 }
 

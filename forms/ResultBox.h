@@ -39,9 +39,10 @@ public:
 
     // Places the box again once the window has laid itself out: a page was
     // switched under it, the window moved or was resized, the language was
-    // switched (its texts and the window's read longer or shorter), the
-    // window manager framed the box (its frame known at last: where it put
-    // the frame may not be where the box asked).
+    // switched (its texts and the window's read longer or shorter), the box
+    // grew (its details shown), the window manager framed the box (its
+    // frame known at last: where it put the frame may not be where the box
+    // asked). Where the box covers nothing, it stays.
     void placeAgain();
 
 protected:
