@@ -3,25 +3,19 @@
 #include <QVector>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-// How much worse covering one pixel of each kind is: a stop is covered only
-// where nothing else can be, and an open box before an ordinary command.
-const qint64 kCommandWeight = 1;
-const qint64 kBoxWeight = 1000;
-const qint64 kFirstWeight = 1000000;
 
 qint64 area(const QRect &rect)
 {
     return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
 }
 
-void addUnique(QVector<int> *values, int value)
+// The value, moved as little as it takes to keep [value, value + size) in
+// [low, high]; low where the size is more than the room.
+int bounded(int value, int size, int low, int high)
 {
-    if (!values->contains(value))
-        values->append(value);
+    return qMax(low, qMin(value, high + 1 - size));
 }
 
 } // namespace
@@ -35,75 +29,92 @@ BoxPlacement::BoxPlacement(const QRect &window, const QRect &screen)
 void BoxPlacement::addCommand(const QRect &rect, bool first)
 {
     if (!rect.isEmpty())
-        m_obstacles.append({rect, first ? kFirstWeight : kCommandWeight});
+        m_obstacles.append({rect, first ? First : Command});
 }
 
 void BoxPlacement::addOpenBox(const QRect &rect)
 {
     if (!rect.isEmpty())
-        m_obstacles.append({rect, kBoxWeight});
+        m_obstacles.append({rect, Box});
 }
 
-qint64 BoxPlacement::cost(const QRect &box) const
+bool BoxPlacement::Cost::operator<(const Cost &other) const
 {
-    qint64 total = 0;
-    for (const Obstacle &o : m_obstacles)
-        total += o.weight * area(box.intersected(o.rect));
-    return total;
+    for (int k = 0; k < Kinds; ++k) {
+        if (count[k] != other.count[k])
+            return count[k] < other.count[k];
+        if (area[k] != other.area[k])
+            return area[k] < other.area[k];
+    }
+    return false;
+}
+
+BoxPlacement::Cost BoxPlacement::cost(const QRect &box) const
+{
+    Cost c;
+    for (const Obstacle &o : m_obstacles) {
+        const qint64 covered = area(box.intersected(o.rect));
+        if (covered > 0) {
+            ++c.count[o.kind];
+            c.area[o.kind] += covered;
+        }
+    }
+    return c;
+}
+
+bool BoxPlacement::isClear(const QRect &frame) const
+{
+    return !(Cost() < cost(frame));
 }
 
 QPoint BoxPlacement::place(const QSize &frame, const QPoint &near) const
 {
     const QRect screen = m_screen.isValid() ? m_screen : m_window;
-    const int w = frame.width();
-    const int h = frame.height();
-    // The places worth trying: against every edge of the window, the screen
-    // and each obstacle, and the one asked for. The best place free of
-    // obstacles, if there is one, touches one of them or is the one asked for.
-    QVector<int> xs;
-    QVector<int> ys;
-    addUnique(&xs, near.x() - w / 2);
-    addUnique(&ys, near.y() - h / 2);
-    for (const QRect &r : {m_window, screen}) {
-        addUnique(&xs, r.left());
-        addUnique(&xs, r.right() + 1 - w);
-        addUnique(&ys, r.top());
-        addUnique(&ys, r.bottom() + 1 - h);
-    }
-    addUnique(&xs, m_window.right() + 1);
-    addUnique(&xs, m_window.left() - w);
-    addUnique(&ys, m_window.bottom() + 1);
-    addUnique(&ys, m_window.top() - h);
+    const int w = qMax(frame.width(), 1);
+    const int h = qMax(frame.height(), 1);
+    // The places worth trying, each coordinate on its own: the one asked
+    // for, and against every edge of the window, the screen and each
+    // obstacle, on either side. The free place nearest to the one asked for
+    // has each coordinate either as asked or against one of those edges;
+    // with the coordinates on the screen, no other place is needed.
+    QVector<int> xs{near.x() - w / 2, m_window.left(), m_window.right() + 1 - w, m_window.right() + 1,
+                    m_window.left() - w, screen.left(), screen.right() + 1 - w};
+    QVector<int> ys{near.y() - h / 2, m_window.top(), m_window.bottom() + 1 - h, m_window.bottom() + 1,
+                    m_window.top() - h, screen.top(), screen.bottom() + 1 - h};
     for (const Obstacle &o : m_obstacles) {
-        addUnique(&xs, o.rect.right() + 1);
-        addUnique(&xs, o.rect.left() - w);
-        addUnique(&ys, o.rect.bottom() + 1);
-        addUnique(&ys, o.rect.top() - h);
+        xs << o.rect.right() + 1 << o.rect.left() - w;
+        ys << o.rect.bottom() + 1 << o.rect.top() - h;
+    }
+    for (int &x : xs)
+        x = bounded(x, w, screen.left(), screen.right());
+    for (int &y : ys)
+        y = bounded(y, h, screen.top(), screen.bottom());
+    for (QVector<int> *values : {&xs, &ys}) {
+        std::sort(values->begin(), values->end());
+        values->erase(std::unique(values->begin(), values->end()), values->end());
     }
 
-    // Best: the least covered; then inside the window rather than beside
-    // it; then the nearest to the place asked for.
+    // Best: the least covered; then over the window rather than beside it
+    // (where the user looks); then the nearest to the place asked for.
     const auto distance = [&near, w, h](const QRect &r) {
         const qint64 dx = r.left() + w / 2 - near.x();
         const qint64 dy = r.top() + h / 2 - near.y();
         return dx * dx + dy * dy;
     };
     bool found = false;
-    qint64 bestCost = 0;
+    Cost bestCost;
     bool bestInside = false;
     qint64 bestDistance = 0;
-    QPoint best;
+    QPoint best = screen.topLeft();
     for (int x : qAsConst(xs)) {
         for (int y : qAsConst(ys)) {
-            // A box larger than the screen keeps its top left corner on it.
-            const int left = qBound(screen.left(), x, qMax(screen.left(), screen.right() + 1 - w));
-            const int top = qBound(screen.top(), y, qMax(screen.top(), screen.bottom() + 1 - h));
-            const QRect r(left, top, w, h);
-            const qint64 c = cost(r);
+            const QRect r(x, y, w, h);
+            const Cost c = cost(r);
             const bool inside = m_window.contains(r);
             const qint64 d = distance(r);
-            if (!found || c < bestCost || (c == bestCost && inside && !bestInside)
-                || (c == bestCost && inside == bestInside && d < bestDistance)) {
+            const bool better = !found || c < bestCost
+                                || (!(bestCost < c) && (inside != bestInside ? inside : d < bestDistance));
+            if (better) {
                 found = true;
                 bestCost = c;
                 bestInside = inside;

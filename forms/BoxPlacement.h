@@ -12,8 +12,9 @@
 // would land on the box), nor over another open box. It goes where the
 // window shows no command, as near the place asked for as it can; where the
 // window has no such room, beside the window on the screen. Only where the
-// screen has no such room either does it cover commands, the fewest it can,
-// and a command marked first (a stop) only when nothing else is left.
+// screen has no such room either does it cover something: a command marked
+// first (a stop, the enable switch) only where every place covers one, then
+// the fewest commands, then the fewest open boxes.
 class BoxPlacement
 {
 public:
@@ -28,15 +29,26 @@ public:
     void addOpenBox(const QRect &rect);
 
     // The top left corner of a box whose frame is `frame`, placed as near
-    // as it can to having its centre at `near`.
+    // as it can to having its centre at `near`. On the screen: a box larger
+    // than the screen keeps its top left corner there.
     QPoint place(const QSize &frame, const QPoint &near) const;
 
+    // Whether a box whose frame is `frame` covers nothing there.
+    bool isClear(const QRect &frame) const;
+
 private:
+    enum Kind { First, Command, Box, Kinds };
     struct Obstacle {
         QRect rect;
-        qint64 weight;
+        Kind kind;
     };
-    qint64 cost(const QRect &box) const;
+    // Of each kind, how many the box covers and how much of them.
+    struct Cost {
+        qint64 count[Kinds] = {};
+        qint64 area[Kinds] = {};
+        bool operator<(const Cost &other) const;
+    };
+    Cost cost(const QRect &box) const;
 
     QRect m_window;
     QRect m_screen;

@@ -1,10 +1,15 @@
 #include "CommandReport.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -96,10 +101,6 @@ bool CommandReport::linkReady(QWidget *parent, const Text &title, const Text &co
     return false;
 }
 
-bool CommandReport::linkReady(QWidget *parent, const QString &title, const QString &command)
-{
-    return linkReady(parent, [title] { return title; }, [command] { return command; });
-}
 
 bool CommandReport::check(QWidget *parent, const Text &title, const Text &command, DeviceBase::WriteOutcome outcome)
 {
@@ -109,11 +110,6 @@ bool CommandReport::check(QWidget *parent, const Text &title, const Text &comman
     return false;
 }
 
-bool CommandReport::check(QWidget *parent, const QString &title, const QString &command,
-                          DeviceBase::WriteOutcome outcome)
-{
-    return check(parent, [title] { return title; }, [command] { return command; }, outcome);
-}
 
 QString CommandReport::shortList(const QStringList &names)
 {
@@ -161,33 +157,17 @@ namespace {
 
 const char kKeepClear[] = "resultBoxKeepsClear";
 
-// What a box must not cover: every button, tab and menu of the window as it
-// shows now (the part of it that shows), and its other open boxes.
-BoxPlacement placementIn(QWidget *window, const ResultBox *box)
+// The part of rect (in w's coordinates) that shows on the screen, in global
+// coordinates.
+QRect shownPart(const QWidget *w, const QRect &rect)
 {
-    const QRect frame = window->frameGeometry();
-    QScreen *screen = window->screen();
-    BoxPlacement placement(frame, screen ? screen->availableGeometry() : frame);
-    const auto shownRect = [](const QWidget *w) {
-        const QRect shown = w->visibleRegion().boundingRect();
-        return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
-    };
-    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (w->window() != window || !w->isVisible())
-            continue;
-        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QTabBar *>(w) || qobject_cast<QMenuBar *>(w))
-            placement.addCommand(shownRect(w), w->property(kKeepClear).toBool());
-    }
-    for (const ResultBox *other : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly))
-        if (other != box && other->isVisible())
-            placement.addOpenBox(other->frameGeometry());
-    return placement;
+    const QRect shown = w->visibleRegion().intersected(rect).boundingRect();
+    return shown.isEmpty() ? QRect() : QRect(w->mapToGlobal(shown.topLeft()), shown.size());
 }
 
-// The frame a window manager will give the box: as the window's own, and
-// at least a title bar where the window shows none (maximised) on a
-// platform that draws them.
+// The frame a window manager will give the box, before it has: as the
+// window's own, and at least a title bar where the window shows none (no
+// frame known yet, or maximised without one) on a platform that draws them.
 QMargins frameMargins(const QWidget *window, const QWidget *box)
 {
     const QRect outer = window->frameGeometry();
@@ -200,6 +180,56 @@ QMargins frameMargins(const QWidget *window, const QWidget *box)
         margins = QMargins(4, bar + 4, 4, 4);
     }
     return margins;
+}
+
+// A box's frame on the screen: the window manager's, once it has framed the
+// box; until then (a box shown a moment ago) the frame it will give it, the
+// box's top left corner staying where it was put.
+QRect frameOf(const QWidget *window, const QWidget *box)
+{
+    const QRect frame = box->frameGeometry();
+    if (frame != box->geometry())
+        return frame;
+    return QRect(frame.topLeft(), frame.size().grownBy(frameMargins(window, box)));
+}
+
+// What a box must not cover: every button, tab and menu of the window as it
+// shows now (the part of it that shows), the window's title bar, and the
+// window's other open boxes.
+BoxPlacement placementIn(QWidget *window, const ResultBox *box)
+{
+    const QRect frame = window->frameGeometry();
+    QScreen *screen = window->screen();
+    QRect area = screen ? screen->availableGeometry() : frame;
+    // A window larger than that area (the screen has changed under it, or a
+    // test platform's screen is smaller than the one the window was opened
+    // for) shows where it lies all the same.
+    if (frame.width() > area.width() || frame.height() > area.height())
+        area = area.united(frame);
+    BoxPlacement placement(frame, area);
+    // The title bar's buttons are the window manager's, but commands all the same.
+    placement.addCommand(QRect(frame.topLeft(), QPoint(frame.right(), window->geometry().top() - 1)));
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (qobject_cast<QAbstractButton *>(w)) {
+            placement.addCommand(shownPart(w, w->rect()), w->property(kKeepClear).toBool());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            // The tabs, not the empty rest of the bar.
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    placement.addCommand(shownPart(tabs, tabs->tabRect(i)));
+        } else if (auto *menus = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *action : menus->actions())
+                if (action->isVisible())
+                    placement.addCommand(shownPart(menus, menus->actionGeometry(action)));
+        }
+    }
+    for (const ResultBox *other : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != box && other->isVisible())
+            placement.addOpenBox(frameOf(window, other));
+    return placement;
 }
 
 } // namespace
@@ -228,30 +258,38 @@ ResultBox *CommandReport::open(QWidget *parent, const Text &title, const Text &t
     // The source's box before: its new result replaces it.
     if (window) {
         for (ResultBox *old : window->findChildren<ResultBox *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (old->reports(parent, command)) {
+            if (old->reports(parent, command))
                 old->close();
-            }
         }
     }
     auto *box = new ResultBox(window, parent, command, title, text, details, choices);
+    if (window) {
+        // Its size is known once it is being shown, before the window system
+        // maps it: it goes where it belongs before it is ever drawn.
+        // Near the reporting page, where it is now (or was, once it is gone).
+        const QPointer<QWidget> owner(window);
+        const QPointer<QWidget> source(parent);
+        QPoint near = parent->mapToGlobal(parent->rect().center());
+        box->placeOnShow([owner, source, near](ResultBox *shown, bool again) mutable {
+            if (!owner)
+                return;
+            if (source && source->isVisible())
+                near = source->mapToGlobal(source->rect().center());
+            const BoxPlacement placement = placementIn(owner, shown);
+            // A box the user has read where it is stays there while it covers nothing.
+            const QRect frame = frameOf(owner, shown);
+            if (again && placement.isClear(frame))
+                return;
+            shown->move(placement.place(frame.size(), near));
+        });
+        // A page switched shows other commands where the box is.
+        for (QMdiArea *area : window->findChildren<QMdiArea *>())
+            QObject::connect(area, &QMdiArea::subWindowActivated, box, &ResultBox::placeAgain);
+        for (QStackedWidget *stack : window->findChildren<QStackedWidget *>())
+            QObject::connect(stack, &QStackedWidget::currentChanged, box, &ResultBox::placeAgain);
+    }
     box->show();
-    if (!window)
-        return box;
-    // Its size is known once shown; it moves before the window system
-    // draws it.
-    const QMargins margins = frameMargins(window, box);
-    const QSize frame = box->size().grownBy(margins);
-    const QRect near(parent->mapToGlobal(QPoint(0, 0)), parent->size());
-    box->move(placementIn(window, box).place(frame, near.center()));
     return box;
 }
 
-void CommandReport::show(QWidget *parent, const QString &title, const QString &text)
-{
-    show(parent, [title] { return title; }, [text] { return text; });
-}
 
-void CommandReport::showAbove(QWidget *parent, const QString &title, const QString &text)
-{
-    show(parent, title, text);
-}

@@ -35,8 +35,6 @@ public:
     // Shows failureText in an information box titled title when the outcome
     // is not an acknowledgement; true when it is one.
     static bool check(QWidget *parent, const Text &title, const Text &command, DeviceBase::WriteOutcome outcome);
-    static bool check(QWidget *parent, const QString &title, const QString &command,
-                      DeviceBase::WriteOutcome outcome);
 
     // Whether anything can go out now: a drive is connected and the
     // oscilloscope does not hold the link.
@@ -49,7 +47,6 @@ public:
     // Shows linkBlocked in an information box titled title when the command
     // cannot go out; true when it can.
     static bool linkReady(QWidget *parent, const Text &title, const Text &command);
-    static bool linkReady(QWidget *parent, const QString &title, const QString &command);
 
     // What a box says of a file that was not saved: which file, why (the
     // system's words; empty when not known), and, when earlierKept, that
@@ -70,7 +67,6 @@ public:
     // in the language shown, again after a switch.
     static void show(QWidget *parent, const Text &title, const Text &text, const Text &details = Text(),
                      const QString &command = QString());
-    static void show(QWidget *parent, const QString &title, const QString &text);
     // A question, in a box placed and replaced as show's are, that blocks
     // nothing either: its buttons are `choices` (the first the default; a
     // RejectRole one is what Escape and closing the box give). Returns the
@@ -78,7 +74,6 @@ public:
     // tell the answer.
     static ResultBox *ask(QWidget *parent, const Text &title, const Text &text,
                           const QList<ResultBox::Choice> &choices, const QString &command = QString());
-    static void showAbove(QWidget *parent, const QString &title, const QString &text);
 
     // A list a box names in its text: the first few entries, and how many
     // more there are; every entry goes in the box's details (fullList).

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpacerItem>
 
 namespace {
@@ -35,6 +36,9 @@ ResultBox::ResultBox(QWidget *window, const QObject *source, const QString &comm
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
     render();
+    // Its window moving or resizing may bring a command under it.
+    if (window)
+        window->installEventFilter(this);
 }
 
 bool ResultBox::reports(const QObject *source, const QString &command) const
@@ -42,11 +46,74 @@ bool ResultBox::reports(const QObject *source, const QString &command) const
     return m_source == source && m_command == command;
 }
 
+void ResultBox::placeOnShow(Placement place)
+{
+    m_place = std::move(place);
+}
+
+void ResultBox::placeAgain()
+{
+    if (!m_place || !m_placed || m_againPosted)
+        return;
+    m_againPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_againPosted = false;
+            if (isVisible())
+                m_place(this, true);
+        },
+        Qt::QueuedConnection);
+}
+
+void ResultBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    // Once: a box shown again (restored) is placed again only where it
+    // covers something.
+    if (m_place && !m_placed) {
+        m_placed = true;
+        m_place(this, false);
+    } else {
+        placeAgain();
+    }
+}
+
+bool ResultBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeAgain();
+    return QMessageBox::eventFilter(watched, event);
+}
+
+bool ResultBox::event(QEvent *event)
+{
+    // Its frame is known once the window manager has framed and shown it
+    // (a move or its first paint): placed again then, if it has changed;
+    // not where the user drags it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Paint) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (frame != m_frame) {
+            m_frame = frame;
+            placeAgain();
+        }
+    }
+    // Grown (its details shown) or shrunk (the language switched).
+    if (event->type() == QEvent::Resize)
+        placeAgain();
+    return QMessageBox::event(event);
+}
+
 void ResultBox::changeEvent(QEvent *event)
 {
     QMessageBox::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         render();
+        placeAgain();
+    }
 }
 
 void ResultBox::render()

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QEvent;
+class QShowEvent;
 class QSpacerItem;
 
 // A box that tells the user what a command of a page or of the window did.
@@ -45,8 +46,26 @@ public:
     // Renders the texts again: what they tell has changed.
     void refresh() { render(); }
 
+    // How the box is placed: `again` false as it is first shown (its size
+    // is known then: a message box sizes itself as it is shown, and the
+    // window system has not drawn it yet); true when what lies under it may
+    // have changed (placeAgain).
+    using Placement = std::function<void(ResultBox *box, bool again)>;
+    void placeOnShow(Placement place);
+
+    // Places the box again once the window has laid itself out: a page was
+    // switched under it, the window moved or was resized, the language was
+    // switched (its texts and the window's read longer or shorter), the box
+    // grew (its details shown), the window manager framed the box (its
+    // frame known at last: where it put the frame may not be where the box
+    // asked). Where the box covers nothing, it stays.
+    void placeAgain();
+
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void render();
@@ -60,6 +79,10 @@ private:
     QList<Text> m_choices;
     QList<QAbstractButton *> m_choiceButtons;
     QSpacerItem *m_titleRoom = nullptr;
+    Placement m_place;
+    bool m_placed = false;
+    bool m_againPosted = false;
+    QMargins m_frame;
 };
 
 #endif // RESULTBOX_H
