@@ -608,7 +608,9 @@ private slots:
             w->m_serialSetting->findChild<QComboBox *>("cboPortName")->setEditText("COM9");
             QTest::mouseClick(w->m_serialSetting->findChild<QPushButton *>("btnApply"), Qt::LeftButton);
         }
-        QCOMPARE(w->m_connectLabel->text(), text.arg(m_sim.portPath()));
+        // Only the rows that name the simulator's port take it.
+        const QString expected = text.contains(QLatin1String("%1")) ? text.arg(m_sim.portPath()) : text;
+        QCOMPARE(w->m_connectLabel->text(), expected);
         QCOMPARE(w->m_connectLabel->styleSheet(), style);
         QCOMPARE(m_device->m_connected.load(), state == "connected");
     }
