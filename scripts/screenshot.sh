@@ -24,10 +24,8 @@ if [[ "${1:-}" == "--inner" ]]; then
     click=${5:-}
     if [[ "$language" == "en" ]]; then
         title="Driver Debuging Software"
-        box="Operation result"
     else
         title="驱动器上位机调试软件"
-        box="操作结果"
     fi
     "$work/drivetool" >"$work/drivetool.log" 2>&1 &
     app=$!
@@ -42,12 +40,14 @@ if [[ "${1:-}" == "--inner" ]]; then
         done
         return 1
     }
-    close_box() { # waits for a result box and presses its OK button
-        local id
-        id=$(find_window "$box" "$1") || return 1
-        # A box opened while another waits is the one that takes keys: the
-        # newest window of that title.
-        id=$(xdotool search --onlyvisible --name "$box" 2>/dev/null | tail -n1)
+    close_box() { # waits for a result box (any other window of the program) and presses its OK button
+        local id="" i
+        for ((i = 0; i < $1 * 10; i++)); do
+            id=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$win" | tail -n1 || true)
+            [[ -n "$id" ]] && break
+            sleep 0.1
+        done
+        [[ -n "$id" ]] || return 1
         xdotool windowfocus --sync "$id" key Return
         sleep 0.5
     }
