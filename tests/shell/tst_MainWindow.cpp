@@ -1232,10 +1232,13 @@ private slots:
         QCOMPARE(open.openCount(), 2);
         QCOMPARE(open.boxes.at(0)->windowTitle(), QStringLiteral("断开"));
         QCOMPARE(open.boxes.at(1)->windowTitle(), QStringLiteral("读取掉电参数"));
-        // The first one's title bar shows.
-        const QPoint apart = open.boxes.at(1)->pos() - open.boxes.at(0)->pos();
-        const int titleBar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        QVERIFY2(qAbs(apart.x()) >= titleBar || apart.y() >= titleBar, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+        // Neither lies over the other, on whichever side the second went.
+        const QRect first = open.boxes.at(0)->frameGeometry();
+        const QRect second = open.boxes.at(1)->frameGeometry();
+        QVERIFY2(!first.intersects(second),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 and %5,%6 %7x%8")
+                                .arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())
+                                .arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())));
         open.closeAll();
     }
 
