@@ -84,7 +84,7 @@ bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate)
 
 int untilAnswered(ModbusSimplify &master, const std::function<bool()> &exchange)
 {
-    for (int tries = 1; tries <= 3; ++tries) {
+    for (int tries = 1; tries <= 5; ++tries) {
         const int late = master.lateReplies();
         if (exchange())
             return tries;

@@ -44,7 +44,8 @@ bool lateRepliesCover(DeviceBase *device, int extra, int expectedLate = 0);
 // Runs `exchange` (true when the drive's answer was taken) and, while it
 // fails only because the master saw its reply come after the window, runs
 // it again: what a user does after a read the drive did answer. Returns
-// the tries it took, 0 when the last one failed (at most three).
+// the tries it took, 0 when the last one failed (at most five: a machine
+// loaded three times over held a reply back three times in a row).
 int untilAnswered(ModbusSimplify &master, const std::function<bool()> &exchange);
 int untilAnswered(DeviceBase *device, const std::function<bool()> &exchange);
 
